@@ -1,0 +1,13 @@
+// The device's whole programming interface, for the program above the device layer.
+#pragma once
+
+#include "ce/types.h"
+#include "ce/errors.h"
+#include "ce/window.h"
+#include "ce/gdi.h"
+#include "ce/font.h"
+#include "ce/resources.h"
+#include "ce/registry.h"
+#include "ce/files.h"
+#include "ce/shell.h"
+#include "ce/controls.h"
