@@ -1,0 +1,27 @@
+// The state of a device context, shared by the drawing and the text parts.
+#pragma once
+
+#include <vector>
+
+#include "ce/types.h"
+#include "gdi/surface.h"
+
+namespace ce::gdi {
+
+struct DeviceContext {
+    Surface* surface = nullptr;  // the screen, or the bitmap selected into a memory DC
+    POINT origin{0, 0};          // surface position of logical (0, 0)
+    std::vector<RECT> clip;      // surface coordinates, disjoint; output outside them is dropped
+    HFONT font = nullptr;        // nullptr: the device's default font
+    COLORREF textColor = 0x000000;
+    COLORREF backgroundColor = 0xFFFFFF;
+    int backgroundMode = 2;  // OPAQUE (2) or TRANSPARENT (1)
+};
+
+// The state behind a DC handle, or nullptr for a handle that is none.
+DeviceContext* FindDC(HDC dc);
+
+// Records that `dc` has drawn, so the screen is presented when it was the target.
+void NoteDrawn(const DeviceContext& dc);
+
+}  // namespace ce::gdi
