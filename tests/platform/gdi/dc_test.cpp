@@ -124,6 +124,17 @@ TEST(Handles, StaleAndForeignHandlesAreRefused) {
         {"GetDeviceCaps stale", GetDeviceCaps(dc, LOGPIXELSX) == 0},
         {"GetObjectW stale", GetObjectW(brush, 0, nullptr) == 0},
         {"ReleaseScreenDC memory dc", !ce::gdi::ReleaseScreenDC(live)},
+        {"BitBlt stale target", BitBlt(dc, 0, 0, 1, 1, live, 0, 0, SRCCOPY) == FALSE},
+        {"BitBlt stale source", BitBlt(live, 0, 0, 1, 1, dc, 0, 0, SRCCOPY) == FALSE},
+        {"StretchBlt stale", StretchBlt(live, 0, 0, 2, 2, dc, 0, 0, 1, 1, SRCCOPY) == FALSE},
+        {"TransparentImage stale source",
+         TransparentImage(live, 0, 0, 1, 1, brush, 0, 0, 1, 1, 0) == FALSE},
+        {"TransparentImage brush source",
+         TransparentImage(live, 0, 0, 1, 1, white, 0, 0, 1, 1, 0) == FALSE},
+        {"Rectangle stale", Rectangle(dc, 0, 0, 2, 2) == FALSE},
+        {"LineTo stale", LineTo(dc, 2, 2) == FALSE},
+        {"CreateCompatibleBitmap stale", CreateCompatibleBitmap(dc, 2, 2) == nullptr},
+        {"DeleteDC of a brush", DeleteDC(brushAsDc) == FALSE},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(c.ok) << c.name;
@@ -132,6 +143,89 @@ TEST(Handles, StaleAndForeignHandlesAreRefused) {
     FillRect(dc, &r, white);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     DeleteDC(live);
+}
+
+TEST(MemoryDc, DescribesItsBitmap) {
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 52, 70);
+    BITMAP info{};
+    EXPECT_EQ(GetObjectW(bitmap, 0, nullptr), static_cast<int>(sizeof(BITMAP)));
+    EXPECT_EQ(GetObjectW(bitmap, sizeof info, &info), static_cast<int>(sizeof(BITMAP)));
+    EXPECT_EQ(info.bmWidth, 52);
+    EXPECT_EQ(info.bmHeight, 70);
+    EXPECT_EQ(GetObjectType(bitmap), OBJ_BITMAP);
+    EXPECT_EQ(GetObjectW(bitmap, 4, &info), 0);  // too small a buffer
+    DeleteObject(bitmap);
+    // Sizes that are no picture, or that would exhaust memory, are refused.
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 5), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 100000, 100000), nullptr);
+}
+
+TEST(MemoryDc, DibSectionRowsAreThePicture) {
+    // 3 x 2 at 24 bits, rows bottom-up and padded to 4 bytes: 12 bytes a row.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 3;
+    info.bmiHeader.biHeight = 2;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(dib, nullptr);
+    ASSERT_NE(bits, nullptr);
+    auto* rows = static_cast<BYTE*>(bits);
+    rows[0] = 0x33;  // bottom row, first pixel: blue, green, red
+    rows[1] = 0x22;
+    rows[2] = 0x11;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, dib);
+    EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0x11, 0x22, 0x33));
+    SetPixel(dc, 2, 0, RGB(0xAA, 0xBB, 0xCC));  // top row, last pixel
+    EXPECT_EQ(rows[12 + 6], 0xCC);
+    EXPECT_EQ(rows[12 + 7], 0xBB);
+    EXPECT_EQ(rows[12 + 8], 0xAA);
+
+    // A 32-bit top-down section shares the picture's own pixels.
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biHeight = -2;
+    void* bits32 = nullptr;
+    HBITMAP dib32 = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits32, nullptr, 0);
+    ASSERT_NE(dib32, nullptr);
+    static_cast<std::uint32_t*>(bits32)[4] = 0x00445566;
+    EXPECT_EQ(ce::gdi::BitmapSurface(dib32)->Row(1)[1], 0x445566u);
+
+    info.bmiHeader.biBitCount = 8;
+    EXPECT_EQ(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits32, nullptr, 0), nullptr);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(dib);
+    DeleteObject(dib32);
+}
+
+TEST(Device, CapabilitiesAndSystemColours) {
+    ce::gdi::ResizeScreen(480, 640);
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 480);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 640);
+    EXPECT_GT(GetDeviceCaps(dc, LOGPIXELSX), 0);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
+    DeleteDC(dc);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(0, 0, 0));
+    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT | SYS_COLOR_INDEX_FLAG), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(GetSysColorBrush(COLOR_STATIC), GetSysColorBrush(COLOR_STATIC));
+    EXPECT_TRUE(DeleteObject(GetSysColorBrush(COLOR_STATIC)));  // stock: stays
+    EXPECT_EQ(GetObjectType(GetSysColorBrush(COLOR_STATIC)), OBJ_BRUSH);
+    EXPECT_EQ(GetSysColorBrush(1000), nullptr);
+}
+
+TEST(MemoryDc, DefaultFontIsHeldAsNone) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ system = GetStockObject(SYSTEM_FONT);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(SelectObject(dc, system), system);
+    EXPECT_EQ(ce::gdi::FindDC(dc)->font, nullptr);
+    DeleteDC(dc);
 }
 
 }  // namespace
