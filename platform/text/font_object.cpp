@@ -1,6 +1,7 @@
 #include "text/font_object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "core/device.h"
@@ -30,6 +31,15 @@ FontRequest RequestOf(const LOGFONTW& lf) {
 
 Font::Font(const LOGFONTW& logFont)
     : logFont_(logFont), instance_(FontInstance::Get(RequestOf(logFont))) {}
+
+int Font::Describe(int size, void* buffer) const {
+    if (!buffer) {
+        return static_cast<int>(sizeof logFont_);
+    }
+    const int written = std::min(size, static_cast<int>(sizeof logFont_));
+    std::memcpy(buffer, &logFont_, static_cast<std::size_t>(written));
+    return written;
+}
 
 TextStyle Font::Style() const {
     return TextStyle{*instance_, logFont_.lfUnderline != 0, logFont_.lfStrikeOut != 0};

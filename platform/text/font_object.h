@@ -15,8 +15,9 @@ class Font final : public gdi::GdiObject {
   public:
     explicit Font(const LOGFONTW& logFont);
 
-    // The font as created (GetObjectW reports it).
+    // The font as created; GetObjectW reports it.
     const LOGFONTW& LogFont() const { return logFont_; }
+    int Describe(int size, void* buffer) const override;
     FontInstance& Instance() const { return *instance_; }
     TextStyle Style() const;
 
