@@ -163,6 +163,26 @@ TEST(TextRender, BoldIsWiderAndDarker) {
     }
 }
 
+TEST(TextRender, ItalicLeansRight) {
+    FontRequest request;
+    request.face = u"Tahoma";  // no italic face: the outlines are slanted
+    request.height = -21;
+    request.italic = true;
+    auto italic = FontInstance::Get(request);
+    Canvas canvas;
+    canvas.Draw(*italic, u"l", {20, 5, 150, 55}, 0);
+    const InkBox ink = InkOf(canvas);
+    const auto leftmost = [&](int y) {
+        for (int x = 0; x < 160; ++x) {
+            if ((canvas.At(x, y) & 0xFF) < 128) {
+                return x;
+            }
+        }
+        return -1;
+    };
+    EXPECT_GE(leftmost(ink.top + 1) - leftmost(ink.bottom - 2), 2);
+}
+
 TEST(TextRender, AntiAliasingBlendsTowardsTheTextColour) {
     auto font = Font(-21);
     Canvas canvas(160, 60, 0x0000FF);  // blue ground
@@ -217,18 +237,17 @@ TEST(TextRender, BackgroundModeDecidesAboutTheCell) {
     auto font = Font(-11);
     const std::uint32_t ground = 0x336699;
     {
+        // Transparent: exactly the pixels the glyphs cover change.
+        Canvas onWhite;
+        onWhite.Draw(*font, u"Time 0:07", {3, 3, 150, 50}, 0);
         Canvas canvas(160, 60, ground);
-        canvas.dc.backgroundMode = 1;  // transparent
+        canvas.dc.backgroundMode = 1;
         canvas.Draw(*font, u"Time 0:07", {3, 3, 150, 50}, 0);
-        const InkBox ink = InkOf(canvas, ground);
-        int untouched = 0;
-        for (int y = ink.top; y < ink.bottom; ++y) {
-            for (int x = ink.left; x < ink.right; ++x) {
-                untouched += canvas.At(x, y) == ground;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                ASSERT_EQ(canvas.At(x, y) == ground, onWhite.At(x, y) == kWhite) << x << "," << y;
             }
         }
-        EXPECT_GT(untouched, (ink.right - ink.left) * (ink.bottom - ink.top) / 3);
-        EXPECT_EQ(InkOf(canvas, ground).top, ink.top);
     }
     {
         Canvas canvas(160, 60, ground);
