@@ -1,0 +1,1 @@
+// Bitmaps and the program icon.
