@@ -1,6 +1,9 @@
 #include "res/dialog_template.h"
 
+#include "ce/errors.h"
+#include "ce/resources.h"
 #include "res/byte_reader.h"
+#include "res/resource_table.h"
 
 namespace ce::res {
 
@@ -33,6 +36,18 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const unsigned char>
     }
     if (!reader.Ok() || !reader.AtEnd()) {
         return std::nullopt;
+    }
+    return dialog;
+}
+
+std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE instance, LPCWSTR name) {
+    const ResourceEntry* entry = FindEntry(instance, name, RT_DIALOG);
+    if (!entry) {
+        return std::nullopt;
+    }
+    auto dialog = ParseDialogTemplate(EntryBytes(*entry));
+    if (!dialog) {
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     }
     return dialog;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ce/types.h"
+
 namespace ce::res {
 
 struct DialogControl {
@@ -31,5 +33,9 @@ struct DialogTemplate {
 
 // Reads a compiled template; nullopt when the bytes are short or have bytes left over.
 std::optional<DialogTemplate> ParseDialogTemplate(std::span<const unsigned char> bytes);
+
+// Finds and reads template `name` of `instance`; nullopt with the last error set when it is
+// missing (the lookup's error) or damaged (ERROR_RESOURCE_DATA_NOT_FOUND).
+std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE instance, LPCWSTR name);
 
 }  // namespace ce::res

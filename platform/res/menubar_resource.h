@@ -17,6 +17,9 @@ constexpr std::uint16_t kMenuBarStyleSeparator = 0x01;
 constexpr std::uint16_t kMenuBarStyleDropDown = 0x08;
 constexpr std::uint16_t kMenuBarStyleAutoSize = 0x10;
 
+// Pixels of this colour (0x00RRGGBB) in a menu bar's image strip are not drawn.
+constexpr std::uint32_t kMenuBarImageKey = 0xFF00FF;
+
 struct MenuBarButton {
     std::uint16_t image;  // index into the bar's image strip, or kMenuBarNoImage
     std::uint16_t command;

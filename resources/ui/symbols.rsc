@@ -23,6 +23,9 @@ define IDM_SKINS 40019
 define IDS_OK 40020
 define IDS_CANCEL 40021
 
+// Pixels of this colour in a menu bar's image strip are not drawn.
+define MENU_IMAGE_KEY 0xFF00FF
+
 define WS_POPUP 0x80000000
 define WS_CHILD 0x40000000
 define WS_VISIBLE 0x10000000

@@ -69,7 +69,7 @@ TEST(MenuBarResource, DamagedBytesAreRefused) {
 
 TEST(DialogTemplate, ReadsFrameAndControls) {
     const std::vector<unsigned char> bytes = Bytes(MAKEINTRESOURCEW(600), RT_DIALOG);
-    const auto dialog = ce::res::ParseDialogTemplate(bytes);
+    const auto dialog = ce::res::LoadDialogTemplate(nullptr, MAKEINTRESOURCEW(600));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->style, 0x50000000u);
     EXPECT_EQ(dialog->cx, 160);
@@ -95,6 +95,7 @@ TEST(DialogTemplate, ReadsFrameAndControls) {
     std::vector<unsigned char> longer = bytes;
     longer.push_back(0);
     EXPECT_FALSE(ce::res::ParseDialogTemplate(longer));
+    EXPECT_FALSE(ce::res::LoadDialogTemplate(nullptr, MAKEINTRESOURCEW(601)));
 }
 
 TEST(BitmapResource, TransparentPixelsBlendOrBecomeTheKey) {

@@ -1,11 +1,14 @@
 // The user-interface resources the program loads, as compiled into a deliverable's table.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ce/resources.h"
 #include "res/accelerators.h"
+#include "res/icon.h"
+#include "res/image_resource.h"
 #include "res/menu.h"
 #include "res/menubar_resource.h"
 #include "res/resource_table.h"
@@ -203,6 +206,57 @@ TEST(UiResources, HighResolutionAwareness) {
     const auto* bytes =
         static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, found)));
     EXPECT_EQ(bytes[0] | (bytes[1] << 8), 1);
+}
+
+std::optional<ce::res::ImagePixels> Bitmap(UINT id) {
+    const ce::res::ResourceEntry* entry =
+        ce::res::FindEntry(nullptr, MAKEINTRESOURCEW(id), RT_BITMAP);
+    return entry ? ce::res::ParseImage(ce::res::EntryBytes(*entry)) : std::nullopt;
+}
+
+TEST(UiResources, BitmapsOfTheScreenClass) {
+    // Each deliverable carries only its own screen class's pictures.
+    const int scale = PATIORA_VGA_TABLE ? 2 : 1;
+    const UINT icons = PATIORA_VGA_TABLE ? 501 : 500;
+    const UINT logo = PATIORA_VGA_TABLE ? 246 : 245;
+    EXPECT_FALSE(Bitmap(PATIORA_VGA_TABLE ? 500 : 501));
+    EXPECT_FALSE(Bitmap(PATIORA_VGA_TABLE ? 245 : 246));
+
+    const auto strip = Bitmap(icons);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->width, 4 * 16 * scale);
+    EXPECT_EQ(strip->height, 16 * scale);
+    // Each icon is drawn on the key colour: its corner is clear, and it covers some ground.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const int left = i * 16 * scale;
+        EXPECT_EQ(strip->pixels[static_cast<std::size_t>(left)], ce::res::kMenuBarImageKey);
+        std::size_t drawn = 0;
+        for (int y = 0; y < 16 * scale; ++y) {
+            for (int x = left; x < left + 16 * scale; ++x) {
+                drawn += strip->pixels[static_cast<std::size_t>(y * strip->width + x)] !=
+                         ce::res::kMenuBarImageKey;
+            }
+        }
+        EXPECT_GT(drawn, static_cast<std::size_t>(16 * scale * 16 * scale / 8));
+    }
+
+    const auto about = Bitmap(logo);
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->width, 64 * scale);
+    EXPECT_EQ(about->height, 64 * scale);
+}
+
+TEST(UiResources, ProgramIcon) {
+    for (int size : {16, 32, 64}) {
+        SCOPED_TRACE(size);
+        const ce::res::Icon* icon =
+            ce::res::FindIcon(ce::res::LoadIconImage(nullptr, MAKEINTRESOURCEW(101), size, size));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->width, size);
+        EXPECT_EQ(icon->mask[0], 0);  // the corner is clear
+        EXPECT_EQ(icon->mask[static_cast<std::size_t>(size / 2 * size + size / 2)], 1);
+    }
 }
 
 TEST(UiResources, GameDefinitionsWhenTheBuildMadeThem) {
