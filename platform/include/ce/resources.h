@@ -37,6 +37,9 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
 HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 BOOL DestroyIcon(HICON icon);
+// Draws the icon's picture with its top-left corner at (x, y); its clear pixels are left as
+// they were.
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 
 // Menus.
 constexpr UINT MF_STRING = 0x0000;

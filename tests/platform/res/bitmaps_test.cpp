@@ -1,6 +1,7 @@
 // LoadBitmapW and LoadImageW: bitmaps become drawing objects with the compiled pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ce/errors.h"
@@ -44,6 +45,30 @@ TEST(LoadImage, IconsBySizeOrTheDefaultSize) {
     ASSERT_NE(ce::res::FindIcon(static_cast<HICON>(standard)), nullptr);
     EXPECT_EQ(ce::res::FindIcon(static_cast<HICON>(small))->width, 16);
     EXPECT_EQ(ce::res::FindIcon(static_cast<HICON>(standard))->width, 32);
+}
+
+TEST(DrawIcon, DrawsOnlyTheIconsPixelsInsideTheClip) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP target = CreateCompatibleBitmap(dc, 40, 40);
+    SelectObject(dc, target);
+    ce::gdi::Surface* surface = ce::gdi::BitmapSurface(target);
+    std::fill(surface->pixels.begin(), surface->pixels.end(), 0x123456u);
+    HICON icon = ce::res::LoadIconImage(nullptr, MAKEINTRESOURCEW(101), 16, 16);
+
+    // The fixture icon is an opaque 8 x 8 square in the middle of a clear 16 x 16 image;
+    // drawn at (30, -6) it lies partly outside the bitmap.
+    ASSERT_TRUE(DrawIcon(dc, 30, -6, icon));
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool square = x >= 34 && x < 40 && y >= 0 && y < 6;
+            EXPECT_EQ(surface->pixels[static_cast<std::size_t>(y * 40 + x)],
+                      square ? 0x0A141Eu : 0x123456u)
+                << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(DrawIcon(dc, 0, 0, nullptr));
+    DeleteDC(dc);
+    DeleteObject(target);
 }
 
 }  // namespace
