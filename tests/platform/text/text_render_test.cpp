@@ -336,3 +336,27 @@ TEST(TextRender, ExtTextOutPlacesTheCellAndHonoursItsOptions) {
 
 }  // namespace
 }  // namespace ce::text
+
+namespace ce::text {
+namespace {
+
+TEST(TextRender, ExtremeCoordinatesAreSafe) {
+    auto font = Font(-11);
+    constexpr LONG kMin = -2147483647 - 1, kMax = 2147483647;
+    Canvas canvas;
+    canvas.dc.origin = {kMax, kMin};
+    bool drew = false;
+    ExtTextOutOn(canvas.dc, TextStyle{*font, true, true}, kMax, kMax, ETO_OPAQUE, nullptr, u"x",
+                 nullptr, drew);
+    canvas.Draw(*font, u"centred", {kMin, kMin, kMax, kMax},
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    EXPECT_TRUE(InkOf(canvas).Empty());
+
+    canvas.dc.origin = {0, 0};
+    RECT huge{kMin, kMin, kMax, kMax};
+    canvas.Measure(*font, u"wrapped text", huge, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_GT(huge.right, huge.left);
+}
+
+}  // namespace
+}  // namespace ce::text
