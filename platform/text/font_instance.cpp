@@ -138,7 +138,8 @@ std::shared_ptr<FontInstance> FontInstance::Get(const FontRequest& request) {
         if (request.width > 0 && os2 && os2->xAvgCharWidth > 0) {
             const double average =
                 static_cast<double>(os2->xAvgCharWidth) * ppemY / face->units_per_EM;
-            ppemX = ClampPixels(Round(ppemY * request.width / std::max(average, 0.5)));
+            ppemX = ClampPixels(
+                std::llround(static_cast<double>(ppemY) * request.width / std::max(average, 0.5)));
         }
     }
 

@@ -108,6 +108,7 @@ TEST(FontInstances, DamagedRequestsStayBounded) {
         FontRequest request;
         request.face = u"Tahoma";
         request.height = height;
+        request.width = 2147483647;
         const auto font = FontInstance::Get(request);
         EXPECT_LE(font->PixelSize(), 2048);
         EXPECT_GT(font->Metrics().height, 0);
