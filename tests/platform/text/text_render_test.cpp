@@ -149,6 +149,7 @@ TEST(TextRender, CalcRectMeasuresWrappedLinesWithoutDrawing) {
 }
 
 TEST(TextRender, BoldIsWiderAndDarker) {
+    // Tahoma's bold file has regular outlines, emboldened here; DejaVu Sans has a true bold face.
     for (const std::u16string face : {u"Tahoma", u"DejaVu Sans"}) {
         SCOPED_TRACE(std::string(face.begin(), face.end()));
         auto normal = Font(-11, 400, face);
@@ -158,8 +159,7 @@ TEST(TextRender, BoldIsWiderAndDarker) {
         b.Draw(*bold, u"Patience", {2, 2, 158, 58}, 0);
         const InkBox inkA = InkOf(a), inkB = InkOf(b);
         EXPECT_GT(inkB.right - inkB.left, inkA.right - inkA.left);
-        EXPECT_GT(inkB.darkness, inkA.darkness * 11 / 10)
-            << inkA.darkness << " " << normal->Family() << bold->Family() << (normal == bold);
+        EXPECT_GT(inkB.darkness, inkA.darkness * 11 / 10);
     }
 }
 
@@ -198,6 +198,21 @@ TEST(TextRender, AntiAliasingBlendsTowardsTheTextColour) {
     }
     EXPECT_TRUE(sawFull);
     EXPECT_TRUE(sawPartial);
+}
+
+TEST(TextRender, NonAntialiasedFontsDrawOnlyTheTextColour) {
+    FontRequest request;
+    request.face = u"Tahoma";
+    request.height = -13;
+    request.antialiased = false;
+    auto font = FontInstance::Get(request);
+    Canvas canvas;
+    canvas.dc.textColor = RGB(200, 0, 0);
+    canvas.Draw(*font, u"Sharp", {2, 2, 158, 58}, 0);
+    EXPECT_FALSE(InkOf(canvas).Empty());
+    for (std::uint32_t p : canvas.surface.pixels) {
+        ASSERT_TRUE(p == kWhite || p == 0xC80000) << std::hex << p;
+    }
 }
 
 TEST(TextRender, OutputStaysInsideTheClip) {
