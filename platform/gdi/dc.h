@@ -16,6 +16,13 @@ struct DeviceContext {
     COLORREF textColor = 0x000000;
     COLORREF backgroundColor = 0xFFFFFF;
     int backgroundMode = 2;  // OPAQUE (2) or TRANSPARENT (1)
+
+    bool memory = false;       // a memory DC (else it draws on the screen for `window`)
+    HWND window = nullptr;     // the window of a screen DC
+    HBITMAP bitmap = nullptr;  // the bitmap selected into a memory DC
+    HBRUSH brush = nullptr;    // nullptr: the white stock brush
+    HPEN pen = nullptr;        // nullptr: the black stock pen
+    POINT penPosition{0, 0};   // logical coordinates, moved by MoveToEx and LineTo
 };
 
 // The state behind a DC handle, or nullptr for a handle that is none.

@@ -8,8 +8,20 @@ namespace ce::gdi {
 
 // Base of every drawing object; the drawing and text parts derive their own kinds from it.
 class GdiObject {
-public:
+  public:
     virtual ~GdiObject() = default;
+
+    // What GetObjectW reports: fills up to `size` bytes of `buffer` (when not null) and answers
+    // the bytes written, or the bytes needed when `buffer` is null; 0 when it has no description.
+    virtual int Describe(int size, void* buffer) const {
+        (void)size;
+        (void)buffer;
+        return 0;
+    }
+
+    bool stock = false;          // stock objects are never deleted
+    int selections = 0;          // device contexts that have it selected
+    bool deletePending = false;  // deleted while selected: goes when the last DC lets go
 };
 
 using GdiObjectTable = core::HandleTable<GdiObject, core::HandleKind::GdiObject>;

@@ -1,0 +1,507 @@
+#include "registry/database.h"
+
+#include "ce/errors.h"
+#include "files/case_fold.h"
+
+#include <sqlite3.h>
+
+#include <errno.h>  // program_invocation_short_name
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+namespace ce::registry {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks the file as this registry's, so a foreign database is recognised and not written into.
+constexpr int kApplicationId = 0x50415452;  // "PATR"
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 5000;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE registry_keys (
+    id INTEGER PRIMARY KEY,
+    parent INTEGER REFERENCES registry_keys(id),
+    folded TEXT NOT NULL,
+    name TEXT NOT NULL,
+    class TEXT NOT NULL DEFAULT '',
+    UNIQUE (parent, folded)
+);
+CREATE TABLE registry_values (
+    key INTEGER NOT NULL REFERENCES registry_keys(id) ON DELETE CASCADE,
+    folded TEXT NOT NULL,
+    name TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    PRIMARY KEY (key, folded)
+) WITHOUT ROWID;
+INSERT INTO registry_keys (id, parent, folded, name)
+    VALUES (1, NULL, 'hkey_current_user', 'HKEY_CURRENT_USER');
+PRAGMA application_id = 1346458706;
+PRAGMA user_version = 1;
+)sql";
+static_assert(kApplicationId == 1346458706 && kSchemaVersion == 1, "keep kSchema in step");
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// The registry error for a failed SQLite call; `fallback` says which way the call went.
+LONG ErrorOf(int rc, LONG fallback) {
+    switch (rc & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return ERROR_SUCCESS;
+        case SQLITE_NOMEM:
+            return ERROR_OUTOFMEMORY;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return ERROR_REGISTRY_CORRUPT;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return ERROR_ACCESS_DENIED;
+        default:
+            return fallback;
+    }
+}
+
+// One prepared statement; parameters are always bound, never spliced into the text.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, std::int64_t value) {
+        Check(stmt_ ? sqlite3_bind_int64(stmt_, index, value) : rc_);
+        return *this;
+    }
+    Statement& Bind(int index, std::u16string_view text) {
+        // An empty view may carry a null pointer, which SQLite would store as NULL.
+        const void* data = text.empty() ? static_cast<const void*>(u"") : text.data();
+        Check(stmt_ ? sqlite3_bind_text16(stmt_, index, data, static_cast<int>(text.size() * 2),
+                                          SQLITE_TRANSIENT)
+                    : rc_);
+        return *this;
+    }
+    Statement& BindBlob(int index, std::span<const BYTE> bytes) {
+        if (!stmt_) {
+            return *this;
+        }
+        Check(bytes.empty() ? sqlite3_bind_zeroblob(stmt_, index, 0)
+                            : sqlite3_bind_blob(stmt_, index, bytes.data(),
+                                                static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+
+    // SQLITE_ROW, SQLITE_DONE or the first error met while preparing, binding or stepping.
+    int Step() {
+        if (rc_ != SQLITE_OK && rc_ != SQLITE_ROW) {
+            return rc_;
+        }
+        rc_ = sqlite3_step(stmt_);
+        return rc_;
+    }
+
+    std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+    std::vector<BYTE> Blob(int column) const {
+        const auto* bytes = static_cast<const BYTE*>(sqlite3_column_blob(stmt_, column));
+        const int size = sqlite3_column_bytes(stmt_, column);
+        return bytes ? std::vector<BYTE>(bytes, bytes + size) : std::vector<BYTE>{};
+    }
+    std::string Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return text ? std::string(text) : std::string();
+    }
+
+  private:
+    void Check(int rc) {
+        if (rc != SQLITE_OK && rc_ == SQLITE_OK) {
+            rc_ = rc;
+        }
+    }
+
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+// A write transaction taken at once (BEGIN IMMEDIATE), so two processes never deadlock on an
+// upgrade from reading to writing; rolled back unless committed.
+class Transaction {
+  public:
+    explicit Transaction(sqlite3* db) : db_(db) {
+        rc_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~Transaction() {
+        if (rc_ == SQLITE_OK && !committed_) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    int Began() const { return rc_; }
+    int Commit() {
+        const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        committed_ = rc == SQLITE_OK;
+        return rc;
+    }
+
+  private:
+    sqlite3* db_;
+    int rc_;
+    bool committed_ = false;
+};
+
+// SQLITE_ROW with child set when parent has a key of that name, SQLITE_DONE when not.
+int FindChild(sqlite3* db, KeyId parent, std::u16string_view name, KeyId& child) {
+    Statement find(db, "SELECT id FROM registry_keys WHERE parent = ?1 AND folded = ?2");
+    find.Bind(1, parent).Bind(2, text::FoldCase(name));
+    const int rc = find.Step();
+    if (rc == SQLITE_ROW) {
+        child = find.Int(0);
+    }
+    return rc;
+}
+
+// SQLITE_ROW when the key exists, SQLITE_DONE when not, or an error.
+int KeyExists(sqlite3* db, KeyId key) {
+    Statement find(db, "SELECT 1 FROM registry_keys WHERE id = ?1");
+    return find.Bind(1, key).Step();
+}
+
+// Walks path down from base. ERROR_KEY_DELETED when base is gone, ERROR_FILE_NOT_FOUND when a
+// part of the path is missing.
+LONG Walk(sqlite3* db, KeyId base, std::span<const std::u16string> path, KeyId& key,
+          LONG fallback) {
+    int rc = KeyExists(db, base);
+    if (rc == SQLITE_DONE) {
+        return ERROR_KEY_DELETED;
+    }
+    if (rc != SQLITE_ROW) {
+        return ErrorOf(rc, fallback);
+    }
+    key = base;
+    for (const std::u16string& name : path) {
+        rc = FindChild(db, key, name, key);
+        if (rc == SQLITE_DONE) {
+            return ERROR_FILE_NOT_FOUND;
+        }
+        if (rc != SQLITE_ROW) {
+            return ErrorOf(rc, fallback);
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
+// --- Opening and recovery -------------------------------------------------------------------
+
+const char* ProgramName() {
+    return program_invocation_short_name;
+}
+
+enum class Outcome { kReady, kDamaged, kFailed };
+
+struct Attempt {
+    sqlite3* db = nullptr;
+    Outcome outcome = Outcome::kFailed;
+    std::string reason;
+};
+
+Attempt Fail(sqlite3* db, int rc, std::string reason) {
+    sqlite3_close_v2(db);
+    Attempt attempt;
+    attempt.outcome = IsDamage(rc) ? Outcome::kDamaged : Outcome::kFailed;
+    attempt.reason = reason.empty() ? sqlite3_errstr(rc) : std::move(reason);
+    return attempt;
+}
+
+// Creates the tables in a new, empty database; accepts one of ours; refuses anything else.
+int PrepareSchema(sqlite3* db, std::string& reason) {
+    Transaction transaction(db);
+    if (transaction.Began() != SQLITE_OK) {
+        return transaction.Began();
+    }
+    // Each reading statement is finished before the schema is changed.
+    std::int64_t id = 0, version = 0, objects = 0;
+    for (auto [sql, out] :
+         {std::pair{"PRAGMA application_id", &id}, std::pair{"PRAGMA user_version", &version},
+          std::pair{"SELECT count(*) FROM sqlite_schema", &objects}}) {
+        Statement read(db, sql);
+        const int rc = read.Step();
+        if (rc != SQLITE_ROW) {
+            return rc;
+        }
+        *out = read.Int(0);
+    }
+    if (id == 0 && objects == 0) {
+        const int rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        return rc == SQLITE_OK ? transaction.Commit() : rc;
+    }
+    if (id == kApplicationId && version == kSchemaVersion) {
+        return transaction.Commit();
+    }
+    reason = "not a registry database";
+    return SQLITE_NOTADB;
+}
+
+Attempt TryOpen(const fs::path& path) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::error_code ec;
+        Attempt attempt = Fail(db, rc, {});
+        // A file that exists but cannot be opened at all is treated as damaged.
+        if ((rc & 0xFF) == SQLITE_CANTOPEN && fs::exists(fs::symlink_status(path, ec))) {
+            attempt.outcome = Outcome::kDamaged;
+        }
+        return attempt;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Names are UTF-16 and kept unit for unit; WAL lets two processes read and write at once;
+    // FULL synchronisation makes every committed change survive a power loss.
+    rc = sqlite3_exec(db,
+                      "PRAGMA encoding = 'UTF-16le';"
+                      "PRAGMA journal_mode = WAL;"
+                      "PRAGMA synchronous = FULL;"
+                      "PRAGMA foreign_keys = ON;",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        return Fail(db, rc, {});
+    }
+    {
+        Statement check(db, "PRAGMA quick_check");
+        rc = check.Step();
+        if (rc == SQLITE_ROW && check.Text(0) != "ok") {
+            std::string reason = "integrity check failed: " + check.Text(0);
+            return Fail(db, SQLITE_CORRUPT, std::move(reason));
+        }
+        if (rc != SQLITE_ROW) {
+            return Fail(db, rc, {});
+        }
+    }
+    std::string reason;
+    rc = PrepareSchema(db, reason);
+    if (rc != SQLITE_OK) {
+        return Fail(db, rc, std::move(reason));
+    }
+    Attempt attempt;
+    attempt.db = db;
+    attempt.outcome = Outcome::kReady;
+    return attempt;
+}
+
+std::string TimestampSuffix() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Renames the database (and its write-ahead log and index, which belong to it) out of the way.
+// Answers the new name, or an empty path when it could not be moved.
+fs::path MoveAside(const fs::path& path) {
+    const std::string base = path.string() + ".damaged-" + TimestampSuffix();
+    fs::path target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    fs::rename(path, target, ec);
+    if (ec) {
+        return {};
+    }
+    for (const char* companion : {"-wal", "-shm"}) {
+        const fs::path from = path.string() + companion;
+        if (fs::exists(fs::symlink_status(from, ec))) {
+            fs::rename(from, target.string() + companion, ec);
+        }
+    }
+    return target;
+}
+
+}  // namespace
+
+std::unique_ptr<Database> Database::Open(const fs::path& path) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+
+    Attempt attempt = TryOpen(path);
+    if (attempt.outcome == Outcome::kDamaged) {
+        const fs::path kept = MoveAside(path);
+        if (kept.empty()) {
+            std::fprintf(stderr, "%s: registry %s is damaged (%s) and could not be moved aside\n",
+                         ProgramName(), path.c_str(), attempt.reason.c_str());
+            return nullptr;
+        }
+        std::fprintf(stderr, "%s: registry %s was damaged (%s); kept as %s, starting a fresh one\n",
+                     ProgramName(), path.c_str(), attempt.reason.c_str(), kept.c_str());
+        attempt = TryOpen(path);
+    }
+    if (attempt.outcome != Outcome::kReady) {
+        std::fprintf(stderr, "%s: registry %s cannot be opened (%s)\n", ProgramName(), path.c_str(),
+                     attempt.reason.c_str());
+        return nullptr;
+    }
+    return std::unique_ptr<Database>(new Database(attempt.db));
+}
+
+Database::~Database() {
+    sqlite3_close_v2(db_);
+}
+
+LONG Database::OpenKey(KeyId base, std::span<const std::u16string> path, KeyId& key) {
+    return Walk(db_, base, path, key, ERROR_CANTREAD);
+}
+
+LONG Database::CreateKey(KeyId base, std::span<const std::u16string> path,
+                         std::u16string_view keyClass, KeyId& key, bool& created) {
+    created = false;
+    Transaction transaction(db_);
+    if (transaction.Began() != SQLITE_OK) {
+        return ErrorOf(transaction.Began(), ERROR_CANTWRITE);
+    }
+    int rc = KeyExists(db_, base);
+    if (rc == SQLITE_DONE) {
+        return ERROR_KEY_DELETED;
+    }
+    if (rc != SQLITE_ROW) {
+        return ErrorOf(rc, ERROR_CANTWRITE);
+    }
+    key = base;
+    for (const std::u16string& name : path) {
+        rc = FindChild(db_, key, name, key);
+        if (rc == SQLITE_ROW) {
+            created = false;
+            continue;
+        }
+        if (rc != SQLITE_DONE) {
+            return ErrorOf(rc, ERROR_CANTWRITE);
+        }
+        Statement insert(db_,
+                         "INSERT INTO registry_keys (parent, folded, name, class) "
+                         "VALUES (?1, ?2, ?3, ?4)");
+        insert.Bind(1, key).Bind(2, text::FoldCase(name)).Bind(3, name).Bind(4, keyClass);
+        rc = insert.Step();
+        if (rc != SQLITE_DONE) {
+            return ErrorOf(rc, ERROR_CANTWRITE);
+        }
+        key = sqlite3_last_insert_rowid(db_);
+        created = true;
+    }
+    return ErrorOf(transaction.Commit(), ERROR_CANTWRITE);
+}
+
+LONG Database::DeleteKey(KeyId base, std::span<const std::u16string> path) {
+    Transaction transaction(db_);
+    if (transaction.Began() != SQLITE_OK) {
+        return ErrorOf(transaction.Began(), ERROR_CANTWRITE);
+    }
+    KeyId key = 0;
+    if (const LONG error = Walk(db_, base, path, key, ERROR_CANTWRITE); error != ERROR_SUCCESS) {
+        return error;
+    }
+    if (key == kRootKey) {
+        return ERROR_ACCESS_DENIED;
+    }
+    Statement children(db_, "SELECT 1 FROM registry_keys WHERE parent = ?1 LIMIT 1");
+    int rc = children.Bind(1, key).Step();
+    if (rc == SQLITE_ROW) {
+        return ERROR_ACCESS_DENIED;
+    }
+    if (rc != SQLITE_DONE) {
+        return ErrorOf(rc, ERROR_CANTWRITE);
+    }
+    Statement values(db_, "DELETE FROM registry_values WHERE key = ?1");
+    Statement keyRow(db_, "DELETE FROM registry_keys WHERE id = ?1");
+    rc = values.Bind(1, key).Step();
+    if (rc == SQLITE_DONE) {
+        rc = keyRow.Bind(1, key).Step();
+    }
+    if (rc != SQLITE_DONE) {
+        return ErrorOf(rc, ERROR_CANTWRITE);
+    }
+    return ErrorOf(transaction.Commit(), ERROR_CANTWRITE);
+}
+
+LONG Database::QueryValue(KeyId key, std::u16string_view name, StoredValue& value) {
+    Statement find(db_, "SELECT type, data FROM registry_values WHERE key = ?1 AND folded = ?2");
+    find.Bind(1, key).Bind(2, text::FoldCase(name));
+    int rc = find.Step();
+    if (rc == SQLITE_ROW) {
+        value.type = static_cast<DWORD>(find.Int(0));
+        value.data = find.Blob(1);
+        return ERROR_SUCCESS;
+    }
+    if (rc != SQLITE_DONE) {
+        return ErrorOf(rc, ERROR_CANTREAD);
+    }
+    rc = KeyExists(db_, key);
+    if (rc == SQLITE_ROW) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    return rc == SQLITE_DONE ? ERROR_KEY_DELETED : ErrorOf(rc, ERROR_CANTREAD);
+}
+
+LONG Database::SetValue(KeyId key, std::u16string_view name, DWORD type,
+                        std::span<const BYTE> data) {
+    Transaction transaction(db_);
+    if (transaction.Began() != SQLITE_OK) {
+        return ErrorOf(transaction.Began(), ERROR_CANTWRITE);
+    }
+    int rc = KeyExists(db_, key);
+    if (rc == SQLITE_DONE) {
+        return ERROR_KEY_DELETED;
+    }
+    if (rc != SQLITE_ROW) {
+        return ErrorOf(rc, ERROR_CANTWRITE);
+    }
+    Statement upsert(db_,
+                     "INSERT INTO registry_values (key, folded, name, type, data) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5) "
+                     "ON CONFLICT (key, folded) DO UPDATE SET type = excluded.type, "
+                     "data = excluded.data");
+    upsert.Bind(1, key).Bind(2, text::FoldCase(name)).Bind(3, name).Bind(4, type).BindBlob(5, data);
+    rc = upsert.Step();
+    if (rc != SQLITE_DONE) {
+        return ErrorOf(rc, ERROR_CANTWRITE);
+    }
+    return ErrorOf(transaction.Commit(), ERROR_CANTWRITE);
+}
+
+LONG Database::DeleteValue(KeyId key, std::u16string_view name) {
+    Transaction transaction(db_);
+    if (transaction.Began() != SQLITE_OK) {
+        return ErrorOf(transaction.Began(), ERROR_CANTWRITE);
+    }
+    int rc = KeyExists(db_, key);
+    if (rc == SQLITE_DONE) {
+        return ERROR_KEY_DELETED;
+    }
+    if (rc != SQLITE_ROW) {
+        return ErrorOf(rc, ERROR_CANTWRITE);
+    }
+    Statement erase(db_, "DELETE FROM registry_values WHERE key = ?1 AND folded = ?2");
+    rc = erase.Bind(1, key).Bind(2, text::FoldCase(name)).Step();
+    if (rc != SQLITE_DONE) {
+        return ErrorOf(rc, ERROR_CANTWRITE);
+    }
+    if (sqlite3_changes(db_) == 0) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    return ErrorOf(transaction.Commit(), ERROR_CANTWRITE);
+}
+
+}  // namespace ce::registry

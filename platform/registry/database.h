@@ -1,0 +1,58 @@
+// The registry's store: one SQLite database of keys and values, shared by every process of the
+// device. Each change is one transaction, so a crash or power loss keeps every change that
+// returned. A damaged database is moved aside (kept, renamed) and a fresh one started.
+#pragma once
+
+#include "ce/types.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace ce::registry {
+
+using KeyId = std::int64_t;
+constexpr KeyId kRootKey = 1;  // the current user's root
+
+struct StoredValue {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+
+// Every call answers a registry error code (ERROR_SUCCESS, ERROR_FILE_NOT_FOUND,
+// ERROR_KEY_DELETED when the starting key no longer exists, ...). Paths are lists of key names.
+class Database {
+  public:
+    // Opens the database at path, creating it and its folder when missing. A damaged or
+    // unopenable file is renamed with a timestamp suffix and a fresh database started, with one
+    // line on standard error. Answers nullptr (also with one line) when no database can be used.
+    static std::unique_ptr<Database> Open(const std::filesystem::path& path);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    LONG OpenKey(KeyId base, std::span<const std::u16string> path, KeyId& key);
+    // Creates the missing keys of path with keyClass; created tells whether the last was missing.
+    LONG CreateKey(KeyId base, std::span<const std::u16string> path, std::u16string_view keyClass,
+                   KeyId& key, bool& created);
+    // Deletes the key at path (base itself when path is empty) with its values.
+    LONG DeleteKey(KeyId base, std::span<const std::u16string> path);
+
+    LONG QueryValue(KeyId key, std::u16string_view name, StoredValue& value);
+    LONG SetValue(KeyId key, std::u16string_view name, DWORD type, std::span<const BYTE> data);
+    LONG DeleteValue(KeyId key, std::u16string_view name);
+
+  private:
+    explicit Database(sqlite3* db) : db_(db) {}
+
+    sqlite3* db_;
+};
+
+}  // namespace ce::registry

@@ -1,0 +1,390 @@
+#include "ce/registry.h"
+#include "ce/errors.h"
+#include "core/device.h"
+#include "registry/session.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// For failure messages: the ASCII of a name, other units as '?'.
+std::string Narrow(std::u16string_view text) {
+    std::string narrow;
+    for (char16_t u : text) {
+        narrow += u < 0x80 ? static_cast<char>(u) : '?';
+    }
+    return narrow;
+}
+
+// Every test gets its own device folder, so its registry starts empty.
+class Registry : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "patiora-registry-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        ce::registry::CloseDatabase();
+        ce::device::ConfigureForTesting(*ce::device::FindProfile("qvga"), root_);
+    }
+    void TearDown() override {
+        ce::registry::CloseDatabase();
+        fs::remove_all(root_);
+    }
+
+    static HKEY Create(LPCWSTR path, DWORD* disposition = nullptr) {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, u"appData", REG_OPTION_NON_VOLATILE,
+                                  0, nullptr, &key, disposition),
+                  ERROR_SUCCESS);
+        return key;
+    }
+    static void Set(HKEY key, LPCWSTR name, DWORD type, const std::vector<BYTE>& bytes) {
+        ASSERT_EQ(
+            RegSetValueExW(key, name, 0, type, bytes.data(), static_cast<DWORD>(bytes.size())),
+            ERROR_SUCCESS);
+    }
+    // The bytes of a value, read with a buffer of exactly the reported size.
+    static std::vector<BYTE> Get(HKEY key, LPCWSTR name, DWORD* type = nullptr) {
+        DWORD size = 0;
+        EXPECT_EQ(RegQueryValueExW(key, name, nullptr, type, nullptr, &size), ERROR_SUCCESS);
+        std::vector<BYTE> bytes(size);
+        EXPECT_EQ(RegQueryValueExW(key, name, nullptr, type, bytes.data(), &size), ERROR_SUCCESS);
+        EXPECT_EQ(size, bytes.size());
+        return bytes;
+    }
+    std::vector<fs::path> KeptCopies() const {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(root_)) {
+            if (entry.path().filename().string().starts_with("registry.db.damaged-")) {
+                kept.push_back(entry.path());
+            }
+        }
+        return kept;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(Registry, CreateReportsWhetherTheKeyExistedAndMakesNestedKeys) {
+    DWORD disposition = 0;
+    HKEY key = Create(u"SOFTWARE\\Velmora Software\\Tessaro\\Fortalis\\prefs", &disposition);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+    RegCloseKey(key);
+
+    key = Create(u"software\\VELMORA SOFTWARE\\tessaro\\fortalis\\Prefs", &disposition);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY) << "names are compared without case";
+    RegCloseKey(key);
+
+    HKEY middle = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Velmora Software", 0, 0, &middle),
+              ERROR_SUCCESS);
+    HKEY leaf = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(middle, u"Tessaro\\Fortalis\\prefs", 0, nullptr, 0, 0, nullptr, &leaf,
+                              &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY) << "a path relative to an open key";
+    RegCloseKey(leaf);
+    RegCloseKey(middle);
+
+    HKEY missing = reinterpret_cast<HKEY>(1);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Nobody", 0, 0, &missing),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(missing, nullptr);
+}
+
+TEST_F(Registry, ValuesComeBackExactlyAsStored) {
+    struct Case {
+        LPCWSTR name;
+        DWORD type;
+        std::vector<BYTE> bytes;
+    };
+    std::vector<BYTE> name(32, 0);
+    name[0] = 'A';
+    const std::vector<Case> cases = {
+        {u"failed", REG_BINARY, {1}},
+        {u"timeLimit", REG_DWORD, {3, 0, 0, 0}},
+        {u"lastEnteredName", REG_NONE, name},
+        {u"data", REG_DWORD, std::vector<BYTE>(360, 0xA5)},  // a table stored under REG_DWORD
+        {u"InstallDir", REG_SZ, {'\\', 0, 'X', 0, 0, 0}},
+        {u"empty", REG_BINARY, {}},
+        {u"", REG_SZ, {'d', 0}},  // the default value
+    };
+    HKEY key = Create(u"k");
+    for (const Case& c : cases) {
+        Set(key, c.name, c.type, c.bytes);
+    }
+    ce::registry::CloseDatabase();  // read back from the file, not from memory
+    key = Create(u"k");
+    for (const Case& c : cases) {
+        DWORD type = 99;
+        EXPECT_EQ(Get(key, c.name, &type), c.bytes) << "value " << Narrow(c.name);
+        EXPECT_EQ(type, c.type);
+    }
+    EXPECT_EQ(Get(key, nullptr), (std::vector<BYTE>{'d', 0})) << "null name = default value";
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, QuerySizeRules) {
+    HKEY key = Create(u"k");
+    Set(key, u"Value", REG_BINARY, {1, 2, 3, 4, 5, 6});
+
+    DWORD type = 0;
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, u"VALUE", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 6u);
+    EXPECT_EQ(type, REG_BINARY);
+
+    std::array<BYTE, 8> buffer{};
+    size = 4;
+    EXPECT_EQ(RegQueryValueExW(key, u"value", nullptr, nullptr, buffer.data(), &size),
+              static_cast<LONG>(ERROR_MORE_DATA));
+    EXPECT_EQ(size, 6u) << "the size the value needs";
+
+    size = 8;
+    EXPECT_EQ(RegQueryValueExW(key, u"value", nullptr, nullptr, buffer.data(), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(size, 6u);
+    EXPECT_EQ(buffer[5], 6);
+
+    EXPECT_EQ(RegQueryValueExW(key, u"value", nullptr, nullptr, buffer.data(), nullptr),
+              static_cast<LONG>(ERROR_INVALID_PARAMETER));
+    size = 8;
+    EXPECT_EQ(RegQueryValueExW(key, u"missing", nullptr, nullptr, buffer.data(), &size),
+              static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, OverwriteReplacesTypeAndBytes) {
+    HKEY key = Create(u"k");
+    Set(key, u"size", REG_DWORD, {1, 0, 0, 0});
+    Set(key, u"SIZE", REG_BINARY, {9, 9});
+    DWORD type = 0;
+    EXPECT_EQ(Get(key, u"size", &type), (std::vector<BYTE>{9, 9}));
+    EXPECT_EQ(type, REG_BINARY);
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, NamesFoldBeyondAscii) {
+    HKEY key = Create(u"\u00c9T\u00c9\\\u0414\u043e\u043c");  // ÉTÉ\Дом
+    Set(key, u"\u00c5NGSTR\u00d6M", REG_BINARY, {7});
+    RegCloseKey(key);
+
+    DWORD disposition = 0;
+    key = Create(u"\u00e9t\u00e9\\\u0434\u043e\u043c", &disposition);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    EXPECT_EQ(Get(key, u"\u00e5ngstr\u00f6m"), (std::vector<BYTE>{7}));
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, DeleteKeyAndValue) {
+    HKEY parent = Create(u"gameState");
+    HKEY child = Create(u"gameState\\Stronghold");
+    Set(child, u"data", REG_BINARY, {1, 2});
+
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"gameState"),
+              static_cast<LONG>(ERROR_ACCESS_DENIED))
+        << "a key with sub-keys is refused";
+    EXPECT_EQ(RegDeleteValueW(child, u"DATA"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueW(child, u"data"), static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    Set(child, u"data", REG_BINARY, {1, 2});
+
+    EXPECT_EQ(RegDeleteKeyW(parent, u"STRONGHOLD"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKeyW(parent, u"Stronghold"), static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+
+    // The handle to the deleted key still closes, but reaches nothing.
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(child, u"data", nullptr, nullptr, nullptr, &size),
+              static_cast<LONG>(ERROR_KEY_DELETED));
+    const BYTE one = 1;
+    EXPECT_EQ(RegSetValueExW(child, u"data", 0, REG_BINARY, &one, 1),
+              static_cast<LONG>(ERROR_KEY_DELETED));
+    EXPECT_EQ(RegCloseKey(child), ERROR_SUCCESS);
+
+    DWORD disposition = 0;
+    child = Create(u"gameState\\Stronghold", &disposition);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+    EXPECT_EQ(RegQueryValueExW(child, u"data", nullptr, nullptr, nullptr, &size),
+              static_cast<LONG>(ERROR_FILE_NOT_FOUND))
+        << "the values went with the key";
+    RegCloseKey(child);
+    RegCloseKey(parent);
+}
+
+TEST_F(Registry, StaleAndForeignHandlesAreRefused) {
+    HKEY key = Create(u"k");
+    ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    const BYTE one = 1;
+    DWORD size = 0;
+    HKEY opened = nullptr;
+    for (HKEY bad : {key, static_cast<HKEY>(nullptr), reinterpret_cast<HKEY>(0x1234)}) {
+        EXPECT_EQ(RegSetValueExW(bad, u"v", 0, REG_BINARY, &one, 1),
+                  static_cast<LONG>(ERROR_INVALID_HANDLE));
+        EXPECT_EQ(RegQueryValueExW(bad, u"v", nullptr, nullptr, nullptr, &size),
+                  static_cast<LONG>(ERROR_INVALID_HANDLE));
+        EXPECT_EQ(RegOpenKeyExW(bad, u"x", 0, 0, &opened), static_cast<LONG>(ERROR_INVALID_HANDLE));
+        EXPECT_EQ(RegCloseKey(bad), static_cast<LONG>(ERROR_INVALID_HANDLE));
+    }
+    EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u""), static_cast<LONG>(ERROR_ACCESS_DENIED));
+}
+
+TEST_F(Registry, CrashBetweenWritesLosesNothingCommitted) {
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writes numbered values for ever, reporting each one once RegSetValueExW returned.
+        close(acks[0]);
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, u"crash", 0, nullptr, 0, 0, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS) {
+            _exit(1);
+        }
+        for (std::uint32_t i = 0;; ++i) {
+            const std::u16string name = u"v" +
+                                        std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                                        std::u16string(1, static_cast<char16_t>(0x100 + i));
+            std::vector<BYTE> bytes(100 + i % 50, static_cast<BYTE>(i));
+            if (RegSetValueExW(key, name.c_str(), 0, REG_BINARY, bytes.data(),
+                               static_cast<DWORD>(bytes.size())) != ERROR_SUCCESS) {
+                _exit(2);
+            }
+            if (write(acks[1], &i, sizeof i) != sizeof i) {
+                _exit(3);
+            }
+        }
+    }
+    close(acks[1]);
+    std::uint32_t last = 0;
+    for (int received = 0; received < 40; ++received) {
+        ASSERT_EQ(read(acks[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed before it was killed";
+    while (read(acks[0], &last, sizeof last) == static_cast<ssize_t>(sizeof last)) {
+    }
+    close(acks[0]);
+
+    testing::internal::CaptureStderr();
+    HKEY key = Create(u"crash");
+    for (std::uint32_t i = 0; i <= last; ++i) {
+        const std::u16string name = u"v" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                                    std::u16string(1, static_cast<char16_t>(0x100 + i));
+        EXPECT_EQ(Get(key, name.c_str()), std::vector<BYTE>(100 + i % 50, static_cast<BYTE>(i)))
+            << "value " << i << " of " << last;
+    }
+    RegCloseKey(key);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(KeptCopies().empty()) << "the database was not damaged";
+}
+
+TEST_F(Registry, TwoProcessesWriteAtOnce) {
+    constexpr int kWrites = 60;
+    auto writeAll = [](LPCWSTR keyName) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, keyName, 0, nullptr, 0, 0, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS) {
+            return false;
+        }
+        for (int i = 0; i < kWrites; ++i) {
+            const std::u16string name = u"v" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+            const DWORD value = static_cast<DWORD>(i);
+            if (RegSetValueExW(key, name.c_str(), 0, REG_DWORD,
+                               reinterpret_cast<const BYTE*>(&value), 4) != ERROR_SUCCESS) {
+                return false;
+            }
+        }
+        return RegCloseKey(key) == ERROR_SUCCESS;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        _exit(writeAll(u"child") ? 0 : 1);
+    }
+    EXPECT_TRUE(writeAll(u"parent"));
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    for (LPCWSTR keyName : {u"parent", u"child"}) {
+        HKEY key = Create(keyName);
+        const std::u16string last =
+            u"v" + std::u16string(1, static_cast<char16_t>(u'0' + kWrites - 1));
+        EXPECT_EQ(Get(key, last.c_str()),
+                  (std::vector<BYTE>{static_cast<BYTE>(kWrites - 1), 0, 0, 0}));
+        RegCloseKey(key);
+    }
+}
+
+TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& path);
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [](const fs::path& path) {
+             std::ofstream(path, std::ios::binary) << std::string(5000, '\x5a');
+         }},
+        {"a truncated registry",
+         [](const fs::path& path) {
+             HKEY key = Create(u"old");
+             Set(key, u"v", REG_BINARY, std::vector<BYTE>(20000, 1));
+             ce::registry::CloseDatabase();
+             fs::resize_file(path, 3000);
+         }},
+        {"another program's database",
+         [](const fs::path& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE scores (x)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a folder", [](const fs::path& path) { fs::create_directory(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const fs::path path = ce::device::RegistryPath();
+        c.make(path);
+
+        testing::internal::CaptureStderr();
+        DWORD disposition = 0;
+        HKEY key = Create(u"old", &disposition);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(disposition, REG_CREATED_NEW_KEY) << "a fresh registry";
+        Set(key, u"v", REG_BINARY, {5});
+        EXPECT_EQ(Get(key, u"v"), std::vector<BYTE>{5});
+        RegCloseKey(key);
+
+        EXPECT_NE(said.find("registry"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        const std::vector<fs::path> kept = KeptCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_NE(said.find(kept[0].string()), std::string::npos) << said;
+        if (std::string(c.what) == "garbage bytes") {
+            EXPECT_EQ(fs::file_size(kept[0]), 5000u) << "the damaged file is kept as it was";
+        }
+    }
+}
+
+}  // namespace
