@@ -1,6 +1,6 @@
 // TranslateAcceleratorW: key messages that match an accelerator entry become WM_COMMAND.
-#include "ce/window.h"
 #include "ce/resources.h"
+#include "ce/window.h"
 #include "res/accelerators.h"
 
 int TranslateAcceleratorW(HWND window, HACCEL table, LPMSG message) {
