@@ -170,13 +170,12 @@ bool ContainsFocusOrSelf(HWND ancestor, HWND window) {
 }
 
 HWND MainTopLevelWindow() {
-    // The oldest top-level window without an owner: the lowest slot among them.
+    // The oldest top-level window without an owner: the one in the lowest slot.
+    const auto slot = [](HWND h) { return reinterpret_cast<std::uintptr_t>(h) & 0xFFFFFF; };
     HWND best = nullptr;
     for (HWND h : TopLevelWindows()) {
         const Window* w = FindWindow(h);
-        if (w && !w->owner &&
-            (!best || reinterpret_cast<std::uintptr_t>(h) & 0xFFFFFF) <
-                (reinterpret_cast<std::uintptr_t>(best) & 0xFFFFFF)) {
+        if (w && !w->owner && !w->destroying && (!best || slot(h) < slot(best))) {
             best = h;
         }
     }
