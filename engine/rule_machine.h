@@ -1,0 +1,103 @@
+// The stack machine that evaluates the rule programs of a definition over two lists of cards.
+// An evaluation allocates nothing: its stack and save slots are fixed arrays, and every limit
+// break (overflow, empty stack, a scan running off the program, ...) answers false.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+// One (first, second) pair of a card list: (suit, rank) of a face-up card, (6, 15) of a
+// face-down one.
+struct CardEntry {
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+};
+
+inline constexpr CardEntry kFaceDownEntry{6, 15};
+
+// The machine's input list: count card entries followed by the (0, 0) terminator. Its storage is
+// kept between fillings, so rebuilding a list of the same size does not allocate.
+class CardList {
+  public:
+    CardList() : entries_(1) {}
+
+    // Makes the list hold count zeroed entries plus the terminator.
+    void Reset(std::size_t count);
+    void Set(std::size_t index, CardEntry entry) {
+        if (index + 1 < entries_.size()) {
+            entries_[index] = entry;
+        }
+    }
+    std::size_t Count() const { return entries_.size() - 1; }
+    // The entries including the terminator.
+    std::span<const CardEntry> Entries() const { return entries_; }
+
+  private:
+    std::vector<CardEntry> entries_;
+};
+
+// A program's bytes with the closing 0 byte the loader appends.
+class RuleProgram {
+  public:
+    RuleProgram() : bytes_(1, 0) {}
+    // Copies the program bytes and appends the closing 0.
+    explicit RuleProgram(std::span<const std::uint8_t> code);
+
+    // Without the closing 0.
+    std::size_t Length() const { return bytes_.size() - 1; }
+    // With the closing 0.
+    std::span<const std::uint8_t> Bytes() const { return bytes_; }
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+enum Opcode : std::uint8_t {
+    kOpEnd = 0,
+    kOpPush = 1,
+    kOpClause = 2,
+    kOpLabel = 3,
+    kOpLoop = 4,
+    kOpEndLoop = 5,
+    kOpAdd = 6,
+    kOpMinus = 7,
+    kOpMul = 8,
+    kOpDiv = 9,
+    kOpAbs = 10,
+    kOpDup = 11,
+    kOpMod2 = 12,
+    kOpDrop = 13,
+    kOpRotDown = 14,
+    kOpRotUp = 15,
+    kOpSwap = 16,
+    kOpSave2 = 17,
+    kOpSaveRun = 18,
+    kOpBreak = 19,
+    kOpEndIf = 20,
+    kOpElse = 21,
+    kOpIf = 22,
+    kOpNext = 23,
+    kOpLoad = 24,
+    kOpSecond = 25,
+    kOpReset = 26,
+    kOpExit = 27,
+    kOpFirst = 28,
+    kOpOther = 29,
+};
+
+class RuleMachine {
+  public:
+    static constexpr std::size_t kStackSize = 500;
+    static constexpr std::size_t kSlotSize = 200;
+    static constexpr std::uint32_t kInstructionLimit = 100000;
+
+    // True when the program ends with 0 on top of the stack. listB may be absent (reads as an
+    // empty list).
+    static bool Evaluate(const CardList& listA, const CardList* listB, const RuleProgram& program);
+};
+
+}  // namespace engine

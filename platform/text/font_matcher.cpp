@@ -1,0 +1,125 @@
+#include "text/font_matcher.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <filesystem>
+#include <map>
+#include <tuple>
+
+#include "text/utf16.h"
+
+namespace ce::text {
+namespace {
+
+constexpr const char* kInterfaceFace = "Tahoma";
+constexpr const char* kFallbackFace = "DejaVu Sans";
+
+// Debian's wine fonts (Tahoma among them) live outside fontconfig's default folders.
+constexpr const char* kExtraFontFolders[] = {"/usr/share/wine/fonts"};
+
+// The process's own fontconfig configuration: the host's fonts plus the extra folders.
+class Configuration {
+  public:
+    Configuration() : config_(FcInitLoadConfigAndFonts()) {
+        for (const char* folder : kExtraFontFolders) {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+                const std::filesystem::path& path = entry.path();
+                if (path.extension() == ".ttf" || path.extension() == ".otf") {
+                    FcConfigAppFontAddFile(config_,
+                                           reinterpret_cast<const FcChar8*>(path.string().c_str()));
+                }
+            }
+        }
+    }
+    ~Configuration() { FcConfigDestroy(config_); }
+    Configuration(const Configuration&) = delete;
+    Configuration& operator=(const Configuration&) = delete;
+
+    FcConfig* Get() const { return config_; }
+
+  private:
+    FcConfig* config_;
+};
+
+FcConfig* Config() {
+    static const Configuration configuration;
+    return configuration.Get();
+}
+
+bool HasFamily(FcPattern* font, const std::string& family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The best file of `family`; `exact` tells whether fontconfig had that family at all.
+FontFileChoice Match(const std::string& family, int weight, bool italic, bool& exact) {
+    FontFileChoice choice;
+    exact = false;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(Config(), pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(Config(), pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!font) {
+        return choice;
+    }
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
+        choice.path = reinterpret_cast<const char*>(file);
+    }
+    FcPatternGetInteger(font, FC_INDEX, 0, &choice.index);
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(font, FC_FAMILY, 0, &name) == FcResultMatch) {
+        choice.family = reinterpret_cast<const char*>(name);
+    }
+    // fontconfig marks a face it would have to embolden or slant (and then reports the weight
+    // or slant asked for), so both its marks and the face's own style count.
+    int fileWeight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &fileWeight);
+    int fileSlant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(font, FC_SLANT, 0, &fileSlant);
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden);
+    FcMatrix* matrix = nullptr;
+    const bool sheared = FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch &&
+                         matrix && matrix->xy != 0;
+    choice.synthesizeBold = weight >= 600 && (fileWeight < FC_WEIGHT_DEMIBOLD || embolden);
+    choice.synthesizeItalic = italic && (fileSlant == FC_SLANT_ROMAN || sheared);
+    exact = HasFamily(font, family);
+    FcPatternDestroy(font);
+    return choice;
+}
+
+}  // namespace
+
+const FontFileChoice& MatchFontFile(std::u16string_view face, int weight, bool italic) {
+    static std::map<std::tuple<std::u16string, int, bool>, FontFileChoice> cache;
+    const auto key = std::make_tuple(std::u16string(face), weight, italic);
+    if (auto it = cache.find(key); it != cache.end()) {
+        return it->second;
+    }
+    std::string family = face.empty() ? kInterfaceFace : EncodeUtf8(DecodeUtf16(face));
+    bool exact = false;
+    FontFileChoice choice = Match(family, weight, italic, exact);
+    if (!exact) {
+        bool fallbackExact = false;
+        FontFileChoice fallback = Match(kFallbackFace, weight, italic, fallbackExact);
+        if (fallbackExact || choice.path.empty()) {
+            choice = fallback;
+        }
+    }
+    return cache.emplace(key, std::move(choice)).first->second;
+}
+
+}  // namespace ce::text

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "text/font_instance.h"
+#include "text/font_matcher.h"
+
+namespace ce::text {
+namespace {
+
+bool WineTahomaInstalled() {
+    return std::filesystem::exists("/usr/share/wine/fonts/tahoma.ttf");
+}
+
+TEST(FontMatching, FacesResolveToInstalledFilesOrDejaVuSans) {
+    const std::string tahoma = WineTahomaInstalled() ? "Tahoma" : "DejaVu Sans";
+    struct Case {
+        std::u16string face;
+        int weight;
+        bool italic;
+        std::string family;
+        bool synthesizeBold;
+        bool synthesizeItalic;
+    };
+    const Case cases[] = {
+        {u"Tahoma", 400, false, tahoma, false, false},
+        {u"tahoma", 700, false, tahoma, false, false},  // names compare without case
+        {u"", 400, false, tahoma, false, false},        // no name: the interface face
+        {u"Tahoma", 400, true, tahoma, false, true},    // Tahoma has no italic face
+        {u"No Such Face Anywhere", 400, false, "DejaVu Sans", false, false},
+        {u"No Such Face Anywhere", 700, false, "DejaVu Sans", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face.begin(), c.face.end()) + " " + std::to_string(c.weight));
+        const FontFileChoice& choice = MatchFontFile(c.face, c.weight, c.italic);
+        EXPECT_EQ(choice.family, c.family);
+        EXPECT_TRUE(std::filesystem::exists(choice.path)) << choice.path;
+        EXPECT_EQ(choice.synthesizeBold, c.synthesizeBold);
+        EXPECT_EQ(choice.synthesizeItalic, c.synthesizeItalic);
+    }
+}
+
+TEST(FontMatching, BoldUsesTheBoldFile) {
+    const FontFileChoice& regular = MatchFontFile(u"Tahoma", 400, false);
+    const FontFileChoice& bold = MatchFontFile(u"Tahoma", 700, false);
+    EXPECT_NE(regular.path, bold.path);
+    EXPECT_FALSE(bold.synthesizeBold);
+}
+
+TEST(FontMetrics, HeightsFollowTheSignOfTheRequest) {
+    struct Case {
+        std::u16string face;
+        int height;
+    };
+    const Case cases[] = {{u"Tahoma", -11}, {u"Tahoma", -21},      {u"Tahoma", 16},
+                          {u"Tahoma", 13},  {u"DejaVu Sans", -15}, {u"DejaVu Sans", 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        FontRequest request;
+        request.face = c.face;
+        request.height = c.height;
+        const FontMetrics& m = FontInstance::Get(request)->Metrics();
+        EXPECT_EQ(m.height, m.ascent + m.descent);
+        EXPECT_GT(m.descent, 0);
+        if (c.height < 0) {
+            // A character height: the em square is exactly that tall.
+            EXPECT_EQ(m.height - m.internalLeading, -c.height);
+        } else {
+            // A cell height: the whole line is that tall (to a pixel of rounding).
+            EXPECT_NEAR(m.height, c.height, 1);
+        }
+        EXPECT_GT(m.aveCharWidth, 0);
+        EXPECT_GE(m.maxCharWidth, m.aveCharWidth);
+        EXPECT_LE(m.underlineOffset + m.underlineThickness, m.descent);
+        EXPECT_GT(m.strikeOutOffset, 0);
+        EXPECT_LT(m.strikeOutOffset, m.ascent);
+    }
+}
+
+TEST(FontMetrics, TahomaAtEightPointsMatchesItsDesign) {
+    if (!WineTahomaInstalled()) {
+        GTEST_SKIP() << "Tahoma is not installed";
+    }
+    FontRequest request;
+    request.face = u"Tahoma";
+    request.height = -11;
+    const FontMetrics& m = FontInstance::Get(request)->Metrics();
+    EXPECT_EQ(m.ascent, 11);
+    EXPECT_EQ(m.descent, 2);
+    EXPECT_EQ(m.height, 13);
+    EXPECT_EQ(m.internalLeading, 2);
+}
+
+TEST(FontInstances, EqualRequestsShareOneInstance) {
+    FontRequest a;
+    a.face = u"Tahoma";
+    a.height = -11;
+    FontRequest b = a;
+    b.face = u"TAHOMA";
+    EXPECT_EQ(FontInstance::Get(a), FontInstance::Get(a));
+    EXPECT_EQ(FontInstance::Get(a), FontInstance::Get(b));
+    b.weight = 700;
+    EXPECT_NE(FontInstance::Get(a), FontInstance::Get(b));
+}
+
+TEST(FontInstances, DamagedRequestsStayBounded) {
+    for (int height : {-2147483647 - 1, 2147483647, -100000}) {
+        FontRequest request;
+        request.face = u"Tahoma";
+        request.height = height;
+        const auto font = FontInstance::Get(request);
+        EXPECT_LE(font->PixelSize(), 2048);
+        EXPECT_GT(font->Metrics().height, 0);
+    }
+}
+
+}  // namespace
+}  // namespace ce::text
