@@ -1,8 +1,11 @@
 #include "util/shared_string.h"
 #include "util/error_text.h"
+#include "util/exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -26,6 +29,27 @@ TEST(SharedString, EmptyForms) {
         ASSERT_NE(text.Text(), nullptr);
         EXPECT_EQ(text.Text()[0], '\0');
     }
+}
+
+TEST(SharedString, AdoptTakesTheBufferItself) {
+    char* buffer = SharedStringA::AllocateBuffer(10);
+    std::memcpy(buffer, "Skins", 5);
+    const SharedStringA text = SharedStringA::Adopt(buffer, 5, 10);
+    EXPECT_EQ(text.Text(), buffer) << "no copy";
+    EXPECT_STREQ(text.Text(), "Skins") << "terminated at its length";
+    EXPECT_EQ(text.Capacity(), 10u);
+}
+
+TEST(SharedString, RunningOutOfMemoryThrowsThePlatformsCode) {
+    try {
+        SharedStringW::AllocateBuffer(SIZE_MAX - 1);
+        ADD_FAILURE() << "no exception";
+    } catch (const util::OutOfMemoryError& error) {
+        EXPECT_EQ(error.Code(), 0x8007000Eu);
+    }
+    SharedStringA text("x");
+    EXPECT_THROW(text.SetLength(SIZE_MAX - 1), std::bad_alloc);
+    EXPECT_STREQ(text.Text(), "x") << "unchanged";
 }
 
 TEST(SharedString, CopiesShareUntilOneChanges) {
