@@ -39,7 +39,9 @@ skins::Picture Canvas::ToPicture(std::uint32_t keyPixel) {
                 return std::min<std::uint32_t>(255, (c * 255 + alpha / 2) / alpha);
             };
             std::uint32_t pixel = (channel(16) << 16) | (channel(8) << 8) | channel(0);
-            if (pixel == keyPixel) {
+            // Neither the key nor its inverse (a highlighted card is drawn inverted with the
+            // inverted key) may be part of the artwork.
+            if (pixel == keyPixel || pixel == (keyPixel ^ 0xFFFFFF)) {
                 pixel ^= 0x010000;
             }
             picture.At(x, y) = pixel;

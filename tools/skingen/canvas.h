@@ -35,7 +35,7 @@ class Canvas {
 
     // Every pixel at least half covered becomes opaque in its own colour, every other pixel the
     // key: anti-aliasing stays inside the shape and no edge pixel mixes with the key. A drawn
-    // pixel that happens to equal the key is moved off it by one step of red.
+    // pixel that happens to equal the key or its inverse is moved off it by one step of red.
     skins::Picture ToPicture(std::uint32_t keyPixel);
 
   private:
