@@ -164,10 +164,10 @@ class SolitaireGame {
 
     void AppendHistory(HistoryEntry entry, bool& stepStarted);
     bool EvaluateProgram(std::uint16_t program, const CardList& listA, const CardList* listB) const;
-    bool DropAllowed(std::uint16_t card, std::uint16_t source, std::uint16_t pile,
-                     const CardList& run) const;
+    bool DropAllowed(std::uint16_t source, std::uint16_t pile, const CardList& run) const;
+    // Conditions, limit use, changes, exhausted event. passed tells whether the tests held.
     bool FireEvent(std::uint16_t event, bool& stepStarted, bool record,
-                   std::vector<ChangeRecord>* changes);
+                   std::vector<ChangeRecord>* changes, bool* passed = nullptr);
     bool LimitOpen(std::uint16_t event) const;
     bool TapEvent(std::uint16_t pile, std::uint16_t& event) const;
     void RevertEventChange(const ChangeRecord& change, std::uint16_t recorded);

@@ -64,14 +64,20 @@ void ConfigureForTesting(const Profile& profile, const std::filesystem::path& fo
     root = folder;
 }
 
-const Profile& CurrentProfile() { return current; }
+const Profile& CurrentProfile() {
+    return current;
+}
 const std::filesystem::path& Root() {
     if (root.empty()) {
         root = DefaultRoot(current.name);
     }
     return root;
 }
-std::filesystem::path FileSystemRoot() { return Root() / "fs"; }
-std::filesystem::path RegistryPath() { return Root() / "registry.db"; }
+std::filesystem::path FileSystemRoot() {
+    return Root() / "fs";
+}
+std::filesystem::path RegistryPath() {
+    return Root() / "registry.db";
+}
 
 }  // namespace ce::device

@@ -27,7 +27,7 @@ bool Configure(std::string_view defaultProfile);
 void ConfigureForTesting(const Profile& profile, const std::filesystem::path& root);
 
 const Profile& CurrentProfile();
-const std::filesystem::path& Root();   // the device folder
+const std::filesystem::path& Root();     // the device folder
 std::filesystem::path FileSystemRoot();  // Root()/"fs": the device's file system
 std::filesystem::path RegistryPath();    // Root()/"registry.db"
 

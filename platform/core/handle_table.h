@@ -23,9 +23,11 @@ enum class HandleKind : std::uint8_t {
     Module,
 };
 
-template <class T, HandleKind Kind>
+// `ReservedLowBits` low bits of every handle stay clear, for callers that tag handles with flags
+// (a window handle with its lowest bit set asks for its owned pop-ups too).
+template <class T, HandleKind Kind, unsigned ReservedLowBits = 0>
 class HandleTable {
-public:
+  public:
     // Takes ownership of the object and answers its handle (never 0).
     std::uintptr_t Insert(std::unique_ptr<T> object) {
         std::uint32_t index;
@@ -79,7 +81,7 @@ public:
 
     std::size_t Size() const { return slots_.size() - freeSlots_.size(); }
 
-private:
+  private:
     static constexpr std::uint32_t kGenerationMask = 0xFFFF;
 
     struct Slot {
@@ -87,16 +89,22 @@ private:
         std::uint32_t generation = 1;
     };
 
-    // Layout: kind in bits 40-47, generation in bits 24-39, slot index + 1 in bits 0-23.
+    // Layout: kind in bits 40-47, generation in bits 24-39, slot index + 1 in bits 0-23
+    // (shifted above the reserved low bits).
     static std::uintptr_t Encode(std::uint32_t index, std::uint32_t generation) {
         return (static_cast<std::uintptr_t>(Kind) << 40) |
-               (static_cast<std::uintptr_t>(generation) << 24) | (index + 1);
+               (static_cast<std::uintptr_t>(generation) << 24) |
+               (static_cast<std::uintptr_t>(index + 1) << ReservedLowBits);
     }
     const Slot* SlotOf(std::uintptr_t handle) const {
         if ((handle >> 40) != static_cast<std::uintptr_t>(Kind)) {
             return nullptr;
         }
-        const std::uint32_t index = static_cast<std::uint32_t>(handle & 0xFFFFFF);
+        if ((handle & ((1u << ReservedLowBits) - 1)) != 0) {
+            return nullptr;
+        }
+        const std::uint32_t index =
+            static_cast<std::uint32_t>((handle & 0xFFFFFF) >> ReservedLowBits);
         const std::uint32_t generation = static_cast<std::uint32_t>((handle >> 24) & 0xFFFF);
         if (index == 0 || index > slots_.size()) {
             return nullptr;

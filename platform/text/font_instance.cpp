@@ -47,6 +47,7 @@ struct FontInstance::Impl {
 namespace {
 
 constexpr int kMaxPixelSize = 2048;  // anything larger is a damaged request, not a font
+constexpr const char* kFallbackFamily = "DejaVu Sans";
 
 int Round(double v) {
     return static_cast<int>(std::lround(v));
@@ -138,7 +139,8 @@ std::shared_ptr<FontInstance> FontInstance::Get(const FontRequest& request) {
         if (request.width > 0 && os2 && os2->xAvgCharWidth > 0) {
             const double average =
                 static_cast<double>(os2->xAvgCharWidth) * ppemY / face->units_per_EM;
-            ppemX = ClampPixels(Round(ppemY * request.width / std::max(average, 0.5)));
+            ppemX = ClampPixels(
+                std::llround(static_cast<double>(ppemY) * request.width / std::max(average, 0.5)));
         }
     }
 
@@ -154,6 +156,7 @@ std::shared_ptr<FontInstance> FontInstance::Get(const FontRequest& request) {
         return it->second;
     }
 
+    made->request_ = request;
     made->family_ = choice.family;
     made->bold_ = request.weight >= 600;
     made->italic_ = request.italic;
@@ -229,6 +232,27 @@ const Glyph& FontInstance::GlyphFor(char32_t c) {
     return glyphs_.emplace(c, Render(c)).first->second;
 }
 
+bool FontInstance::HasCharacter(char32_t c) const {
+    return impl_->face && FT_Get_Char_Index(impl_->face, c) != 0;
+}
+
+FontInstance* FontInstance::Fallback() {
+    if (!fallbackTried_) {
+        fallbackTried_ = true;
+        if (family_ != kFallbackFamily) {
+            FontRequest request = request_;
+            request.face = u"DejaVu Sans";
+            request.height = -ppemY_;
+            request.width = 0;
+            fallback_ = Get(request);
+            if (fallback_.get() == this) {
+                fallback_.reset();  // the host has nothing else
+            }
+        }
+    }
+    return fallback_.get();
+}
+
 Glyph FontInstance::Render(char32_t c) {
     Glyph glyph;
     if (c < 0x20 || c == 0x7F) {
@@ -240,6 +264,11 @@ Glyph FontInstance::Render(char32_t c) {
         return glyph;
     }
     const FT_UInt index = FT_Get_Char_Index(face, c);  // 0: the face's missing-glyph box
+    if (index == 0) {
+        if (FontInstance* fallback = Fallback(); fallback && fallback->HasCharacter(c)) {
+            return fallback->GlyphFor(c);
+        }
+    }
     const FT_Int32 loadFlags =
         FT_LOAD_NO_BITMAP | (impl_->antialiased ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO);
     if (FT_Load_Glyph(face, index, loadFlags) != 0) {

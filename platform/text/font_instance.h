@@ -67,8 +67,11 @@ class FontInstance {
     bool Italic() const { return italic_; }
     int PixelSize() const { return ppemY_; }
 
-    // The glyph of a code point (control characters are empty and take no room).
+    // The glyph of a code point (control characters are empty and take no room). A character
+    // the face lacks comes from DejaVu Sans at the same size when that has it, else it is the
+    // face's missing-character box.
     const Glyph& GlyphFor(char32_t c);
+    bool HasCharacter(char32_t c) const;
     int Advance(char32_t c) { return GlyphFor(c).advance; }
 
     struct Impl;
@@ -76,6 +79,7 @@ class FontInstance {
   private:
     explicit FontInstance(std::shared_ptr<FontLibrary> library);
     Glyph Render(char32_t c);
+    FontInstance* Fallback();
 
     std::shared_ptr<FontLibrary> library_;
     std::unique_ptr<Impl> impl_;
@@ -84,6 +88,9 @@ class FontInstance {
     bool bold_ = false;
     bool italic_ = false;
     int ppemY_ = 0;
+    FontRequest request_;
+    std::shared_ptr<FontInstance> fallback_;
+    bool fallbackTried_ = false;
     std::unordered_map<char32_t, Glyph> glyphs_;
 };
 

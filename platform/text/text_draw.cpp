@@ -1,5 +1,6 @@
 #include "text/text_draw.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "ce/font.h"
@@ -12,8 +13,19 @@ namespace {
 
 constexpr int kOpaque = 2;  // background mode OPAQUE
 
+// Coordinates far beyond any surface are pulled in, so that no sum of them can overflow.
+constexpr LONG kCoordinateLimit = 1 << 28;
+LONG Tame(LONG v) {
+    return std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
+}
+RECT Tame(const RECT& r) {
+    return {Tame(r.left), Tame(r.top), Tame(r.right), Tame(r.bottom)};
+}
+
 RECT Offset(const RECT& r, POINT by) {
-    return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
+    const LONG x = Tame(by.x);
+    const LONG y = Tame(by.y);
+    return {r.left + x, r.top + y, r.right + x, r.bottom + y};
 }
 
 bool IsHighSurrogate(char16_t u) {
@@ -54,16 +66,17 @@ void PaintPrefixMarks(gdi::Surface& surface, const std::vector<RECT>& clip, cons
 int DrawTextOn(gdi::DeviceContext& dc, const TextStyle& style, std::u16string_view text, RECT& rect,
                UINT format, bool& drew) {
     drew = false;
-    const TextLayout layout = LayOutText(style.font, text, rect, format);
+    const RECT area = Tame(rect);
+    const TextLayout layout = LayOutText(style.font, text, area, format);
     if (format & DT_CALCRECT) {
-        rect.right = rect.left + layout.width;
-        rect.bottom = rect.top + layout.height;
+        rect.right = area.left + layout.width;
+        rect.bottom = area.top + layout.height;
         return layout.result;
     }
     if (!dc.surface || layout.lines.empty()) {
         return layout.result;
     }
-    const RECT bound = Offset(rect, dc.origin);
+    const RECT bound = Offset(area, dc.origin);
     const std::vector<RECT> clip =
         EffectiveClip(dc.clip, *dc.surface, (format & DT_NOCLIP) ? nullptr : &bound);
     if (clip.empty()) {
@@ -71,8 +84,8 @@ int DrawTextOn(gdi::DeviceContext& dc, const TextStyle& style, std::u16string_vi
     }
     const FontMetrics& m = style.font.Metrics();
     for (const LaidLine& line : layout.lines) {
-        const int x = line.x + dc.origin.x;
-        const int top = line.y + dc.origin.y;
+        const int x = line.x + Tame(dc.origin.x);
+        const int top = line.y + Tame(dc.origin.y);
         if (dc.backgroundMode == kOpaque) {
             FillClipped(*dc.surface, clip, {x, top, x + line.width, top + layout.lineHeight},
                         dc.backgroundColor);
@@ -95,7 +108,7 @@ void ExtTextOutOn(gdi::DeviceContext& dc, const TextStyle& style, int x, int y, 
     }
     if ((options & ETO_OPAQUE) && rect) {
         FillClipped(*dc.surface, EffectiveClip(dc.clip, *dc.surface, nullptr),
-                    Offset(*rect, dc.origin), dc.backgroundColor);
+                    Offset(Tame(*rect), dc.origin), dc.backgroundColor);
         drew = true;
     }
     if (text.empty()) {
@@ -123,12 +136,12 @@ void ExtTextOutOn(gdi::DeviceContext& dc, const TextStyle& style, int x, int y, 
     }
     const int width = std::accumulate(pointAdvances.begin(), pointAdvances.end(), 0);
 
-    const RECT bound = rect ? Offset(*rect, dc.origin) : RECT{};
+    const RECT bound = rect ? Offset(Tame(*rect), dc.origin) : RECT{};
     const std::vector<RECT> clip =
         EffectiveClip(dc.clip, *dc.surface, ((options & ETO_CLIPPED) && rect) ? &bound : nullptr);
     const FontMetrics& m = style.font.Metrics();
-    const int left = x + dc.origin.x;
-    const int top = y + dc.origin.y;
+    const int left = Tame(x) + Tame(dc.origin.x);
+    const int top = Tame(y) + Tame(dc.origin.y);
     if (dc.backgroundMode == kOpaque) {
         FillClipped(*dc.surface, clip, {left, top, left + width, top + m.height},
                     dc.backgroundColor);

@@ -108,9 +108,37 @@ TEST(FontInstances, DamagedRequestsStayBounded) {
         FontRequest request;
         request.face = u"Tahoma";
         request.height = height;
+        request.width = 2147483647;
         const auto font = FontInstance::Get(request);
         EXPECT_LE(font->PixelSize(), 2048);
         EXPECT_GT(font->Metrics().height, 0);
+    }
+}
+
+}  // namespace
+}  // namespace ce::text
+
+namespace ce::text {
+namespace {
+
+TEST(FontInstances, CharactersTheFaceLacksComeFromDejaVuSans) {
+    FontRequest tahoma;
+    tahoma.face = u"Tahoma";
+    tahoma.height = -15;
+    FontRequest dejaVu = tahoma;
+    dejaVu.face = u"DejaVu Sans";
+    const auto primary = FontInstance::Get(tahoma);
+    const auto fallback = FontInstance::Get(dejaVu);
+    for (char32_t suit : {U'\u2660', U'\u2665', U'\u2666', U'\u2663'}) {
+        if (primary->HasCharacter(suit)) {
+            continue;  // a Tahoma stand-in with the suits draws them itself
+        }
+        ASSERT_TRUE(fallback->HasCharacter(suit));
+        const Glyph& drawn = primary->GlyphFor(suit);
+        const Glyph& expected = fallback->GlyphFor(suit);
+        EXPECT_EQ(drawn.advance, expected.advance);
+        EXPECT_EQ(drawn.coverage, expected.coverage);
+        EXPECT_FALSE(drawn.coverage.empty());
     }
 }
 

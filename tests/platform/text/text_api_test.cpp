@@ -10,6 +10,7 @@
 #include "ce/gdi.h"
 #include "core/device.h"
 #include "gdi/surface.h"
+#include "gdi/window_dc.h"
 
 namespace {
 
@@ -237,6 +238,48 @@ TEST_F(TextCanvas, UnderlineAndStrikeOutRunUnderAndThroughTheText) {
         SelectObject(dc_, previous);
         DeleteObject(font);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenText, DrawsAtTheWindowOriginInsideItsAreaAndMarksTheScreen) {
+    ce::gdi::ResizeScreen(240, 320);
+    ce::gdi::Surface& screen = ce::gdi::ScreenSurface();
+    std::fill(screen.pixels.begin(), screen.pixels.end(), kWhite);
+    const RECT window{30, 40, 130, 52};  // a window whose client area is this part of the screen
+    HDC dc = ce::gdi::CreateScreenDC(nullptr, {window.left, window.top}, {window});
+    SetBkMode(dc, TRANSPARENT);
+
+    ce::gdi::ScreenDirty() = false;
+    RECT measured{0, 0, 0, 0};
+    DrawTextW(dc, u"Moves: 12", -1, &measured, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_FALSE(ce::gdi::ScreenDirty());  // measuring draws nothing
+
+    RECT box{0, 0, 300, 300};  // larger than the window: the window's area still limits it
+    DrawTextW(dc, u"Moves: 12", -1, &box, DT_SINGLELINE);
+    EXPECT_TRUE(ce::gdi::ScreenDirty());
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            if (screen.pixels[y * screen.width + x] != kWhite) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    EXPECT_GE(left, window.left);
+    EXPECT_LE(left, window.left + 2);
+    EXPECT_GE(top, window.top);
+    EXPECT_LE(right, window.left + measured.right);
+    EXPECT_LE(bottom, window.bottom);  // the cell is 13 rows, the window 12: cut at its edge
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    EXPECT_EQ(bottom, window.top + tm.tmAscent);  // capitals and digits stand on the baseline
+    ce::gdi::ReleaseScreenDC(dc);
 }
 
 }  // namespace

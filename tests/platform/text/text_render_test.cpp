@@ -149,6 +149,7 @@ TEST(TextRender, CalcRectMeasuresWrappedLinesWithoutDrawing) {
 }
 
 TEST(TextRender, BoldIsWiderAndDarker) {
+    // Tahoma's bold file has regular outlines, emboldened here; DejaVu Sans has a true bold face.
     for (const std::u16string face : {u"Tahoma", u"DejaVu Sans"}) {
         SCOPED_TRACE(std::string(face.begin(), face.end()));
         auto normal = Font(-11, 400, face);
@@ -158,8 +159,7 @@ TEST(TextRender, BoldIsWiderAndDarker) {
         b.Draw(*bold, u"Patience", {2, 2, 158, 58}, 0);
         const InkBox inkA = InkOf(a), inkB = InkOf(b);
         EXPECT_GT(inkB.right - inkB.left, inkA.right - inkA.left);
-        EXPECT_GT(inkB.darkness, inkA.darkness * 11 / 10)
-            << inkA.darkness << " " << normal->Family() << bold->Family() << (normal == bold);
+        EXPECT_GT(inkB.darkness, inkA.darkness * 11 / 10);
     }
 }
 
@@ -198,6 +198,21 @@ TEST(TextRender, AntiAliasingBlendsTowardsTheTextColour) {
     }
     EXPECT_TRUE(sawFull);
     EXPECT_TRUE(sawPartial);
+}
+
+TEST(TextRender, NonAntialiasedFontsDrawOnlyTheTextColour) {
+    FontRequest request;
+    request.face = u"Tahoma";
+    request.height = -13;
+    request.antialiased = false;
+    auto font = FontInstance::Get(request);
+    Canvas canvas;
+    canvas.dc.textColor = RGB(200, 0, 0);
+    canvas.Draw(*font, u"Sharp", {2, 2, 158, 58}, 0);
+    EXPECT_FALSE(InkOf(canvas).Empty());
+    for (std::uint32_t p : canvas.surface.pixels) {
+        ASSERT_TRUE(p == kWhite || p == 0xC80000) << std::hex << p;
+    }
 }
 
 TEST(TextRender, OutputStaysInsideTheClip) {
@@ -332,6 +347,30 @@ TEST(TextRender, ExtTextOutPlacesTheCellAndHonoursItsOptions) {
                   (std::vector<int>{font->Advance(U'I'), font->Advance(U'\U0001F600'), 0,
                                     font->Advance(U'I')}));
     }
+}
+
+}  // namespace
+}  // namespace ce::text
+
+namespace ce::text {
+namespace {
+
+TEST(TextRender, ExtremeCoordinatesAreSafe) {
+    auto font = Font(-11);
+    constexpr LONG kMin = -2147483647 - 1, kMax = 2147483647;
+    Canvas canvas;
+    canvas.dc.origin = {kMax, kMin};
+    bool drew = false;
+    ExtTextOutOn(canvas.dc, TextStyle{*font, true, true}, kMax, kMax, ETO_OPAQUE, nullptr, u"x",
+                 nullptr, drew);
+    canvas.Draw(*font, u"centred", {kMin, kMin, kMax, kMax},
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    EXPECT_TRUE(InkOf(canvas).Empty());
+
+    canvas.dc.origin = {0, 0};
+    RECT huge{kMin, kMin, kMax, kMax};
+    canvas.Measure(*font, u"wrapped text", huge, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_GT(huge.right, huge.left);
 }
 
 }  // namespace

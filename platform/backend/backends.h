@@ -1,0 +1,22 @@
+// The backends the device can run on.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "core/backend.h"
+
+namespace ce::backend {
+
+std::unique_ptr<core::Backend> MakeHeadless();
+// An SDL window titled `title` showing the device screen; nullptr (with a line on standard
+// error) when no window can be opened.
+std::unique_ptr<core::Backend> MakeSdl(std::string_view title);
+
+// Asks for WM_CLOSE on SIGTERM, SIGINT and SIGHUP.
+void InstallCloseSignals();
+
+// Waits up to `timeoutMs` (-1: no limit) for another process to call on this one.
+void WaitForInstanceLink(int timeoutMs);
+
+}  // namespace ce::backend

@@ -1,0 +1,55 @@
+// What the window manager needs of the host: a clock, a place to wait for input, a screen to
+// present, a bell. The sdl and headless backends implement it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ce/types.h"
+
+namespace ce::core {
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    virtual std::uint64_t NowMs() = 0;     // device clock: milliseconds since start
+    virtual std::int64_t UtcNowMs() = 0;   // wall clock: milliseconds since 1970 UTC
+    virtual int LocalOffsetMinutes() = 0;  // local time minus UTC
+    // Delivers host input through PushInput; no waiting.
+    virtual void Poll() = 0;
+    // The loop has nothing to do: present the screen if dirty and wait for input, for the
+    // device clock to reach `untilMs` (0: no deadline), or for another process's request.
+    virtual void Wait(std::uint64_t untilMs) = 0;
+    virtual void Sleep(DWORD ms) = 0;
+    virtual void Beep() = 0;
+    // Another process asked this one to come to the front.
+    virtual void Raise() = 0;
+};
+
+// The backend in use; the headless one when none was chosen.
+Backend& CurrentBackend();
+void SetBackend(std::unique_ptr<Backend> backend);
+
+// Raw input from the host, in device screen coordinates; the loop routes it when it gets there.
+struct InputEvent {
+    enum class Kind { StylusDown, StylusMove, StylusUp, KeyDown, KeyUp, Char };
+    Kind kind = Kind::StylusMove;
+    int x = 0;
+    int y = 0;
+    WORD key = 0;       // virtual key
+    char16_t text = 0;  // the character a key types (KeyDown), or the character (Char)
+};
+void PushInput(const InputEvent& event);
+
+// Asynchronous host requests (signals, host window closed): posted to the main window as
+// WM_CLOSE the next time the loop looks.
+void RequestClose();
+
+// Sockets other processes may call on (the instance link); backends wait on them too.
+std::vector<int> InstanceLinkDescriptors();
+// Handles pending requests from other processes; called by the loop.
+void ServeInstanceLink();
+
+}  // namespace ce::core

@@ -1,0 +1,112 @@
+// Menus, menu bars and the accelerator table.
+
+// Popup of the icon-form main menu bar.
+menu 107
+    popup "Menu"
+        item "New Game" IDM_NEW_GAME
+        item "Restart Game" IDM_RESTART
+        separator
+        item "Best Times…" IDM_BEST_TIMES
+        item "Statistics…" IDM_STATISTICS
+        separator
+        item "Options…" IDM_OPTIONS
+        item "Skins…" IDM_SKINS
+        separator
+        item "About…" IDM_ABOUT
+    end
+end
+
+// Popup of the Options dialog's "Menu" softkey.
+menu 108
+    popup "Menu"
+        item "Help…" IDM_HELP
+        separator
+        item "Cancel" IDCANCEL
+    end
+end
+
+// Popup of the softkey-form main menu bar.
+menu 129
+    popup "Menu"
+        item "New Game" IDM_NEW_GAME
+        item "Restart Game" IDM_RESTART
+        item "Show Next Move" IDM_NEXT_MOVE
+        item "Game Rules…" IDM_GAME_RULES
+        separator
+        item "Best Times…" IDM_BEST_TIMES
+        item "Statistics…" IDM_STATISTICS
+        separator
+        item "Options…" IDM_OPTIONS
+        item "Skins…" IDM_SKINS
+        separator
+        item "About…" IDM_ABOUT
+    end
+end
+
+// Popup of the "You lose." dialog's "Menu" softkey.
+menu 131
+    popup "Menu"
+        item "Restart" IDM_RESTART
+        item "Undo" IDM_UNDO
+    end
+end
+
+// Main menu bar, icon form: images from the four-icon strip (undo, next move, help, menu).
+menubar 107 menu 107
+    button IDM_UNDO image 0 string IDM_UNDO
+    button IDM_NEXT_MOVE image 1 string IDM_NEXT_MOVE
+    separator
+    button IDM_GAME_RULES image 2 string IDM_GAME_RULES
+    separator
+    button IDM_MENU image 3 string IDM_MENU popup 0
+end
+
+// Options dialog: "OK" and "Menu".
+menubar 109 menu 108
+    button IDOK string IDS_OK
+    button IDM_MENU string IDM_MENU popup 0
+end
+
+// Rules, help and About: "Close".
+menubar 124 menu 0
+    button IDOK string IDM_CLOSE
+end
+
+// Name entry and skins chooser: "OK" and "Cancel".
+menubar 125 menu 0
+    button IDOK string IDS_OK
+    button IDCANCEL string IDS_CANCEL
+end
+
+// "Your time is up.": "New Game" and "Restart".
+menubar 126 menu 0
+    button IDM_NEW_GAME string IDM_NEW_GAME
+    button IDM_RESTART string IDM_RESTART
+end
+
+// "You lose.": "New Game" and "Menu" (Restart, Undo).
+menubar 127 menu 131
+    button IDM_NEW_GAME string IDM_NEW_GAME
+    button IDM_MENU string IDM_MENU popup 0
+end
+
+// Best times and statistics: "Close" and "Clear".
+menubar 128 menu 0
+    button IDCANCEL string IDM_CLOSE
+    button IDM_CLEAR string IDM_CLEAR
+end
+
+// Main menu bar, softkey form: "Undo" and "Menu".
+menubar 130 menu 129
+    button IDM_UNDO string IDM_UNDO
+    button IDM_MENU string IDM_MENU popup 0
+end
+
+// "You win.": "New Game".
+menubar 132 menu 0
+    button IDM_NEW_GAME string IDM_NEW_GAME
+end
+
+accelerators 2
+    key "A" IDM_ABOUT virtkey control noinvert
+end

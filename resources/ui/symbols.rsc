@@ -1,0 +1,82 @@
+// Names for the numbers the scripts use: command ids, and the window, dialog and control
+// styles of dialog templates.
+
+define IDOK 1
+define IDCANCEL 2
+define IDM_HELP 9
+
+define IDM_GAME_RULES 40001
+define IDM_UNDO 40002
+define IDM_NEXT_MOVE 40003
+define IDM_MENU 40004
+define IDM_NEW_GAME 40005
+define IDM_RESTART 40006
+define IDM_OPTIONS 40007
+define IDM_CLOSE 40008
+define IDM_BEST_TIMES 40009
+define IDM_CLEAR 40010
+define IDM_ABOUT 40011
+define IDM_STATISTICS 40018
+define IDM_SKINS 40019
+
+// Softkey captions that are no command of their own.
+define IDS_OK 40020
+define IDS_CANCEL 40021
+
+// Pixels of this colour in a menu bar's image strip are not drawn.
+define MENU_IMAGE_KEY 0xFF00FF
+
+define WS_POPUP 0x80000000
+define WS_CHILD 0x40000000
+define WS_VISIBLE 0x10000000
+define WS_DISABLED 0x08000000
+define WS_CLIPSIBLINGS 0x04000000
+define WS_CLIPCHILDREN 0x02000000
+define WS_CAPTION 0x00C00000
+define WS_BORDER 0x00800000
+define WS_VSCROLL 0x00200000
+define WS_HSCROLL 0x00100000
+define WS_SYSMENU 0x00080000
+define WS_GROUP 0x00020000
+define WS_TABSTOP 0x00010000
+define WS_EX_CLIENTEDGE 0x00000200
+define WS_EX_CONTROLPARENT 0x00010000
+
+define DS_SETFONT 0x0040
+define DS_MODALFRAME 0x0080
+define DS_CONTROL 0x0400
+define DS_CENTER 0x0800
+
+define BS_PUSHBUTTON 0x0000
+define BS_DEFPUSHBUTTON 0x0001
+define BS_CHECKBOX 0x0002
+define BS_AUTOCHECKBOX 0x0003
+define BS_AUTORADIOBUTTON 0x0009
+define BS_OWNERDRAW 0x000B
+define BS_NOTIFY 0x4000
+
+define SS_LEFT 0x0000
+define SS_CENTER 0x0001
+define SS_RIGHT 0x0002
+define SS_BITMAP 0x000E
+define SS_NOPREFIX 0x0080
+define SS_NOTIFY 0x0100
+define SS_CENTERIMAGE 0x0200
+
+define ES_LEFT 0x0000
+define ES_MULTILINE 0x0004
+define ES_AUTOHSCROLL 0x0080
+define ES_READONLY 0x0800
+
+define CBS_DROPDOWN 0x0002
+define CBS_DROPDOWNLIST 0x0003
+define CBS_AUTOHSCROLL 0x0040
+
+define LBS_NOTIFY 0x0001
+define LBS_SORT 0x0002
+define LBS_HASSTRINGS 0x0040
+define LBS_NOINTEGRALHEIGHT 0x0100
+
+define LVS_REPORT 0x0001
+define LVS_SINGLESEL 0x0004
+define LVS_NOSORTHEADER 0x8000

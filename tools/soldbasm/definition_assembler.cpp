@@ -1,0 +1,1057 @@
+#include "soldbasm/definition_assembler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace soldbasm {
+
+namespace {
+
+constexpr std::int64_t kNone = 0xFFFF;
+constexpr int kMaxBlockDepth = 16;
+
+enum class FieldType { kU8, kU16, kI16 };
+
+struct Field {
+    const char* name;
+    std::size_t offset;
+    FieldType type;
+    std::int64_t defaultValue = 0;
+};
+
+struct TableSpec {
+    const char* name;
+    TableId id;
+    std::size_t recordSize;
+    std::vector<Field> fields;
+};
+
+const std::vector<TableSpec>& TableSpecs() {
+    using enum FieldType;
+    static const std::vector<TableSpec> specs = {
+        {"cards", kCards, 4, {{"class", 0, kU16}, {"suit", 2, kU8}, {"rank", 3, kU8}}},
+        {"piles",
+         kPiles,
+         34,
+         {{"class", 0, kU16},      {"x", 2, kI16},          {"y", 4, kI16},
+          {"xmode", 6, kU8},       {"ymode", 7, kU8},       {"fan", 8, kU8},
+          {"markkind", 9, kU8},    {"faceup", 10, kU8},     {"active", 11, kU8},
+          {"deal", 12, kU16},      {"pickup", 14, kU16},    {"drop", 16, kU16},
+          {"tap", 18, kU16},       {"reserved", 20, kU16},  {"emptytap", 22, kU16},
+          {"afterdrop", 24, kU16}, {"freeaccess", 26, kU8}, {"conditions", 27, kU8},
+          {"paintkey", 28, kU8},   {"reachmode", 29, kU8},  {"reach", 30, kI16},
+          {"mark", 32, kU16},      {"markrank", 32, kU8},   {"marksuit", 33, kU8}}},
+        {"changes",
+         kChanges,
+         16,
+         {{"kind", 0, kU8},
+          {"range", 1, kU8},
+          {"pile", 2, kU16},
+          {"start", 4, kI16},
+          {"count", 6, kU16},
+          {"target", 8, kU16},
+          {"insert", 10, kU8},
+          {"property", 11, kU8},
+          {"argument", 12, kI16},
+          {"value", 14, kU16}}},
+        {"permissions", kPermissions, 4, {{"from", 0, kU16, kNone}, {"to", 2, kU16, kNone}}},
+        {"placements",
+         kPlacements,
+         6,
+         {{"pile", 0, kU16}, {"card", 2, kU16}, {"position", 4, kU16}}},
+        {"faceflips", kFaceFlips, 4, {{"pile", 0, kU16}, {"position", 2, kU16}}},
+        {"notmovable", kNotMovable, 4, {{"pile", 0, kU16}, {"position", 2, kU16}}},
+        {"acceptscards", kAcceptsCards, 4, {{"pile", 0, kU16}, {"position", 2, kU16}}},
+        {"events", kEvents, 1, {{"kind", 0, kU8}}},
+        {"eventchanges", kEventChanges, 4, {{"event", 0, kU16}, {"change", 2, kU16}}},
+        {"conditions",
+         kConditions,
+         6,
+         {{"program", 0, kU16}, {"pile", 2, kU16}, {"second", 4, kU16, kNone}}},
+        {"conditionlinks", kConditionLinks, 4, {{"event", 0, kU16}, {"condition", 2, kU16}}},
+        {"counters", kCounters, 4, {{"remaining", 0, kU16}, {"exhausted", 2, kU16}}},
+        {"limitlinks", kLimitLinks, 4, {{"event", 0, kU16}, {"counter", 2, kU16}}},
+    };
+    return specs;
+}
+
+const TableSpec* FindTable(std::string_view name) {
+    for (const TableSpec& spec : TableSpecs()) {
+        if (name == spec.name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+const Field* FindField(const TableSpec& table, std::string_view name) {
+    for (const Field& field : table.fields) {
+        if (name == field.name) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+std::size_t FieldWidth(const Field& field) {
+    return field.type == FieldType::kU8 ? 1 : 2;
+}
+
+bool Overlap(const Field& a, const Field& b) {
+    return a.offset < b.offset + FieldWidth(b) && b.offset < a.offset + FieldWidth(a);
+}
+
+bool FitsField(const Field& field, std::int64_t value) {
+    switch (field.type) {
+        case FieldType::kU8:
+            return value >= 0 && value <= 0xFF;
+        case FieldType::kU16:
+            return value >= 0 && value <= 0xFFFF;
+        case FieldType::kI16:
+            return value >= -32768 && value <= 32767;
+    }
+    return false;
+}
+
+void StoreField(std::vector<std::uint8_t>& record, const Field& field, std::int64_t value) {
+    if (field.type == FieldType::kU8) {
+        record[field.offset] = static_cast<std::uint8_t>(value);
+    } else {
+        WriteU16(record, field.offset, static_cast<std::uint16_t>(value & 0xFFFF));
+    }
+}
+
+const std::map<std::string, std::uint8_t, std::less<>>& Opcodes() {
+    static const std::map<std::string, std::uint8_t, std::less<>> opcodes = {
+        {"PUSH", 1},   {"CLAUSE", 2}, {"LABEL", 3},    {"LOOP", 4},     {"ENDLOOP", 5},
+        {"ADD", 6},    {"MINUS", 7},  {"MUL", 8},      {"DIV", 9},      {"ABS", 10},
+        {"DUP", 11},   {"MOD2", 12},  {"DROP", 13},    {"ROTDOWN", 14}, {"ROTUP", 15},
+        {"SWAP", 16},  {"SAVE2", 17}, {"SAVERUN", 18}, {"BREAK", 19},   {"ENDIF", 20},
+        {"ELSE", 21},  {"IF", 22},    {"NEXT", 23},    {"LOAD", 24},    {"SECOND", 25},
+        {"RESET", 26}, {"EXIT", 27},  {"FIRST", 28},   {"OTHER", 29},
+    };
+    return opcodes;
+}
+
+constexpr std::uint8_t kPush = 1;
+constexpr std::uint8_t kLoop = 4;
+constexpr std::uint8_t kEndLoop = 5;
+constexpr std::uint8_t kBreak = 19;
+constexpr std::uint8_t kEndIf = 20;
+constexpr std::uint8_t kElse = 21;
+constexpr std::uint8_t kIf = 22;
+
+bool IsKeyword(std::string_view word) {
+    static const char* const keywords[] = {"id",     "words",    "cardsize", "name",  "rules",
+                                           "extras", "defaults", "program",  "block", "for",
+                                           "end",    "include",  "index",    "any",   "none"};
+    return std::any_of(std::begin(keywords), std::end(keywords),
+                       [&](const char* k) { return word == k; }) ||
+           FindTable(word) != nullptr;
+}
+
+bool IsIdentifier(std::string_view word) {
+    if (word.empty() || !(std::isalpha(static_cast<unsigned char>(word[0])) || word[0] == '_')) {
+        return false;
+    }
+    return std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
+using Scope = std::map<std::string, std::int64_t, std::less<>>;
+
+// Integer expressions: + - * / % with the usual precedence, unary minus, parentheses, decimal
+// and 0x numbers, names from the scope, any/none.
+class ExpressionParser {
+  public:
+    ExpressionParser(std::string_view text, const Scope& scope) : text_(text), scope_(scope) {}
+
+    bool Parse(std::int64_t& value, std::string& message) {
+        if (!Sum(value) || pos_ != text_.size()) {
+            message = message_.empty() ? "bad value '" + std::string(text_) + "'" : message_;
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    bool Sum(std::int64_t& value) {
+        if (!Product(value)) {
+            return false;
+        }
+        while (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
+            const char op = text_[pos_++];
+            std::int64_t rhs = 0;
+            if (!Product(rhs)) {
+                return false;
+            }
+            value = op == '+' ? value + rhs : value - rhs;
+        }
+        return true;
+    }
+
+    bool Product(std::int64_t& value) {
+        if (!Factor(value)) {
+            return false;
+        }
+        while (pos_ < text_.size() &&
+               (text_[pos_] == '*' || text_[pos_] == '/' || text_[pos_] == '%')) {
+            const char op = text_[pos_++];
+            std::int64_t rhs = 0;
+            if (!Factor(rhs)) {
+                return false;
+            }
+            if (op == '*') {
+                value *= rhs;
+            } else if (rhs == 0) {
+                message_ = "division by zero in '" + std::string(text_) + "'";
+                return false;
+            } else {
+                value = op == '/' ? value / rhs : value % rhs;
+            }
+            if (value > 0xFFFFFF || value < -0xFFFFFF) {
+                message_ = "value out of range in '" + std::string(text_) + "'";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Factor(std::int64_t& value) {
+        if (pos_ >= text_.size()) {
+            return false;
+        }
+        const char c = text_[pos_];
+        if (c == '-') {
+            ++pos_;
+            if (!Factor(value)) {
+                return false;
+            }
+            value = -value;
+            return true;
+        }
+        if (c == '(') {
+            ++pos_;
+            if (!Sum(value) || pos_ >= text_.size() || text_[pos_] != ')') {
+                return false;
+            }
+            ++pos_;
+            return true;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            return Number(value);
+        }
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() &&
+               (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
+            ++pos_;
+        }
+        const std::string_view name = text_.substr(start, pos_ - start);
+        if (name.empty()) {
+            return false;
+        }
+        if (name == "any" || name == "none") {
+            value = kNone;
+            return true;
+        }
+        const auto found = scope_.find(name);
+        if (found == scope_.end()) {
+            message_ = "unknown name '" + std::string(name) + "'";
+            return false;
+        }
+        value = found->second;
+        return true;
+    }
+
+    bool Number(std::int64_t& value) {
+        int base = 10;
+        if (text_.substr(pos_, 2) == "0x" || text_.substr(pos_, 2) == "0X") {
+            base = 16;
+            pos_ += 2;
+        }
+        const std::size_t start = pos_;
+        value = 0;
+        while (pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) {
+            const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(text_[pos_])));
+            const int digit = std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : d - 'a' + 10;
+            if (digit >= base) {
+                return false;
+            }
+            value = value * base + digit;
+            if (value > 0xFFFFFF) {
+                message_ = "value out of range in '" + std::string(text_) + "'";
+                return false;
+            }
+            ++pos_;
+        }
+        return pos_ > start;
+    }
+
+    std::string_view text_;
+    const Scope& scope_;
+    std::size_t pos_ = 0;
+    std::string message_;
+};
+
+struct Block {
+    Location where;
+    std::vector<std::string> params;
+    std::size_t bodyStart = 0;  // index of the first line after the block's opening line
+};
+
+// One program under construction, with the nesting of its loops and ifs.
+struct ProgramBuild {
+    Location where;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> open;  // kLoop, kIf, or kElse once an if has had its ELSE
+};
+
+// Appends one opcode (and PUSH value) to the program, keeping LOOP/ENDLOOP and
+// IF/ELSE/ENDIF paired.
+bool EmitOpcode(ProgramBuild& program, std::uint8_t opcode, std::int64_t pushValue,
+                std::string& message) {
+    switch (opcode) {
+        case kLoop:
+        case kIf:
+            program.open.push_back(opcode);
+            break;
+        case kEndLoop:
+            if (program.open.empty() || program.open.back() != kLoop) {
+                message = "ENDLOOP without its LOOP";
+                return false;
+            }
+            program.open.pop_back();
+            break;
+        case kElse:
+            if (program.open.empty() || program.open.back() != kIf) {
+                message = "ELSE without its IF";
+                return false;
+            }
+            program.open.back() = kElse;
+            break;
+        case kEndIf:
+            if (program.open.empty() ||
+                (program.open.back() != kIf && program.open.back() != kElse)) {
+                message = "ENDIF without its IF";
+                return false;
+            }
+            program.open.pop_back();
+            break;
+        case kBreak:
+            if (std::find(program.open.begin(), program.open.end(), kLoop) == program.open.end()) {
+                message = "BREAK outside a LOOP";
+                return false;
+            }
+            break;
+        default:
+            break;
+    }
+    program.bytes.push_back(opcode);
+    if (opcode == kPush) {
+        // The third byte is always 1: the backward scan of ENDLOOP relies on it.
+        program.bytes.push_back(static_cast<std::uint8_t>(pushValue));
+        program.bytes.push_back(1);
+    }
+    return true;
+}
+
+bool CloseProgram(const ProgramBuild& program, std::string& message) {
+    if (program.bytes.empty()) {
+        message = "the program has no instructions";
+        return false;
+    }
+    if (!program.open.empty()) {
+        message =
+            program.open.back() == kLoop ? "LOOP without its ENDLOOP" : "IF without its ENDIF";
+        return false;
+    }
+    if (program.bytes.size() > 0xFFFF) {
+        message = "the program is longer than 65535 bytes";
+        return false;
+    }
+    return true;
+}
+
+class Assembler {
+  public:
+    Assembler(const std::vector<SourceLine>& lines, SoldbImage& image)
+        : lines_(lines), image_(image) {}
+
+    bool Run(std::string& error) {
+        std::size_t i = 0;
+        const Scope scope;
+        if (!RunLines(i, Mode::kTop, scope, nullptr) || !Finish()) {
+            error = error_;
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    enum class Mode { kTop, kTable, kProgram };
+
+    bool Fail(const Location& where, const std::string& message) {
+        if (error_.empty()) {
+            error_ = where.Describe() + ": " + message;
+        }
+        return false;
+    }
+
+    Location EndOfSource() const { return lines_.empty() ? Location{} : lines_.back().where; }
+
+    bool Evaluate(const SourceLine& line, const Word& word, const Scope& scope,
+                  std::int64_t& value) {
+        std::string message;
+        if (word.quoted) {
+            return Fail(line.where, "a number was expected, not the string \"" + word.text + "\"");
+        }
+        if (!ExpressionParser(word.text, scope).Parse(value, message)) {
+            return Fail(line.where, message);
+        }
+        return true;
+    }
+
+    bool EvaluateU16(const SourceLine& line, const Word& word, const Scope& scope,
+                     std::uint16_t& out) {
+        std::int64_t value = 0;
+        if (!Evaluate(line, word, scope, value)) {
+            return false;
+        }
+        if (value < 0 || value > 0xFFFF) {
+            return Fail(line.where, "'" + word.text + "' does not fit in 16 bits");
+        }
+        out = static_cast<std::uint16_t>(value);
+        return true;
+    }
+
+    // Processes lines from i. With an opener, stops after the line `end` that closes it;
+    // otherwise runs to the end of the source.
+    bool RunLines(std::size_t& i, Mode mode, const Scope& scope, const Location* opener) {
+        while (i < lines_.size()) {
+            const SourceLine& line = lines_[i];
+            const std::string& first = line.words[0].text;
+            const bool keyword = !line.words[0].quoted;
+            if (keyword && first == "end") {
+                if (line.words.size() != 1) {
+                    return Fail(line.where, "'end' stands alone on its line");
+                }
+                if (opener == nullptr) {
+                    return Fail(line.where, "'end' without an opening line");
+                }
+                ++i;
+                return true;
+            }
+            if (keyword && first == "for") {
+                if (!RunFor(i, mode, scope)) {
+                    return false;
+                }
+                continue;
+            }
+            bool ok = false;
+            switch (mode) {
+                case Mode::kTop:
+                    ok = TopStatement(i, scope);
+                    break;
+                case Mode::kTable:
+                    ok = TableRow(line, scope);
+                    ++i;
+                    break;
+                case Mode::kProgram:
+                    ok = Instructions(line, 0, scope);
+                    ++i;
+                    break;
+            }
+            if (!ok) {
+                return false;
+            }
+        }
+        if (opener != nullptr) {
+            return Fail(*opener, "no matching 'end'");
+        }
+        return true;
+    }
+
+    static bool OpensBlock(const SourceLine& line) {
+        if (line.words[0].quoted) {
+            return false;
+        }
+        const std::string& w = line.words[0].text;
+        return w == "for" || w == "program" || w == "block" || FindTable(w) != nullptr;
+    }
+
+    // From the line after an opener at i - 1, moves i past its matching `end`.
+    bool SkipToEnd(std::size_t& i, const Location& opener) {
+        int depth = 1;
+        for (; i < lines_.size(); ++i) {
+            const SourceLine& line = lines_[i];
+            if (OpensBlock(line)) {
+                ++depth;
+            } else if (!line.words[0].quoted && line.words[0].text == "end" && --depth == 0) {
+                ++i;
+                return true;
+            }
+        }
+        return Fail(opener, "no matching 'end'");
+    }
+
+    bool RunFor(std::size_t& i, Mode mode, const Scope& scope) {
+        const SourceLine& line = lines_[i];
+        if (line.words.size() != 4) {
+            return Fail(line.where, "for takes a name, a first and a last value");
+        }
+        const std::string& name = line.words[1].text;
+        if (line.words[1].quoted || !IsIdentifier(name) || IsKeyword(name)) {
+            return Fail(line.where, "'" + name + "' cannot name a loop variable");
+        }
+        if (scope.contains(name)) {
+            return Fail(line.where, "'" + name + "' is already in use");
+        }
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        if (!Evaluate(line, line.words[2], scope, from) ||
+            !Evaluate(line, line.words[3], scope, to)) {
+            return false;
+        }
+        const std::size_t bodyStart = i + 1;
+        std::size_t after = bodyStart;
+        if (from > to) {
+            i = bodyStart;
+            return SkipToEnd(i, line.where);
+        }
+        Scope inner = scope;
+        for (std::int64_t v = from; v <= to; ++v) {
+            inner[name] = v;
+            after = bodyStart;
+            if (!RunLines(after, mode, inner, &line.where)) {
+                return false;
+            }
+        }
+        i = after;
+        return true;
+    }
+
+    bool TopStatement(std::size_t& i, const Scope& scope) {
+        const SourceLine& line = lines_[i];
+        const std::string& first = line.words[0].text;
+        const std::size_t args = line.words.size() - 1;
+        if (line.words[0].quoted) {
+            return Fail(line.where, "a statement cannot start with a string");
+        }
+        if (first == "id" || first == "cardsize") {
+            bool& seen = first == "id" ? seenId_ : seenCardSize_;
+            if (seen) {
+                return Fail(line.where, "'" + first + "' given twice");
+            }
+            if (args != 1) {
+                return Fail(line.where, "'" + first + "' takes one value");
+            }
+            seen = true;
+            ++i;
+            return EvaluateU16(line, line.words[1], scope,
+                               first == "id" ? image_.gameId : image_.cardSize);
+        }
+        if (first == "words") {
+            if (args != 3) {
+                return Fail(line.where, "'words' takes three values");
+            }
+            ++i;
+            for (std::size_t w = 0; w < 3; ++w) {
+                if (!EvaluateU16(line, line.words[1 + w], scope, image_.keptWords[w])) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        if (first == "name" || first == "rules") {
+            ++i;
+            if (args == 0 || (first == "name" && args != 1)) {
+                return Fail(line.where, "'" + first + "' takes a quoted text");
+            }
+            if (first == "name" && seenName_) {
+                return Fail(line.where, "'name' given twice");
+            }
+            for (std::size_t w = 1; w <= args; ++w) {
+                const Word& text = line.words[w];
+                if (!text.quoted) {
+                    return Fail(line.where, "'" + first + "' takes a quoted text");
+                }
+                if (std::any_of(text.text.begin(), text.text.end(), [](char c) {
+                        return c == 0 || static_cast<unsigned char>(c) >= 0x80;
+                    })) {
+                    return Fail(line.where, "texts are plain ASCII without 0 bytes");
+                }
+                (first == "name" ? image_.name : image_.rulesText) += text.text;
+            }
+            seenName_ = seenName_ || first == "name";
+            return true;
+        }
+        if (first == "extras") {
+            ++i;
+            for (std::size_t w = 1; w <= args; ++w) {
+                std::int64_t value = 0;
+                if (!Evaluate(line, line.words[w], scope, value)) {
+                    return false;
+                }
+                if (value < 0 || value > 0xFF) {
+                    return Fail(line.where, "an extra value is one byte (0-255)");
+                }
+                image_.extraValues.push_back(static_cast<std::uint8_t>(value));
+            }
+            return true;
+        }
+        if (first == "defaults") {
+            ++i;
+            return Defaults(line, scope);
+        }
+        if (first == "program") {
+            return Program(i, scope);
+        }
+        if (first == "block") {
+            return DefineBlock(i);
+        }
+        if (const TableSpec* table = FindTable(first)) {
+            if (!OpenTable(line, *table)) {
+                return false;
+            }
+            ++i;
+            return RunLines(i, Mode::kTable, scope, &line.where);
+        }
+        return Fail(line.where, "unknown statement '" + first + "'");
+    }
+
+    std::vector<std::int64_t>& DefaultsOf(const TableSpec& table) {
+        auto& values = defaults_[table.id];
+        if (values.empty()) {
+            for (const Field& field : table.fields) {
+                values.push_back(field.defaultValue);
+            }
+        }
+        return values;
+    }
+
+    bool Defaults(const SourceLine& line, const Scope& scope) {
+        if (line.words.size() < 3) {
+            return Fail(line.where, "defaults takes a table and FIELD=VALUE pairs");
+        }
+        const TableSpec* table = FindTable(line.words[1].text);
+        if (table == nullptr) {
+            return Fail(line.where, "unknown table '" + line.words[1].text + "'");
+        }
+        std::vector<std::int64_t>& values = DefaultsOf(*table);
+        for (std::size_t w = 2; w < line.words.size(); ++w) {
+            const std::string& pair = line.words[w].text;
+            const std::size_t eq = pair.find('=');
+            if (line.words[w].quoted || eq == std::string::npos) {
+                return Fail(line.where, "'" + pair + "' is not FIELD=VALUE");
+            }
+            const Field* field = FindField(*table, std::string_view(pair).substr(0, eq));
+            if (field == nullptr) {
+                return Fail(line.where, "table " + std::string(table->name) + " has no field '" +
+                                            pair.substr(0, eq) + "'");
+            }
+            std::int64_t value = 0;
+            if (!Evaluate(line, Word{pair.substr(eq + 1), false}, scope, value)) {
+                return false;
+            }
+            if (!FitsField(*field, value)) {
+                return Fail(line.where, "value " + std::to_string(value) + " does not fit field '" +
+                                            field->name + "'");
+            }
+            values[static_cast<std::size_t>(field - table->fields.data())] = value;
+        }
+        return true;
+    }
+
+    bool OpenTable(const SourceLine& line, const TableSpec& table) {
+        table_ = &table;
+        columns_.clear();
+        indexColumn_.reset();
+        for (std::size_t w = 1; w < line.words.size(); ++w) {
+            const std::string& name = line.words[w].text;
+            if (name == "index" && !line.words[w].quoted) {
+                if (indexColumn_) {
+                    return Fail(line.where, "column 'index' given twice");
+                }
+                indexColumn_ = w - 1;
+                columns_.push_back(nullptr);
+                continue;
+            }
+            const Field* field = FindField(table, name);
+            if (field == nullptr || line.words[w].quoted) {
+                return Fail(line.where,
+                            "table " + std::string(table.name) + " has no field '" + name + "'");
+            }
+            for (const Field* other : columns_) {
+                if (other != nullptr && Overlap(*other, *field)) {
+                    return Fail(line.where, "columns '" + std::string(other->name) + "' and '" +
+                                                name + "' share bytes");
+                }
+            }
+            columns_.push_back(field);
+        }
+        if (columns_.empty()) {
+            return Fail(line.where, "table " + std::string(table.name) + " names no columns");
+        }
+        return true;
+    }
+
+    bool TableRow(const SourceLine& line, const Scope& scope) {
+        const TableSpec& table = *table_;
+        if (line.words.size() != columns_.size()) {
+            return Fail(line.where, "row has " + std::to_string(line.words.size()) +
+                                        " values, the table has " +
+                                        std::to_string(columns_.size()) + " columns");
+        }
+        std::vector<std::uint8_t> record(table.recordSize, 0);
+        const std::vector<std::int64_t>& defaults = DefaultsOf(table);
+        for (std::size_t f = 0; f < table.fields.size(); ++f) {
+            StoreField(record, table.fields[f], defaults[f]);
+        }
+        auto& records = image_.tables[table.id];
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            std::int64_t value = 0;
+            if (!Evaluate(line, line.words[c], scope, value)) {
+                return false;
+            }
+            if (columns_[c] == nullptr) {
+                if (value != static_cast<std::int64_t>(records.size())) {
+                    return Fail(line.where, "row index " + std::to_string(value) + ", but it is " +
+                                                table.name + " record " +
+                                                std::to_string(records.size()));
+                }
+                continue;
+            }
+            if (!FitsField(*columns_[c], value)) {
+                return Fail(line.where, "value " + std::to_string(value) + " does not fit field '" +
+                                            columns_[c]->name + "'");
+            }
+            StoreField(record, *columns_[c], value);
+        }
+        records.push_back(std::move(record));
+        recordLines_[table.id].push_back(line.where);
+        return true;
+    }
+
+    bool Program(std::size_t& i, const Scope& scope) {
+        const SourceLine& line = lines_[i];
+        auto& programs = image_.tables[kPrograms];
+        if (line.words.size() < 2) {
+            return Fail(line.where, "program takes its index");
+        }
+        std::int64_t index = 0;
+        if (!Evaluate(line, line.words[1], scope, index)) {
+            return false;
+        }
+        if (index != static_cast<std::int64_t>(programs.size())) {
+            return Fail(line.where, "program " + std::to_string(index) + " out of order, program " +
+                                        std::to_string(programs.size()) + " comes next");
+        }
+        program_ = ProgramBuild{line.where, {}, {}};
+        if (!Instructions(line, 2, scope)) {
+            return false;
+        }
+        ++i;
+        if (!RunLines(i, Mode::kProgram, scope, &line.where)) {
+            return false;
+        }
+        std::string message;
+        if (!CloseProgram(program_, message)) {
+            return Fail(line.where, "program " + std::to_string(index) + ": " + message);
+        }
+        programs.push_back(std::move(program_.bytes));
+        recordLines_[kPrograms].push_back(line.where);
+        return true;
+    }
+
+    bool DefineBlock(std::size_t& i) {
+        const SourceLine& line = lines_[i];
+        if (line.words.size() != 2 || line.words[1].quoted) {
+            return Fail(line.where, "block takes NAME or NAME(PARAM,...) without blanks");
+        }
+        std::string name;
+        std::vector<std::string> params;
+        if (!SplitCall(line.words[1].text, name, params)) {
+            return Fail(line.where, "bad block heading '" + line.words[1].text + "'");
+        }
+        if (!IsIdentifier(name) || Opcodes().contains(name) || IsKeyword(name)) {
+            return Fail(line.where, "'" + name + "' cannot name a block");
+        }
+        if (blocks_.contains(name)) {
+            return Fail(line.where, "block " + name + " defined twice");
+        }
+        for (std::size_t p = 0; p < params.size(); ++p) {
+            if (!IsIdentifier(params[p]) || IsKeyword(params[p]) ||
+                std::count(params.begin(), params.end(), params[p]) > 1) {
+                return Fail(line.where, "bad parameter '" + params[p] + "'");
+            }
+        }
+        blocks_[name] = Block{line.where, params, i + 1};
+        ++i;
+        return SkipToEnd(i, line.where);
+    }
+
+    // "NAME" or "NAME(a,b)"; the arguments split at top-level commas.
+    static bool SplitCall(const std::string& text, std::string& name,
+                          std::vector<std::string>& args) {
+        const std::size_t open = text.find('(');
+        if (open == std::string::npos) {
+            name = text;
+            return true;
+        }
+        if (text.back() != ')') {
+            return false;
+        }
+        name = text.substr(0, open);
+        const std::string inner = text.substr(open + 1, text.size() - open - 2);
+        if (inner.empty()) {
+            return true;
+        }
+        int depth = 0;
+        std::string current;
+        for (const char c : inner) {
+            if (c == ',' && depth == 0) {
+                args.push_back(current);
+                current.clear();
+                continue;
+            }
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            current.push_back(c);
+        }
+        args.push_back(current);
+        return std::none_of(args.begin(), args.end(),
+                            [](const std::string& a) { return a.empty(); });
+    }
+
+    bool Instructions(const SourceLine& line, std::size_t from, const Scope& scope) {
+        for (std::size_t w = from; w < line.words.size(); ++w) {
+            const Word& word = line.words[w];
+            if (word.quoted) {
+                return Fail(line.where, "a string is no instruction");
+            }
+            std::string message;
+            const auto opcode = Opcodes().find(word.text);
+            if (opcode != Opcodes().end()) {
+                std::int64_t value = 0;
+                if (opcode->second == kPush) {
+                    if (++w == line.words.size()) {
+                        return Fail(line.where, "PUSH takes its value on the same line");
+                    }
+                    if (!Evaluate(line, line.words[w], scope, value)) {
+                        return false;
+                    }
+                    if (value < 0 || value > 255) {
+                        return Fail(line.where,
+                                    "PUSH takes a value 0-255, not " + std::to_string(value));
+                    }
+                }
+                if (!EmitOpcode(program_, opcode->second, value, message)) {
+                    return Fail(line.where, message);
+                }
+                continue;
+            }
+            if (!ExpandBlock(line, word.text, scope)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool ExpandBlock(const SourceLine& line, const std::string& text, const Scope& scope) {
+        std::string name;
+        std::vector<std::string> args;
+        const bool call = SplitCall(text, name, args);
+        const auto found = call ? blocks_.find(name) : blocks_.end();
+        if (found == blocks_.end()) {
+            return Fail(line.where, "unknown instruction '" + text + "'");
+        }
+        const Block& block = found->second;
+        if (args.size() != block.params.size()) {
+            return Fail(line.where, name + " takes " + std::to_string(block.params.size()) +
+                                        " values, given " + std::to_string(args.size()));
+        }
+        if (blockDepth_ >= kMaxBlockDepth) {
+            return Fail(line.where, "blocks nested too deeply (does " + name + " use itself?)");
+        }
+        Scope inner;
+        for (std::size_t a = 0; a < args.size(); ++a) {
+            if (!Evaluate(line, Word{args[a], false}, scope, inner[block.params[a]])) {
+                return false;
+            }
+        }
+        ++blockDepth_;
+        std::size_t i = block.bodyStart;
+        const bool ok = RunLines(i, Mode::kProgram, inner, &block.where);
+        --blockDepth_;
+        return ok;
+    }
+
+    // Every index a record holds must name a record of its table.
+    bool CheckReference(TableId table, std::size_t record, std::size_t offset, TableId target,
+                        const char* what, bool zeroMeansNone) {
+        const std::uint16_t value = ReadU16(image_.tables[table][record], offset);
+        if (zeroMeansNone && value == 0) {
+            return true;
+        }
+        const std::size_t count = image_.tables[target].size();
+        if (value >= count) {
+            return Fail(recordLines_[table][record],
+                        std::string(what) + " " + std::to_string(value) + " does not exist (" +
+                            std::to_string(count) + " defined)");
+        }
+        return true;
+    }
+
+    bool CheckReferences() {
+        struct Reference {
+            TableId table;
+            std::size_t offset;
+            TableId target;
+            const char* what;
+            bool zeroMeansNone;
+        };
+        static const Reference references[] = {
+            {kPiles, 14, kPrograms, "pick-up program", false},
+            {kPiles, 16, kPrograms, "drop program", false},
+            {kPiles, 18, kEvents, "tap event", true},
+            {kPiles, 22, kEvents, "empty tap event", true},
+            {kPiles, 24, kEvents, "after-drop event", true},
+            {kPlacements, 0, kPiles, "pile", false},
+            {kPlacements, 2, kCards, "card", false},
+            {kFaceFlips, 0, kPiles, "pile", false},
+            {kNotMovable, 0, kPiles, "pile", false},
+            {kAcceptsCards, 0, kPiles, "pile", false},
+            {kEventChanges, 0, kEvents, "event", false},
+            {kEventChanges, 2, kChanges, "change", false},
+            {kConditions, 0, kPrograms, "program", false},
+            {kConditionLinks, 0, kEvents, "event", false},
+            {kConditionLinks, 2, kConditions, "condition", false},
+            {kCounters, 2, kEvents, "exhausted event", true},
+            {kLimitLinks, 0, kEvents, "event", false},
+            {kLimitLinks, 2, kCounters, "counter", false},
+        };
+        for (const Reference& ref : references) {
+            for (std::size_t r = 0; r < image_.tables[ref.table].size(); ++r) {
+                if (!CheckReference(ref.table, r, ref.offset, ref.target, ref.what,
+                                    ref.zeroMeansNone)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool Finish() {
+        if (!seenId_) {
+            return Fail(EndOfSource(), "no game 'id' given");
+        }
+        if (!seenName_ || image_.name.empty()) {
+            return Fail(EndOfSource(), "no 'name' given");
+        }
+        if (image_.extraValues.size() > 0xFFFF) {
+            return Fail(EndOfSource(), "more than 65535 extra values");
+        }
+        for (std::size_t t = 0; t < kTableCount; ++t) {
+            if (image_.tables[t].size() > 0xFFFF) {
+                return Fail(EndOfSource(), "a table holds more than 65535 records");
+            }
+        }
+        const auto& cards = image_.tables[kCards];
+        for (std::size_t c = 0; c < cards.size(); ++c) {
+            if (cards[c][2] < 1 || cards[c][2] > 4 || cards[c][3] < 1 || cards[c][3] > 13) {
+                return Fail(recordLines_[kCards][c],
+                            "card " + std::to_string(c) + ": suits are 1-4, ranks 1-13");
+            }
+        }
+        std::size_t dealt = 0;
+        for (const auto& pile : image_.tables[kPiles]) {
+            dealt += ReadU16(pile, 12);
+        }
+        if (dealt != cards.size()) {
+            return Fail(EndOfSource(), "the piles deal " + std::to_string(dealt) +
+                                           " cards, the card table holds " +
+                                           std::to_string(cards.size()));
+        }
+        return CheckReferences();
+    }
+
+    const std::vector<SourceLine>& lines_;
+    SoldbImage& image_;
+    std::string error_;
+
+    bool seenId_ = false;
+    bool seenName_ = false;
+    bool seenCardSize_ = false;
+    std::map<std::size_t, std::vector<std::int64_t>> defaults_;
+    std::array<std::vector<Location>, kTableCount> recordLines_;
+
+    const TableSpec* table_ = nullptr;
+    std::vector<const Field*> columns_;  // null for the index column
+    std::optional<std::size_t> indexColumn_;
+
+    ProgramBuild program_;
+    std::map<std::string, Block, std::less<>> blocks_;
+    int blockDepth_ = 0;
+};
+
+}  // namespace
+
+bool AssembleDefinition(const std::vector<SourceLine>& lines, SoldbImage& image,
+                        std::string& error) {
+    image = SoldbImage{};
+    return Assembler(lines, image).Run(error);
+}
+
+bool AssembleFile(const std::string& path, const FileReader& reader,
+                  std::vector<std::uint8_t>& bytes, std::string& error) {
+    std::vector<SourceLine> lines;
+    SoldbImage image;
+    if (!ReadSourceLines(path, reader, lines, error) || !AssembleDefinition(lines, image, error)) {
+        return false;
+    }
+    bytes = image.Serialize();
+    return true;
+}
+
+bool AssembleInstructions(std::string_view text, std::vector<std::uint8_t>& program,
+                          std::string& error) {
+    std::vector<Word> words;
+    if (!SplitWords(text, words, error)) {
+        return false;
+    }
+    ProgramBuild build;
+    const Scope scope;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const auto opcode = Opcodes().find(words[w].text);
+        if (words[w].quoted || opcode == Opcodes().end()) {
+            error = "unknown instruction '" + words[w].text + "'";
+            return false;
+        }
+        std::int64_t value = 0;
+        if (opcode->second == kPush) {
+            if (++w == words.size() ||
+                !ExpressionParser(words[w].text, scope).Parse(value, error)) {
+                error = error.empty() ? "PUSH takes a value" : error;
+                return false;
+            }
+            if (value < 0 || value > 255) {
+                error = "PUSH takes a value 0-255";
+                return false;
+            }
+        }
+        if (!EmitOpcode(build, opcode->second, value, error)) {
+            return false;
+        }
+    }
+    if (!CloseProgram(build, error)) {
+        return false;
+    }
+    program = std::move(build.bytes);
+    return true;
+}
+
+}  // namespace soldbasm
