@@ -58,6 +58,7 @@ TEST_F(Moves, DropChecksTopCardMarkPermissionsAndProgram) {
     EXPECT_TRUE(game_.CanDrop(3, 1));
     EXPECT_TRUE(game_.CanDrop(1, 1));   // a run
     EXPECT_FALSE(game_.CanDrop(3, 0));  // onto its own pile
+    EXPECT_FALSE(game_.TryMove(3, 0, changes_));
     EXPECT_FALSE(game_.CanDrop(3, 4));  // the drop program refuses
     EXPECT_FALSE(game_.CanDrop(3, 3));  // empty pile without a mark
     EXPECT_FALSE(game_.CanDrop(3, 5));  // no such pile

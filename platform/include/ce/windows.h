@@ -11,3 +11,4 @@
 #include "ce/files.h"
 #include "ce/shell.h"
 #include "ce/controls.h"
+#include "ce/dialog.h"
