@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "backend/backends.h"
+#include "ce/resources.h"
 #include "core/backend.h"
 #include "core/device.h"
 #include "core/window_tree.h"
@@ -297,7 +298,7 @@ int RunProgram(EntryPoint entry, std::vector<std::function<void()>> steps) {
     s.steps.assign(steps.begin(), steps.end());
     s.closesSent = 0;
     static char16_t commandLine[] = u"";
-    const int result = entry(nullptr, nullptr, commandLine, SW_SHOW);
+    const int result = entry(GetModuleHandleW(nullptr), nullptr, commandLine, SW_SHOW);
     s.running = false;
     s.steps.clear();
     return result;

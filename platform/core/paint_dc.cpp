@@ -53,7 +53,7 @@ LRESULT EraseWithClassBrush(HWND window, HDC dc) {
     if (!w || !w->windowClass->background) {
         return 0;
     }
-    RECT client;
+    RECT client{};
     GetClientRect(window, &client);
     FillRect(dc, &client, w->windowClass->background);
     return 1;

@@ -350,7 +350,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (!FindWindow(h)) {
         return nullptr;
     }
-    RECT client;
+    RECT client{};
     GetClientRect(h, &client);
     Deliver(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     if (Window* live = FindWindow(h)) {
