@@ -14,6 +14,9 @@
 
 namespace ce::headless {
 
+// Outside RunProgram, a loop with nothing to do waits in real time (for other processes,
+// signals and timers), and the virtual clock moves on by the time it waited.
+//
 // Makes this process a headless device of the profile ("qvga", "qvga-131", "vga"). The device
 // folder is `root`, or a fresh temporary folder when it is empty. Starts the clock at 0 and the
 // system time at 2026-03-14 09:26:53 UTC.
