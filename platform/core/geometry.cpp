@@ -151,7 +151,7 @@ void RecalculateFrame(HWND h) {
         client.bottom = std::clamp(client.bottom, client.top, r.bottom);
         w->frame = {client.left - r.left, client.top - r.top, r.right - client.right,
                     r.bottom - client.bottom};
-        w->frameInvalid = true;
+        w->frameInvalid = w->frame.left || w->frame.top || w->frame.right || w->frame.bottom;
     }
 }
 
