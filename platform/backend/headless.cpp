@@ -40,6 +40,8 @@ class Headless final : public core::Backend {
     void Sleep(DWORD ms) override { now += ms; }
     void Beep() override { ++beeps; }
     void Raise() override { ++raises; }
+    void ShowBusy(bool shown) override { busy = shown; }
+    bool busy = false;
 
     void Wait(std::uint64_t untilMs) override {
         if (!running) {
@@ -344,6 +346,9 @@ int Beeps() {
 }
 int Raises() {
     return State().raises;
+}
+bool BusyShown() {
+    return State().busy;
 }
 
 }  // namespace ce::headless

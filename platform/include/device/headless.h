@@ -67,5 +67,6 @@ bool LoadPng(const std::filesystem::path& file, gdi::Surface& out);
 
 int Beeps();   // MessageBeep calls so far
 int Raises();  // requests to come to the front so far
+bool BusyShown();  // whether the program shows its busy cursor
 
 }  // namespace ce::headless
