@@ -89,6 +89,10 @@ bool SolitaireGame::TryMove(std::uint16_t card, std::uint16_t pile,
     }
     const std::uint16_t source = cards_[card].pile;
     const std::int16_t position = cards_[card].position;
+    // A run put back where it lies would be recorded as a move that changed nothing.
+    if (pile == source) {
+        return false;
+    }
     RunList(card, scratchA_);
     if (!DropAllowed(source, pile, scratchA_)) {
         return false;

@@ -46,6 +46,13 @@ bool ReadExactly(HANDLE file, std::uint8_t* buffer, DWORD size) {
     return true;
 }
 
+// The entry's name, up to its NUL and never past the field.
+std::u16string NameOf(const WIN32_FIND_DATAW& entry) {
+    const WCHAR* begin = entry.cFileName;
+    const WCHAR* end = std::find(begin, begin + MAX_PATH, u'\0');
+    return std::u16string(begin, end);
+}
+
 std::u16string InFolder(const std::u16string& folder, const std::u16string& name) {
     return folder + u"\\" + name;
 }
@@ -160,7 +167,7 @@ bool FindSkinExcept(const std::u16string& folder, std::uint32_t& id, std::u16str
     std::u16string candidate;
     std::uint32_t candidateId = 0;
     do {
-        const std::u16string name(entry.cFileName);
+        const std::u16string name = NameOf(entry);
         const bool skip = std::any_of(excluded.begin(), excluded.end(),
                                       [&](const std::u16string& e) { return SameName(e, name); });
         if (skip) {

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "backend/backends.h"
+#include "ce/resources.h"
 #include "core/backend.h"
 #include "core/device.h"
 #include "core/window_tree.h"
@@ -26,6 +27,7 @@ class Headless final : public core::Backend {
     int raises = 0;
 
     bool running = false;  // inside RunProgram
+    int depth = 0;         // RunProgram inside a step of another (a second copy starting)
     std::deque<std::function<void()>> steps;
     int closesSent = 0;
 
@@ -54,7 +56,7 @@ class Headless final : public core::Backend {
             return;
         }
         // Out of steps: close the program as its user would, then insist.
-        if (closesSent++ == 0 && core::MainTopLevelWindow()) {
+        if (depth == 1 && closesSent++ == 0 && core::MainTopLevelWindow()) {
             PostMessageW(core::MainTopLevelWindow(), WM_CLOSE, 0, 0);
         } else {
             PostQuitMessage(-1);
@@ -292,14 +294,21 @@ int ExitCode() {
 
 int RunProgram(EntryPoint entry, std::vector<std::function<void()>> steps) {
     backend::Headless& s = State();
+    // A run inside a step of another keeps the outer run's script for when it returns.
+    const bool wasRunning = s.running;
+    std::deque<std::function<void()>> outerSteps = std::move(s.steps);
+    const int outerCloses = s.closesSent;
     s.running = true;
-    s.target = s.now;
+    ++s.depth;
+    s.target = std::max(s.target, s.now);
     s.steps.assign(steps.begin(), steps.end());
     s.closesSent = 0;
     static char16_t commandLine[] = u"";
-    const int result = entry(nullptr, nullptr, commandLine, SW_SHOW);
-    s.running = false;
-    s.steps.clear();
+    const int result = entry(GetModuleHandleW(nullptr), nullptr, commandLine, SW_SHOW);
+    --s.depth;
+    s.running = wasRunning;
+    s.steps = std::move(outerSteps);
+    s.closesSent = outerCloses;
     return result;
 }
 

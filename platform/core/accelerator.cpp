@@ -1,4 +1,5 @@
 // TranslateAcceleratorW: key messages that match an accelerator entry become WM_COMMAND.
+#include "ce/resources.h"
 #include "ce/window.h"
 #include "res/accelerators.h"
 

@@ -151,7 +151,7 @@ void RecalculateFrame(HWND h) {
         client.bottom = std::clamp(client.bottom, client.top, r.bottom);
         w->frame = {client.left - r.left, client.top - r.top, r.right - client.right,
                     r.bottom - client.bottom};
-        w->frameInvalid = true;
+        w->frameInvalid = w->frame.left || w->frame.top || w->frame.right || w->frame.bottom;
     }
 }
 
@@ -313,7 +313,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         ShowWindow(window, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     }
     if (sized) {
-        RECT client;
+        RECT client{};
         GetClientRect(window, &client);
         Deliver(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     }

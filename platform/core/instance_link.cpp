@@ -158,6 +158,12 @@ std::string Answer(const Listener& listener, const std::string& request) {
 
 }  // namespace
 
+std::string SocketName(std::u16string_view className) {
+    sockaddr_un address;
+    const socklen_t length = AddressFor(className, address);
+    return std::string(address.sun_path + 1, length - offsetof(sockaddr_un, sun_path) - 1);
+}
+
 void Offer(const std::u16string& className) {
     for (const Listener& l : Listeners()) {
         if (Folded(l.className) == Folded(className)) {

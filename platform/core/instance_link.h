@@ -23,4 +23,7 @@ HWND FindRemote(LPCWSTR className);
 // Asks the process that has the class to bring that window (and its owned pop-ups) forward.
 bool RaiseRemote(const std::u16string& className, bool withPopups);
 
+// The abstract socket name (after its leading NUL) for the class on this device and user.
+std::string SocketName(std::u16string_view className);
+
 }  // namespace ce::core::InstanceLink

@@ -5,6 +5,7 @@
 #include "ce/errors.h"
 #include "core/backend.h"
 #include "core/instance_link.h"
+#include "core/non_client.h"
 #include "core/paint.h"
 #include "core/text_util.h"
 #include "core/window_tree.h"
@@ -170,17 +171,30 @@ bool ContainsFocusOrSelf(HWND ancestor, HWND window) {
 }
 
 HWND MainTopLevelWindow() {
-    // The oldest top-level window without an owner: the lowest slot among them.
+    // The oldest top-level window without an owner: the one in the lowest slot.
+    const auto slot = [](HWND h) { return reinterpret_cast<std::uintptr_t>(h) & 0xFFFFFF; };
     HWND best = nullptr;
     for (HWND h : TopLevelWindows()) {
         const Window* w = FindWindow(h);
-        if (w && !w->owner &&
-            (!best || reinterpret_cast<std::uintptr_t>(h) & 0xFFFFFF) <
-                (reinterpret_cast<std::uintptr_t>(best) & 0xFFFFFF)) {
+        if (w && !w->owner && !w->destroying && (!best || slot(h) < slot(best))) {
             best = h;
         }
     }
     return best;
+}
+
+namespace {
+NonClientArea& TheNonClientArea() {
+    static NonClientArea area;
+    return area;
+}
+}  // namespace
+
+void SetNonClientArea(const NonClientArea& area) {
+    TheNonClientArea() = area;
+}
+const NonClientArea& CurrentNonClientArea() {
+    return TheNonClientArea();
 }
 
 void ResetWindowManager() {
@@ -351,7 +365,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (!FindWindow(h)) {
         return nullptr;
     }
-    RECT client;
+    RECT client{};
     GetClientRect(h, &client);
     Deliver(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     if (Window* live = FindWindow(h)) {
@@ -629,6 +643,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             if (r) {
                 *r = {r->left + t, r->top + t, std::max(r->left + t, r->right - t),
                       std::max(r->top + t, r->bottom - t)};
+                if (const auto extend = CurrentNonClientArea().calcSize) {
+                    extend(window, *r);
+                }
             }
             return 0;
         }

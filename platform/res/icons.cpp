@@ -1,6 +1,6 @@
+// LoadIconW and the icon images of LoadImageW; DestroyIcon.
 #include <map>
 #include <memory>
-#include <tuple>
 
 #include "ce/errors.h"
 #include "core/device.h"

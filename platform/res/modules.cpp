@@ -1,8 +1,7 @@
 #include "res/modules.h"
 
-#include <algorithm>
-#include <map>
 #include <memory>
+#include <string_view>
 
 #include "ce/errors.h"
 #include "core/handle_table.h"

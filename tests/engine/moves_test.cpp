@@ -58,6 +58,7 @@ TEST_F(Moves, DropChecksTopCardMarkPermissionsAndProgram) {
     EXPECT_TRUE(game_.CanDrop(3, 1));
     EXPECT_TRUE(game_.CanDrop(1, 1));   // a run
     EXPECT_FALSE(game_.CanDrop(3, 0));  // onto its own pile
+    EXPECT_FALSE(game_.TryMove(3, 0, changes_));
     EXPECT_FALSE(game_.CanDrop(3, 4));  // the drop program refuses
     EXPECT_FALSE(game_.CanDrop(3, 3));  // empty pile without a mark
     EXPECT_FALSE(game_.CanDrop(3, 5));  // no such pile
@@ -82,6 +83,20 @@ TEST_F(Moves, DropChecksTopCardMarkPermissionsAndProgram) {
     EXPECT_FALSE(game_.CanDrop(2, 2));
     EXPECT_FALSE(game_.TryMove(2, 2, changes_));
     EXPECT_TRUE(game_.CanDrop(5, 2));
+}
+
+TEST_F(Moves, AProgramIndexNamingNoProgramAnswersNo) {
+    // A restored pile state may name any program; the definition has three.
+    auto record = game_.SavedRecord(0);
+    const std::size_t pile1 = 6 + CardState::kSize * 10 + PileState::kSize * 1;
+    record[pile1 + 12] = 50;  // drop program
+    record[pile1 + 14] = 3;   // pick-up program
+    std::uint32_t seconds = 0;
+    ASSERT_TRUE(game_.RestoreRecord(record, seconds));
+    EXPECT_FALSE(game_.CanDrop(3, 1));
+    EXPECT_FALSE(game_.TryMove(3, 1, changes_));
+    EXPECT_FALSE(game_.CanPickUp(6));
+    EXPECT_TRUE(game_.CanDrop(6, 0));
 }
 
 TEST_F(Moves, TryMoveMovesTheRunRecordsItAndRefusesInactivePiles) {

@@ -44,7 +44,7 @@ struct Sources {
     bool Assemble(const std::string& path, SoldbImage& image, std::string& error) const {
         std::vector<soldbasm::SourceLine> lines;
         return soldbasm::ReadSourceLines(path, Reader(), lines, error) &&
-               soldbasm::AssembleDefinition(lines, image, error);
+               soldbasm::AssembleDefinition(lines, path, image, error);
     }
 };
 
@@ -181,6 +181,7 @@ TEST(DefinitionAssembler, RefusesBadSourceWithOneLine) {
         {"eventchanges event change\n  0 0\nend\n",
          "games/bad.gamedef:12: event 0 does not exist (0 defined)"},
         {"!name \"No id\"\n", "games/bad.gamedef:1: no game 'id' given"},
+        {"!id 1\ninclude \"bad.gamedef\"\n", "games/bad.gamedef:2: includes nested too deeply"},
     };
     for (const BadSource& bad : cases) {
         const std::string source =

@@ -109,7 +109,7 @@ constexpr std::array<std::uint8_t, 37> kTopCardOnly = {
     0x01, 0x13, 0x14, 0x0B, 0x16, 0x0D, 0x1C, 0x19, 0x13, 0x14, 0x01, 0x01, 0x01,
     0x07, 0x17, 0x05, 0x1A, 0x1B, 0x03, 0x0A, 0x0E, 0x0A, 0x0F, 0x06};
 
-TEST(BuiltinDefinitions, SizesHeadersAndProgramLengths) {
+TEST(DefinitionBytes, SizesHeadersAndProgramLengths) {
     for (int type = 0; type < kBuiltinDefinitionCount; ++type) {
         const Expected& expected = ExpectedDefinitions()[static_cast<std::size_t>(type)];
         SCOPED_TRACE(expected.name);
@@ -133,13 +133,13 @@ TEST(BuiltinDefinitions, SizesHeadersAndProgramLengths) {
     }
 }
 
-TEST(BuiltinDefinitions, UnknownGameTypesAreEmpty) {
+TEST(DefinitionBytes, UnknownGameTypesAreEmpty) {
     for (const int type : {-1, 5, 3900}) {
         EXPECT_TRUE(BuiltinDefinition(type).empty()) << type;
     }
 }
 
-TEST(BuiltinDefinitions, TopCardRuleMatchesItsMnemonics) {
+TEST(DefinitionBytes, TopCardRuleMatchesItsMnemonics) {
     const DefinitionView fortalis = View(BuiltinDefinition(0));
     EXPECT_EQ(fortalis.programs[1],
               std::vector<std::uint8_t>(kTopCardOnly.begin(), kTopCardOnly.end()));
@@ -154,7 +154,7 @@ TEST(BuiltinDefinitions, TopCardRuleMatchesItsMnemonics) {
     EXPECT_EQ(assembled, std::vector<std::uint8_t>(kTopCardOnly.begin(), kTopCardOnly.end()));
 }
 
-TEST(BuiltinDefinitions, ResourceFilesHoldTheSameBytes) {
+TEST(DefinitionBytes, ResourceFilesHoldTheSameBytes) {
     std::vector<std::string> paths;
     std::istringstream list(PATIORA_SOLDB_FILE_LIST);
     for (std::string path; std::getline(list, path, '|');) {

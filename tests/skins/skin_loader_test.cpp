@@ -248,4 +248,28 @@ TEST_F(SkinLoader, LoadCardImagesTakesTheSkinsFanSteps) {
     EXPECT_NE(set->Face(0, 0), nullptr);
 }
 
+TEST_F(SkinLoader, LoadsTheDefaultSkinAtTheSmallSizeWithLargeOptionBacks) {
+    const fs::path skins = root_ / "fs" / "Program Files" / "Shared Data" / "Skins";
+    fs::create_directories(skins);
+    fs::copy_file(fs::path(PATIORA_SKIN_DIR) / "240" / "VelmoraKVskn_classic_240.skn",
+                  skins / "VelmoraKVskn_classic_240.skn");
+    choice = {u"\\Program Files\\Shared Data\\Skins", u"VelmoraKVskn_classic_240.skn",
+              skins::kDefaultSkinId};
+    int across = 11;
+    int down = 11;
+    auto set = LoadCardImages({skins::CardSizeKind::Small, 22, 30}, {26, 35}, nullptr, across, down,
+                              choice, shell.Hooks());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(across, 11);  // the default skins keep the built-in fan steps
+    EXPECT_EQ(down, 11);
+    EXPECT_EQ(set->TransparentColor(), RGB(255, 0, 255));
+    ASSERT_GE(set->BackCount(), 3);
+    EXPECT_EQ(set->Face(3, 12)->Width(), 22);
+    EXPECT_EQ(set->Back(0)->Height(), 30);
+    EXPECT_EQ(set->PileMarker(CardImageSet::kMarkCard, 0, -1)->Width(), 22);
+    EXPECT_EQ(set->OptionBack(0)->Width(), 26);
+    EXPECT_EQ(set->OptionBack(0)->Height(), 35);
+    EXPECT_EQ(shell.ended, 0);
+}
+
 }  // namespace

@@ -42,6 +42,7 @@ class Compiler {
             Add({0, raw.type}, {raw.id, {}}, std::move(bytes));
         }
         AddStringBundles();
+        result_.symbols = symbols_;
         return CheckUnique();
     }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ struct Resource {
 
 struct CompileResult {
     std::vector<Resource> resources;
-    std::vector<std::filesystem::path> inputs;  // files read besides the scripts
+    std::vector<std::filesystem::path> inputs;    // files read besides the scripts
+    std::map<std::string, std::int64_t> symbols;  // every name the scripts defined
 };
 
 // A file to embed as a raw resource, given on the command line (type text, id, path).

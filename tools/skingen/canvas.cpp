@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace skingen {
 
@@ -63,16 +64,28 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
 void DrawFittedText(cairo_t* cr, const char* text, double x, double align, double top,
                     double maxWidth, double height) {
     DrawFittedTextPath(cr, text, x, align, top, maxWidth, height);
-    cairo_fill(cr);
+    if (height < 12) {
+        // Strokes of a pixel or less fade to grey; a thin outline keeps small text dark.
+        cairo_set_line_width(cr, 0.5);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_fill_preserve(cr);
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
 }
 
 void DrawFittedTextPath(cairo_t* cr, const char* text, double x, double align, double top,
                         double maxWidth, double height) {
     cairo_save(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    // The sans J hooks far below the line, which a card's corner has no room for; the
+    // monospaced one sits on it.
+    const bool j = std::strcmp(text, "J") == 0;
+    cairo_select_font_face(cr, j ? "DejaVu Sans Mono" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 100);
-    // Texts are sized by the capitals, so a Q's tail barely shrinks it; a J's hook that reaches
-    // further below is kept inside the box.
+    // Texts are sized and placed by the capitals: the box holds a capital's height, and a Q's
+    // tail or a J's hook reaches a little below it.
     cairo_text_extents_t caps;
     cairo_text_extents(cr, "H", &caps);
     cairo_text_extents_t ink;
@@ -81,9 +94,11 @@ void DrawFittedTextPath(cairo_t* cr, const char* text, double x, double align, d
         cairo_restore(cr);
         return;
     }
-    const double sy = height / std::max(caps.height, ink.height / 1.08);
+    const double sy = height / caps.height;
     const double sx = std::min(sy, maxWidth / ink.width);
-    cairo_translate(cr, x - (ink.x_bearing + ink.width * align) * sx, top - ink.y_bearing * sy);
+    // Whole-pixel placement keeps the ink's edges on pixel edges where the glyph allows.
+    cairo_translate(cr, std::round(x - (ink.x_bearing + ink.width * align) * sx),
+                    std::round(top - caps.y_bearing * sy));
     cairo_scale(cr, sx, sy);
     cairo_move_to(cr, 0, 0);
     cairo_text_path(cr, text);

@@ -95,8 +95,8 @@ void Pips(Canvas& c, const FaceLayout& l, Rgb ink, int suit, int count) {
     const double h = l.lower - l.upper;
     double size = std::min(w / 3.0, h / 3.2);
     if (count == 10) {
-        // Four rows with a pixel between them.
-        size = std::min(w / 3.1, (h - 3) / 4);
+        // Four rows; the symbols keep their own margins inside their squares.
+        size = std::min(w / 3.1, h / 4);
     }
     c.SetColor(ink);
     for (const auto& [fx, fy] : PipPlaces(count)) {

@@ -257,6 +257,17 @@ int main(int argc, char** argv) {
                      o.skinPath);
         return 1;
     }
+    for (CardSizeKind kind : {CardSizeKind::Small, CardSizeKind::Large}) {
+        Picture face;
+        const bool read =
+            skins::DecodeRecordAtOwnSize(layout.Record(kind, SkinGroup::Faces, 0), face);
+        std::printf("%s cards:        ", kind == CardSizeKind::Small ? "small" : "large");
+        if (read) {
+            std::printf("%d x %d\n", face.width, face.height);
+        } else {
+            std::printf("first face damaged\n");
+        }
+    }
     if (o.sheetPath == nullptr) {
         return 0;
     }

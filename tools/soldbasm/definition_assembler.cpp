@@ -379,8 +379,8 @@ bool CloseProgram(const ProgramBuild& program, std::string& message) {
 
 class Assembler {
   public:
-    Assembler(const std::vector<SourceLine>& lines, SoldbImage& image)
-        : lines_(lines), image_(image) {}
+    Assembler(const std::vector<SourceLine>& lines, const std::string& mainFile, SoldbImage& image)
+        : lines_(lines), mainFile_(mainFile), image_(image) {}
 
     bool Run(std::string& error) {
         std::size_t i = 0;
@@ -402,7 +402,15 @@ class Assembler {
         return false;
     }
 
-    Location EndOfSource() const { return lines_.empty() ? Location{} : lines_.back().where; }
+    // Where errors about the definition as a whole are reported: the last line of the main file.
+    Location EndOfSource() const {
+        for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
+            if (line->where.file && *line->where.file == mainFile_) {
+                return line->where;
+            }
+        }
+        return Location{std::make_shared<const std::string>(mainFile_), 1};
+    }
 
     bool Evaluate(const SourceLine& line, const Word& word, const Scope& scope,
                   std::int64_t& value) {
@@ -980,6 +988,7 @@ class Assembler {
     }
 
     const std::vector<SourceLine>& lines_;
+    const std::string& mainFile_;
     SoldbImage& image_;
     std::string error_;
 
@@ -1000,17 +1009,18 @@ class Assembler {
 
 }  // namespace
 
-bool AssembleDefinition(const std::vector<SourceLine>& lines, SoldbImage& image,
-                        std::string& error) {
+bool AssembleDefinition(const std::vector<SourceLine>& lines, const std::string& mainFile,
+                        SoldbImage& image, std::string& error) {
     image = SoldbImage{};
-    return Assembler(lines, image).Run(error);
+    return Assembler(lines, mainFile, image).Run(error);
 }
 
 bool AssembleFile(const std::string& path, const FileReader& reader,
                   std::vector<std::uint8_t>& bytes, std::string& error) {
     std::vector<SourceLine> lines;
     SoldbImage image;
-    if (!ReadSourceLines(path, reader, lines, error) || !AssembleDefinition(lines, image, error)) {
+    if (!ReadSourceLines(path, reader, lines, error) ||
+        !AssembleDefinition(lines, path, image, error)) {
         return false;
     }
     bytes = image.Serialize();

@@ -29,9 +29,10 @@
 
 namespace soldbasm {
 
-// Assembles source lines into an image. On false, error is one line "file:line: message".
-bool AssembleDefinition(const std::vector<SourceLine>& lines, SoldbImage& image,
-                        std::string& error);
+// Assembles source lines read from mainFile into an image. On false, error is one line
+// "file:line: message".
+bool AssembleDefinition(const std::vector<SourceLine>& lines, const std::string& mainFile,
+                        SoldbImage& image, std::string& error);
 
 // Reads and assembles the file at path (with its includes) into the resource bytes.
 bool AssembleFile(const std::string& path, const FileReader& reader,

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "ce/types.h"
-#include "ce/window.h"  // virtual keys and accelerator entry flags
 
 // Resource types carried as small integers.
 #define RT_CURSOR MAKEINTRESOURCEW(1)
@@ -74,6 +73,11 @@ BOOL RemoveMenu(HMENU menu, UINT item, UINT flags);
 BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 
 // Accelerator tables.
+constexpr BYTE FVIRTKEY = 0x01;
+constexpr BYTE FNOINVERT = 0x02;
+constexpr BYTE FSHIFT = 0x04;
+constexpr BYTE FCONTROL = 0x08;
+constexpr BYTE FALT = 0x10;
 HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name);
 BOOL DestroyAcceleratorTable(HACCEL table);
 

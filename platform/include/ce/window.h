@@ -244,12 +244,7 @@ constexpr WORD VK_DOWN = 0x28;
 constexpr WORD VK_DELETE = 0x2E;
 constexpr WORD VK_F1 = 0x70;
 
-// Accelerator entry flags.
-constexpr BYTE FVIRTKEY = 0x01;
-constexpr BYTE FNOINVERT = 0x02;
-constexpr BYTE FSHIFT = 0x04;
-constexpr BYTE FCONTROL = 0x08;
-constexpr BYTE FALT = 0x10;
+// Accelerator entry flags (FVIRTKEY, FCONTROL, ...) are declared with LoadAcceleratorsW.
 
 // MessageBeep sounds.
 constexpr UINT MB_OK = 0x00000000;

@@ -11,3 +11,5 @@
 #include "ce/files.h"
 #include "ce/shell.h"
 #include "ce/controls.h"
+#include "ce/dialog.h"
+#include "ce/html.h"

@@ -50,6 +50,8 @@ int ExitCode();
 // Runs the program's entry point on this device. Each time its message loop has nothing left to
 // do (and the clock has caught up with Advance), the next step is called; after the last one
 // the main window is sent WM_CLOSE, as a user would close it. Answers WinMain's result.
+// A step may start the program again (a second copy); that run ends with WM_QUIT when its own
+// steps run out, and the outer run goes on.
 using EntryPoint = int(WINAPI*)(HINSTANCE, HINSTANCE, LPWSTR, int);
 int RunProgram(EntryPoint entry, std::vector<std::function<void()>> steps);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "ce/window.h"
 #include "compiler.h"
 #include "lexer.h"
 
@@ -94,6 +95,43 @@ TEST_F(Rescomp, RefusesFaultyScriptsSayingWhereAndWhy) {
         SCOPED_TRACE(c.script);
         const std::string error = Compile(c.script);
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// The names the user-interface scripts use for styles must mean what the device's headers say.
+TEST(UiSymbols, AgreeWithTheDeviceHeaders) {
+    std::vector<std::filesystem::path> files;
+    std::string error;
+    const auto tokens =
+        rescomp::Lex(std::filesystem::path(PATIORA_UI_DIR) / "symbols.rsc", {}, files, error);
+    ASSERT_FALSE(tokens.empty()) << error;
+    rescomp::CompileResult result;
+    ASSERT_TRUE(rescomp::Compile(tokens, {}, result, error)) << error;
+    struct Pair {
+        const char* name;
+        std::int64_t value;
+    };
+    const Pair pairs[] = {
+        {"WS_POPUP", WS_POPUP},
+        {"WS_CHILD", WS_CHILD},
+        {"WS_VISIBLE", WS_VISIBLE},
+        {"WS_DISABLED", WS_DISABLED},
+        {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
+        {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
+        {"WS_CAPTION", WS_CAPTION},
+        {"WS_BORDER", WS_BORDER},
+        {"WS_VSCROLL", WS_VSCROLL},
+        {"WS_HSCROLL", WS_HSCROLL},
+        {"WS_SYSMENU", WS_SYSMENU},
+        {"WS_GROUP", WS_GROUP},
+        {"WS_TABSTOP", WS_TABSTOP},
+        {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE},
+        {"WS_EX_CONTROLPARENT", WS_EX_CONTROLPARENT},
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        ASSERT_TRUE(result.symbols.count(pair.name));
+        EXPECT_EQ(result.symbols.at(pair.name), pair.value);
     }
 }
 

@@ -1,7 +1,10 @@
 // The user-interface resources the program loads, as compiled into a deliverable's table.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -259,12 +262,24 @@ TEST(UiResources, ProgramIcon) {
     }
 }
 
+// The game definitions the build assembled, byte for byte, in id order from 3900.
 TEST(UiResources, GameDefinitionsWhenTheBuildMadeThem) {
-    for (UINT id = 3900; id < 3900 + PATIORA_SOLDB_COUNT; ++id) {
+    std::vector<std::string> paths;
+    std::stringstream list(PATIORA_SOLDB_PATHS);
+    for (std::string path; std::getline(list, path, '|');) {
+        paths.push_back(path);
+    }
+    ASSERT_EQ(paths.size(), static_cast<std::size_t>(PATIORA_SOLDB_COUNT));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const UINT id = 3900 + static_cast<UINT>(i);
         SCOPED_TRACE(id);
+        std::ifstream in(paths[i], std::ios::binary);
+        const std::string expected{std::istreambuf_iterator<char>(in), {}};
         HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(id), u"SOLDB");
         ASSERT_NE(found, nullptr);
-        EXPECT_GT(SizeofResource(nullptr, found), 0u);
+        ASSERT_EQ(SizeofResource(nullptr, found), expected.size());
+        const auto* bytes = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
+        EXPECT_EQ(std::string(bytes, expected.size()), expected);
     }
     EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(3900 + PATIORA_SOLDB_COUNT), u"SOLDB"),
               nullptr);

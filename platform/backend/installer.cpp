@@ -1,0 +1,141 @@
+#include "backend/installer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ce/errors.h"
+#include "ce/registry.h"
+#include "core/device.h"
+#include "core/text_util.h"
+
+namespace ce::backend {
+namespace {
+
+bool HasInstallRecord(const char16_t* key) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &k) != ERROR_SUCCESS) {
+        return false;
+    }
+    DWORD type = 0;
+    DWORD size = 0;
+    const LONG result = RegQueryValueExW(k, u"InstallDir", nullptr, &type, nullptr, &size);
+    RegCloseKey(k);
+    return result == ERROR_SUCCESS;
+}
+
+bool WriteInstallRecord(const char16_t* key, std::u16string_view folder) {
+    HKEY k = nullptr;
+    DWORD disposition = 0;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &k, &disposition) != ERROR_SUCCESS) {
+        return false;
+    }
+    const std::u16string value(folder);
+    const LONG result =
+        RegSetValueExW(k, u"InstallDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(k);
+    return result == ERROR_SUCCESS;
+}
+
+// A handheld path as a folder under the device's file system.
+std::filesystem::path HostPath(std::u16string_view handheld) {
+    std::filesystem::path out = device::FileSystemRoot();
+    std::u16string part;
+    for (char16_t c : std::u16string(handheld) + u"\\") {
+        if (c == u'\\' || c == u'/') {
+            if (!part.empty() && part != u"." && part != u"..") {
+                out /= core::ToUtf8(part);
+            }
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    return out;
+}
+
+bool IsSkinOfClass(const std::filesystem::path& file, const std::string& screenClass) {
+    std::string name = file.filename().string();
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const std::string suffix = "_" + screenClass + ".skn";
+    return name.size() > suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+std::u16string SharedSkinsFolder(std::u16string_view installDir) {
+    // The program searches back from the second-to-last character, so a trailing backslash of
+    // the installation folder is passed over.
+    std::u16string folder(installDir);
+    for (std::size_t i = folder.size() >= 2 ? folder.size() - 1 : 0; i-- > 0;) {
+        if (folder[i] == u'\\') {
+            folder = folder.substr(0, i + 1) + u"Shared Data";
+            break;
+        }
+    }
+    return folder + u"\\Skins";
+}
+
+std::vector<std::filesystem::path> DefaultSkinSources(const std::filesystem::path& executable) {
+    std::vector<std::filesystem::path> sources;
+    if (const char* env = std::getenv("CE_SKINS_DIR"); env && *env) {
+        sources.emplace_back(env);
+    }
+    const std::filesystem::path dir = executable.parent_path();
+    sources.push_back(dir / "skins");
+    sources.push_back(dir / ".." / "share" / executable.filename() / "skins");
+#ifdef CE_BUILD_SKINS_DIR
+    sources.emplace_back(CE_BUILD_SKINS_DIR);
+#endif
+    return sources;
+}
+
+bool InstallIfNeeded(const device::ProgramInfo& program,
+                     const std::vector<std::filesystem::path>& skinSources) {
+    if (!program.installKey || !program.installDir || HasInstallRecord(program.installKey)) {
+        return true;
+    }
+    std::error_code error;
+    const std::filesystem::path skins = HostPath(SharedSkinsFolder(program.installDir));
+    std::filesystem::create_directories(HostPath(program.installDir), error);
+    if (!error) {
+        std::filesystem::create_directories(skins, error);
+    }
+    if (error) {
+        std::fprintf(stderr, "%s: cannot create the device folder %s: %s\n", program.name,
+                     skins.c_str(), error.message().c_str());
+        return false;
+    }
+    const std::string screenClass = std::to_string(device::CurrentProfile().width);
+    for (const std::filesystem::path& source : skinSources) {
+        if (!std::filesystem::is_directory(source, error)) {
+            continue;
+        }
+        // The skins of this screen class only: another class's cards do not fit.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source, error)) {
+            if (entry.is_regular_file(error) && IsSkinOfClass(entry.path(), screenClass)) {
+                std::filesystem::copy_file(entry.path(), skins / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing,
+                                           error);
+                if (error) {
+                    std::fprintf(stderr, "%s: cannot install the skin %s: %s\n", program.name,
+                                 entry.path().c_str(), error.message().c_str());
+                }
+            }
+        }
+        break;
+    }
+    if (!WriteInstallRecord(program.installKey, program.installDir)) {
+        std::fprintf(stderr, "%s: cannot write the install record to the device registry\n",
+                     program.name);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ce::backend
