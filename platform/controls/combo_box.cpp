@@ -275,7 +275,7 @@ class ComboBox final : public Control {
         // The arrow button: a rule to its left and a small triangle pointing down.
         const RECT rule{button.left, client.top, button.left + 1, client.bottom};
         FillSolid(dc, rule, ink);
-        const int half = std::max(2, static_cast<int>(button.right - button.left) / 4);
+        const int half = std::max(3, static_cast<int>(button.right - button.left) / 3);
         const int cx = (button.left + 1 + button.right) / 2;
         const int top = (client.top + client.bottom - half) / 2;
         for (int row = 0; row < half; ++row) {

@@ -305,7 +305,8 @@ LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN:
             HandleKey(static_cast<WORD>(wParam));
             return 0;
-        case WM_LBUTTONDOWN: {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
             if (GetFocus() != Window()) {
                 SetFocus(Window());
             }
@@ -316,13 +317,11 @@ LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             tracking_ = true;
             SetCapture(Window());
             StylusAt(p, true);
-            return 0;
-        }
-        case WM_LBUTTONDBLCLK:
-            if (RowAt(PointOf(lParam)) >= 0 && (Style() & LBS_NOTIFY)) {
+            if (message == WM_LBUTTONDBLCLK && RowAt(p) >= 0 && (Style() & LBS_NOTIFY)) {
                 Command(LBN_DBLCLK);
             }
             return 0;
+        }
         case WM_MOUSEMOVE: {
             const POINT p = PointOf(lParam);
             if (draggingThumb_) {

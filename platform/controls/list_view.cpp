@@ -168,10 +168,14 @@ class ListView final : public Control {
                 Key(static_cast<WORD>(wParam));
                 return 0;
             case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
                 if (GetFocus() != Window()) {
                     SetFocus(Window());
                 }
                 Press(PointOf(lParam));
+                if (message == WM_LBUTTONDBLCLK) {
+                    Notify(NM_DBLCLK);
+                }
                 return 0;
             case WM_MOUSEMOVE:
                 if (draggingThumb_) {

@@ -14,7 +14,7 @@ void FillColour(HDC dc, const RECT& r, int colourIndex) {
 
 // A solid triangle pointing up or down, centred in `box`.
 void Arrow(HDC dc, const RECT& box, bool up) {
-    const int half = std::max(2, static_cast<int>(box.right - box.left) / 4);
+    const int half = std::max(3, static_cast<int>(box.right - box.left) / 3);
     const int cx = (box.left + box.right) / 2;
     const int top = (box.top + box.bottom - half) / 2;
     for (int row = 0; row < half; ++row) {

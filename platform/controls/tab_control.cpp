@@ -216,7 +216,8 @@ class TabControl final : public Control {
 
   private:
     int StripHeight() const {
-        return std::min<int>(LineHeight(Font()) + Scale(6), std::max<LONG>(Client().bottom, 1));
+        const int wanted = std::max(Scale(20), LineHeight(Font()) + Scale(6));
+        return std::min<int>(wanted, std::max<LONG>(Client().bottom, 1));
     }
 
     int TextWidth(const std::u16string& text) const {

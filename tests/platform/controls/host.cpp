@@ -33,9 +33,7 @@ LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             n.id = static_cast<int>(header->idFrom);
             n.code = header->code;
             n.from = header->hwndFrom;
-            WCHAR cls[32]{};
-            GetClassNameW(header->hwndFrom, cls, 32);
-            if (std::u16string_view(cls) == u"SysListView32") {
+            if (header->code == LVN_ITEMCHANGED || header->code == LVN_COLUMNCLICK) {
                 n.list = *reinterpret_cast<const NMLISTVIEW*>(l);
             }
             host->notices.push_back(n);
