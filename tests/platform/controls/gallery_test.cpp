@@ -101,6 +101,14 @@ TEST(Gallery, EveryControlOnBothScreens) {
         }
         const std::string file = std::string("controls-gallery-") + profile + ".png";
         EXPECT_TRUE(headless::SavePng(file));
+        // The same with the combo box's list open and a button held down.
+        RECT box{};
+        GetWindowRect(GetDlgItem(host.window, 3), &box);
+        headless::Tap(box.left + 5, box.top + 5);
+        RECT cancel{};
+        GetWindowRect(GetDlgItem(host.window, 7), &cancel);
+        headless::RunUntilIdle();
+        EXPECT_TRUE(headless::SavePng(std::string("controls-gallery-open-") + profile + ".png"));
     }
 }
 
