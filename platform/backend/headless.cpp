@@ -1,6 +1,8 @@
 // The headless backend: a virtual clock, input from the test, the screen only in memory.
 #include "device/headless.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -38,11 +40,22 @@ class Headless final : public core::Backend {
     void Sleep(DWORD ms) override { now += ms; }
     void Beep() override { ++beeps; }
     void Raise() override { ++raises; }
+    void ShowBusy(bool shown) override { busy = shown; }
+    bool busy = false;
 
     void Wait(std::uint64_t untilMs) override {
         if (!running) {
-            // Nothing scripted: wait, as a device does, for another process or a signal.
-            WaitForInstanceLink(100);
+            // Nothing scripted (a headless process on its own): wait as a device does, for
+            // another process, a signal or the next timer, and let the clock follow real time.
+            int timeout = 100;
+            if (untilMs > now) {
+                timeout = static_cast<int>(std::min<std::uint64_t>(untilMs - now, 100));
+            }
+            const auto start = std::chrono::steady_clock::now();
+            WaitForInstanceLink(timeout);
+            now += static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - start)
+                                                  .count());
             return;
         }
         if (now < target) {
@@ -333,6 +346,9 @@ int Beeps() {
 }
 int Raises() {
     return State().raises;
+}
+bool BusyShown() {
+    return State().busy;
 }
 
 }  // namespace ce::headless

@@ -302,7 +302,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         return nullptr;
     }
     const bool child = style & WS_CHILD;
-    if (parent && !FindWindow(parent)) {
+    if (parent && (!FindWindow(parent) || FindWindow(parent)->destroying)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }

@@ -14,6 +14,9 @@
 
 namespace ce::headless {
 
+// Outside RunProgram, a loop with nothing to do waits in real time (for other processes,
+// signals and timers), and the virtual clock moves on by the time it waited.
+//
 // Makes this process a headless device of the profile ("qvga", "qvga-131", "vga"). The device
 // folder is `root`, or a fresh temporary folder when it is empty. Starts the clock at 0 and the
 // system time at 2026-03-14 09:26:53 UTC.
@@ -64,5 +67,6 @@ bool LoadPng(const std::filesystem::path& file, gdi::Surface& out);
 
 int Beeps();   // MessageBeep calls so far
 int Raises();  // requests to come to the front so far
+bool BusyShown();  // whether the program shows its busy cursor
 
 }  // namespace ce::headless
