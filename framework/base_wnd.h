@@ -25,6 +25,9 @@ class CeBaseWnd {
     // Takes the stylus unless this window has it already (then answers nullptr).
     HWND SetCapture();
 
+    // Centres this window over `over` (nullptr: the screen), kept on the screen.
+    BOOL CenterWindow(HWND over);
+
     // The top-level window that contains `window`.
     static HWND GetTopLevelWindow(HWND window);
 

@@ -352,6 +352,30 @@ TEST_F(WindowTest, AttachAndDetach) {
     EXPECT_TRUE(IsWindow(w)) << "detached windows are left alone";
 }
 
+TEST_F(WindowTest, CenterWindowStaysOnTheScreen) {
+    Recorder owner;
+    ASSERT_TRUE(owner.Create(nullptr, nullptr, 100, 200, 120, 100, u"", WS_POPUP));
+    Recorder corner;
+    ASSERT_TRUE(corner.Create(nullptr, nullptr, 0, 0, 60, 60, u"", WS_POPUP));
+    struct Case {
+        HWND over;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {nullptr, {70, 120, 170, 200}},  // the qvga screen is 240 x 320
+        {owner.Hwnd(), {110, 210, 210, 290}},
+        {corner.Hwnd(), {0, 0, 100, 80}},  // would start above and left of the screen
+    };
+    for (const Case& c : cases) {
+        Recorder r;
+        HWND w = r.Make();
+        EXPECT_TRUE(r.CenterWindow(c.over));
+        RECT got{};
+        GetWindowRect(w, &got);
+        EXPECT_EQ(CeRect(got), CeRect(c.expected)) << got.left << "," << got.top;
+    }
+}
+
 // Throws from the handler of a command.
 class Crashes : public CeWnd {
     int OnCommand(WPARAM, LPARAM, bool&) override { throw std::runtime_error("broken"); }
