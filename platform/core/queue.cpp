@@ -8,6 +8,7 @@
 
 #include "ce/errors.h"
 #include "core/backend.h"
+#include "core/non_client.h"
 #include "core/paint.h"
 #include "core/window_tree.h"
 
@@ -146,6 +147,10 @@ bool Route(const InputEvent& in, Entry& out) {
                 q.lastDownPoint = p;
             } else if (in.kind == Kind::StylusUp) {
                 message = WM_LBUTTONUP;
+            }
+            if (const auto nonClient = CurrentNonClientArea().stylus;
+                nonClient && nonClient(target, message, p)) {
+                return false;
             }
             const WPARAM flags = ModifierFlags() | (q.stylusDown ? MK_LBUTTON : 0);
             out.message = MakeMessage(target, message, flags, ClientPoint(target, p));

@@ -282,3 +282,22 @@ TEST(Window, GeometryAndMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cursor, OnlyTheBusyCursorShows) {
+    Recorder rec;
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    ASSERT_TRUE(wait && arrow);
+    EXPECT_EQ(LoadCursorW(nullptr, MAKEINTRESOURCEW(1)), nullptr);
+    EXPECT_EQ(SetCursor(wait), nullptr);
+    EXPECT_TRUE(headless::BusyShown());
+    EXPECT_EQ(SetCursor(nullptr), wait);
+    EXPECT_FALSE(headless::BusyShown());
+    SetCursor(arrow);
+    EXPECT_FALSE(headless::BusyShown());
+    SetCursor(nullptr);
+}
+
+}  // namespace
