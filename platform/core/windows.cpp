@@ -181,7 +181,9 @@ HWND MainTopLevelWindow() {
     HWND best = nullptr;
     for (HWND h : TopLevelWindows()) {
         const Window* w = FindWindow(h);
-        if (w && !w->owner && !w->destroying && (!best || slot(h) < slot(best))) {
+        // The device's own bars (taskbar, menu bars) never take activation: they are not it.
+        if (w && !w->owner && !w->destroying && !(w->exStyle & WS_EX_NOACTIVATE) &&
+            (!best || slot(h) < slot(best))) {
             best = h;
         }
     }

@@ -1,5 +1,5 @@
-// Windows: creation and destruction order, sending and posting, handles, longs, the tree,
-// geometry and FindWindowW.
+// Windows: creation and destruction order, sending and posting, the queue's priority, handles,
+// longs, the tree, geometry, FindWindowW, cursors and the events the shell follows.
 #include <gtest/gtest.h>
 
 #include "core/window_events.h"
