@@ -244,6 +244,17 @@ class ComboBox final : public Control {
             case WM_KEYDOWN:
                 Key(static_cast<WORD>(wParam));
                 return 0;
+            case WM_CHAR:
+                if (wParam > 0x20) {
+                    if (Dropped()) {
+                        SendMessageW(popup_, WM_CHAR, wParam, lParam);
+                    } else if (const int at = NextStartingWith(items_, selected_,
+                                                               static_cast<char16_t>(wParam));
+                               at >= 0) {
+                        Choose(at);
+                    }
+                }
+                return 0;
             case WM_SETFOCUS:
                 Command(CBN_SETFOCUS);
                 Redraw();
