@@ -1,5 +1,5 @@
-// One of every control in a window, on the QVGA and the VGA screen, saved as a picture to look
-// at: crisp text, nothing clipped, nothing overlapping.
+// One of every control in a window, on the QVGA screens (96 and 131 dpi) and the VGA screen,
+// saved as pictures to look at: crisp text, nothing clipped, nothing overlapping.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,7 +88,7 @@ void Fill(Host& host) {
 }
 
 TEST(Gallery, EveryControlOnBothScreens) {
-    for (const char* profile : {"qvga", "vga"}) {
+    for (const char* profile : {"qvga", "qvga-131", "vga"}) {
         Host host(profile);
         Fill(host);
         // Every control drew something inside its own rectangle.
