@@ -7,6 +7,7 @@
 #include "ce/dialog.h"
 #include "ce/errors.h"
 #include "ce/gdi.h"
+#include "controls/classes.h"
 #include "core/window_tree.h"
 #include "dialog/dialog_state.h"
 #include "dialog/dialog_units.h"
@@ -103,7 +104,8 @@ Made MakeDialog(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND parent,
         SetLastError(ERROR_INVALID_PARAMETER);
         return {};
     }
-    if (!EnsureDialogClass()) {
+    // Templates name the standard controls by class; they exist whatever the device reset.
+    if (!EnsureDialogClass() || !ce::controls::RegisterControlClasses()) {
         return {};
     }
     if (t->style & DS_CONTROL) {

@@ -1,7 +1,7 @@
 // The dialog class's window procedure: the dialog procedure first, then the dialog defaults.
+#include "ce/controls.h"
 #include "ce/dialog.h"
 #include "ce/gdi.h"
-#include "dialog/control_codes.h"
 #include "dialog/dialog_state.h"
 #include "dialog/navigation.h"
 
@@ -84,7 +84,7 @@ LRESULT DefaultProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         case WM_CLOSE: {
             const HWND cancel = FindControl(dialog, IDCANCEL);
             if (!cancel || IsWindowEnabled(cancel)) {
-                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, kButtonClicked),
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                              reinterpret_cast<LPARAM>(cancel));
             }
             return 0;
@@ -104,7 +104,7 @@ LRESULT DefaultProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                 return MAKELONG(state->defaultId, DC_HASDEFID);
             }
             for (HWND c : NavigationOrder(dialog)) {
-                if (SendMessageW(c, kGetDlgCode, 0, 0) & kDefPushButton) {
+                if (SendMessageW(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {
                     return MAKELONG(static_cast<WORD>(GetDlgCtrlID(c)), DC_HASDEFID);
                 }
             }
@@ -115,7 +115,7 @@ LRESULT DefaultProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                 state->defaultId = static_cast<WORD>(wParam);
             }
             return TRUE;
-        case kGetDlgCode:
+        case WM_GETDLGCODE:
             return 0;
         case WM_NCDESTROY:
             if (state && state->font) {

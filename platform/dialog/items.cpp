@@ -1,11 +1,9 @@
 // Controls of a dialog by id: messages, texts, numbers and check marks.
 #include <string>
 
+#include "ce/controls.h"
 #include "ce/dialog.h"
 #include "ce/errors.h"
-#include "dialog/control_codes.h"
-
-using namespace ce::dialog;
 
 namespace {
 
@@ -93,10 +91,10 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
     if (!item) {
         return FALSE;
     }
-    SendMessageW(item, kButtonSetCheck, check, 0);
+    SendMessageW(item, BM_SETCHECK, check, 0);
     return TRUE;
 }
 
 UINT IsDlgButtonChecked(HWND dialog, int id) {
-    return static_cast<UINT>(SendDlgItemMessageW(dialog, id, kButtonGetCheck, 0, 0));
+    return static_cast<UINT>(SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0));
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "ce/controls.h"
 #include "ce/dialog.h"
 #include "ce/window.h"
-#include "dialog/control_codes.h"
 #include "dialog/dialog_state.h"
 
 namespace ce::dialog {
@@ -130,8 +130,8 @@ void FocusControl(HWND control) {
         return;
     }
     SetFocus(control);
-    if (GetFocus() == control && (SendMessageW(control, kGetDlgCode, 0, 0) & kHasSetSel)) {
-        SendMessageW(control, kEditSetSel, 0, -1);
+    if (GetFocus() == control && (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
+        SendMessageW(control, EM_SETSEL, 0, -1);
     }
 }
 
@@ -167,7 +167,7 @@ namespace {
 // dialog's own OK and Cancel).
 void Command(HWND dialog, int id, HWND button) {
     const HWND target = button ? GetParent(button) : dialog;
-    SendMessageW(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), kButtonClicked),
+    SendMessageW(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));
 }
 
@@ -181,7 +181,7 @@ void PressButton(HWND dialog, int id) {
 }
 
 void Enter(HWND dialog, HWND focus, LRESULT code) {
-    if (focus && (code & (kDefPushButton | kUndefPushButton))) {
+    if (focus && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
         Command(dialog, GetDlgCtrlID(focus), focus);
         return;
     }
@@ -200,14 +200,14 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG message) {
         const HWND focus = GetFocus();
         const bool inside = focus && IsChild(dialog, focus);
         const LRESULT code = message->hwnd != dialog
-                                 ? SendMessageW(message->hwnd, kGetDlgCode, message->wParam,
+                                 ? SendMessageW(message->hwnd, WM_GETDLGCODE, message->wParam,
                                                 reinterpret_cast<LPARAM>(message))
                                  : 0;
-        if (!(code & kWantAllKeys)) {
+        if (!(code & DLGC_WANTALLKEYS)) {
             const bool shift = GetKeyState(VK_SHIFT) < 0;
             switch (message->wParam) {
                 case VK_TAB:
-                    if (!(code & kWantTab)) {
+                    if (!(code & DLGC_WANTTAB)) {
                         if (HWND next = NextTabItem(dialog, inside ? focus : nullptr, shift)) {
                             FocusControl(next);
                         }
@@ -218,7 +218,7 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG message) {
                 case VK_UP:
                 case VK_RIGHT:
                 case VK_DOWN:
-                    if (!(code & kWantArrows)) {
+                    if (!(code & DLGC_WANTARROWS)) {
                         const bool back = message->wParam == VK_LEFT || message->wParam == VK_UP;
                         if (HWND next = NextArrowItem(dialog, inside ? focus : nullptr, back)) {
                             FocusControl(next);

@@ -10,8 +10,6 @@ namespace {
 
 using namespace ce::testing;
 
-constexpr UINT kChecked = 1;
-
 struct Seen {
     WPARAM initFocus = 0;
     LPARAM initParam = 0;
@@ -155,12 +153,12 @@ TEST_F(DialogTest, ControlsById) {
     EXPECT_EQ(text[0], 0);
     EXPECT_FALSE(SetDlgItemTextW(dialog, 99, u"x"));
 
-    EXPECT_TRUE(CheckDlgButton(dialog, 11, kChecked));
-    EXPECT_EQ(IsDlgButtonChecked(dialog, 11), kChecked);
-    EXPECT_EQ(IsDlgButtonChecked(dialog, 12), 0u);
-    EXPECT_FALSE(CheckDlgButton(dialog, 99, kChecked));
-    EXPECT_EQ(SendDlgItemMessageW(dialog, 16, 0x0087, 0, 0), 0x01);
-    EXPECT_EQ(SendDlgItemMessageW(dialog, 99, 0x0087, 0, 0), 0);
+    EXPECT_TRUE(CheckDlgButton(dialog, 11, BST_CHECKED));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 11), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 12), BST_UNCHECKED);
+    EXPECT_FALSE(CheckDlgButton(dialog, 99, BST_CHECKED));
+    EXPECT_EQ(SendDlgItemMessageW(dialog, 16, WM_GETDLGCODE, 0, 0), 0x01);
+    EXPECT_EQ(SendDlgItemMessageW(dialog, 99, WM_GETDLGCODE, 0, 0), 0);
 }
 
 TEST_F(DialogTest, NumbersInControls) {

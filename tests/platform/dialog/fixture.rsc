@@ -68,3 +68,19 @@ dialog 105
     caption "Broken"
     control "NoSuchClass" 50 "" 4 4 50 12 style WS_VISIBLE
 end
+
+// A small dialog of the standard controls, centred on the screen.
+dialog 106
+    rect 0 0 150 112
+    style WS_POPUP | WS_BORDER | WS_VISIBLE | DS_SETFONT | DS_CENTER
+    font 8 "Tahoma"
+    caption "Options"
+    control "STATIC" 65535 "Game Type:" 6 8 50 10 style WS_VISIBLE | SS_LEFT
+    control "COMBOBOX" 5001 "" 60 6 84 60 style WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST
+    control "BUTTON" 5000 "Timed Game" 6 24 80 12 style WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX
+    control "STATIC" 65535 "Player:" 6 43 50 10 style WS_VISIBLE | SS_LEFT
+    control "EDIT" 5002 "" 60 41 84 13 style WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL
+    control "LISTBOX" 5003 "" 6 60 138 30 style WS_VISIBLE | WS_TABSTOP | WS_BORDER | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT
+    control "BUTTON" IDOK "OK" 30 94 40 14 style WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON
+    control "BUTTON" IDCANCEL "Cancel" 80 94 40 14 style WS_VISIBLE | WS_TABSTOP
+end

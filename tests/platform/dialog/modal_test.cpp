@@ -25,6 +25,8 @@ INT_PTR CALLBACK Ending(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
                 EndDialog(dialog, GetWindowLongW(dialog, DWL_USER));
             }
             return TRUE;
+        case WM_ACTIVATE:
+            return TRUE;  // as a dialog that tells the shell does: the focus still comes back
         case WM_APP:
             nestedResult = DialogBoxIndirectParamW(nullptr, Template(101), dialog, Ending, 77);
             return TRUE;

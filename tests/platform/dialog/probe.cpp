@@ -15,21 +15,16 @@ std::map<HWND, ProbeState>& Probes() {
     return probes;
 }
 
-constexpr UINT kGetDlgCode = 0x0087;
-constexpr UINT kGetCheck = 0x00F0;
-constexpr UINT kSetCheck = 0x00F1;
-constexpr UINT kSetSel = 0x00B1;
-
 LRESULT CALLBACK ProbeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case kGetDlgCode:
+        case WM_GETDLGCODE:
             return GetWindowLongW(window, GWL_STYLE) & 0xFF;
-        case kGetCheck:
+        case BM_GETCHECK:
             return static_cast<LRESULT>(Probes()[window].check);
-        case kSetCheck:
+        case BM_SETCHECK:
             Probes()[window].check = wParam;
             return 0;
-        case kSetSel:
+        case EM_SETSEL:
             ++Probes()[window].selectAll;
             return 0;
         case WM_NCDESTROY:
