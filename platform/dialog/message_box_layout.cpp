@@ -108,11 +108,13 @@ MessageBoxLayout LayOutMessageBox(UINT type, std::u16string_view text, HFONT tex
     }
     rowWidth += gap * static_cast<int>(layout.buttons.size() - 1);
 
-    // The box never grows past the screen: a text too long for it is cut at the bottom.
-    const int fixed = contentTop + pad + buttonHeight + pad + border;
-    const int contentHeight = std::min(std::max(textRect.bottom, layout.icon.bottom) - contentTop,
-                                       std::max(screenHeight - fixed, line));
-    textRect.bottom = std::min<LONG>(textRect.bottom, contentTop + contentHeight);
+    // The box never grows past the screen: a text too long for it loses its last lines.
+    const int available =
+        std::max(screenHeight - (contentTop + pad + buttonHeight + pad + border), line);
+    if (textRect.bottom - contentTop > available) {
+        textRect.bottom = contentTop + available / line * line;
+    }
+    const int contentHeight = std::max(textRect.bottom, layout.icon.bottom) - contentTop;
     layout.text = textRect;
     const int buttonTop = contentTop + contentHeight + pad;
     int x = (width - rowWidth) / 2;

@@ -150,6 +150,16 @@ TEST_F(MessageBoxTest, BeforeAnyWindowExists) {
     EXPECT_EQ(answer, IDOK);
 }
 
+const char16_t kLongText[] =
+    u"No skins found. Please, reinstall the application or copy some skins to \\Program "
+    u"Files\\Fortalis\\Skins. No skins found. Please, reinstall the application or copy some "
+    u"skins to the folder. No skins found. Please, reinstall the application or copy some skins "
+    u"to the folder. No skins found. Please, reinstall the application or copy some skins to the "
+    u"folder. No skins found. Please, reinstall the application or copy some skins to the folder. "
+    u"No skins found. Please, reinstall the application or copy some skins to the folder. No "
+    u"skins found. Please, reinstall the application or copy some skins to the folder. No skins "
+    u"found. Please, reinstall the application or copy some skins to the folder. The end.";
+
 // The box on screen: a full-width white box with a blue title band, the icon, the text and the
 // buttons inside it; saved as pictures to look at.
 TEST_F(MessageBoxTest, LooksRightOnBothScreenClasses) {
@@ -174,6 +184,7 @@ TEST_F(MessageBoxTest, LooksRightOnBothScreenClasses) {
          "message_box_vga_question.png"},
         {"qvga", MB_OKCANCEL | MB_ICONINFORMATION, u"No skins found.\nPlease reinstall.",
          "message_box_qvga_information.png"},
+        {"qvga", MB_OK | MB_ICONERROR, kLongText, "message_box_qvga_long.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -184,6 +195,8 @@ TEST_F(MessageBoxTest, LooksRightOnBothScreenClasses) {
             [&] { return MessageBoxW(nullptr, c.text, u"Warning", c.type); }, {[&] {
                 EXPECT_TRUE(headless::SavePng(std::filesystem::path(PICTURES_DIR) / c.file));
                 const RECT& w = layout.window;
+                EXPECT_GE(w.top, 0) << "on the screen";
+                EXPECT_LE(w.bottom, headless::Screen().height);
                 EXPECT_EQ(w.left, 0);
                 EXPECT_EQ(w.right, width) << "full width";
                 const int bandY = w.top + (layout.title.top + layout.title.bottom) / 2;
