@@ -133,6 +133,16 @@ class ComboBox final : public Control {
                 Redraw();
                 return 0;
             }
+            case WM_SETFONT: {
+                // The box follows the height of its font.
+                const LRESULT result = Control::Handle(message, wParam, lParam);
+                const RECT client = Client();
+                resizing_ = true;
+                SetWindowPos(Window(), nullptr, 0, 0, client.right, BoxHeight(),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                resizing_ = false;
+                return result;
+            }
             case CB_ADDSTRING: {
                 int at = count;
                 if (Style() & CBS_SORT) {
@@ -385,7 +395,8 @@ class ComboBox final : public Control {
         // Rows: what the height given at creation leaves below the box, within limits.
         const int rowHeight = static_cast<int>(SendMessageW(popup_, LB_GETITEMHEIGHT, 0, 0));
         const int count = static_cast<int>(items_.size());
-        int rows = std::max(1, (dropHeight_ - BoxHeight()) / std::max(rowHeight, 1));
+        int rows =
+            std::max(1, (dropHeight_ - BoxHeight() + rowHeight / 2) / std::max(rowHeight, 1));
         rows = std::clamp(std::min(rows, kMostRows), 1, std::max(count, 1));
         const int height = rows * rowHeight + 2;  // and the border
         RECT box{};

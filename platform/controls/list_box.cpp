@@ -370,7 +370,7 @@ void ListBox::Paint(HDC dc, const RECT& client) {
     const COLORREF text = GetTextColor(dc);
     const RECT area = ItemArea();
     const int row = RowHeight();
-    const int margin = Scale(2);
+    const int margin = Scale(3);
     const int rows = (Style() & LBS_NOINTEGRALHEIGHT) ? VisibleRows() + 1 : VisibleRows();
     for (int i = top_; i < static_cast<int>(items_.size()) && i < top_ + rows; ++i) {
         const int y = (i - top_) * row;

@@ -213,7 +213,7 @@ bool Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
     for (std::size_t i = 0; i < q.entries.size(); ++i) {
         if (q.entries[i].raw) {
             if (i != 0) {
-                break;  // input is routed only once everything before it was taken
+                continue;  // input is routed once everything before it was taken
             }
             const InputEvent input = q.entries.front().input;
             q.entries.pop_front();
@@ -234,7 +234,8 @@ bool Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
             return true;
         }
     }
-    if (q.quit && ((low == 0 && high == 0) || (WM_QUIT >= low && WM_QUIT <= high))) {
+    // WM_QUIT belongs to no window: a loop that filters by window does not see it.
+    if (q.quit && !filter && ((low == 0 && high == 0) || (WM_QUIT >= low && WM_QUIT <= high))) {
         *out = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(q.exitCode), 0);
         if (remove) {
             q.quit = false;

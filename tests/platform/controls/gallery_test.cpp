@@ -101,6 +101,24 @@ TEST(Gallery, EveryControlOnBothScreens) {
         }
         const std::string file = std::string("controls-gallery-") + profile + ".png";
         EXPECT_TRUE(headless::SavePng(file));
+        // The same with the combo box's list open and a button held down.
+        RECT box{};
+        GetWindowRect(GetDlgItem(host.window, 3), &box);
+        headless::Tap(box.left + 5, box.top + 5);
+        headless::RunUntilIdle();
+        EXPECT_TRUE(headless::SavePng(std::string("controls-gallery-open-") + profile + ".png"));
+        // Then the list closed, the check box focused and Cancel held down.
+        headless::Key(VK_ESCAPE);
+        SetFocus(GetDlgItem(host.window, 4));
+        headless::RunUntilIdle();
+        EXPECT_TRUE(headless::SavePng(std::string("controls-gallery-focus-") + profile + ".png"));
+        RECT cancel{};
+        GetWindowRect(GetDlgItem(host.window, 7), &cancel);
+        headless::StylusDown(cancel.left + 5, cancel.top + 5);
+        headless::RunUntilIdle();
+        EXPECT_TRUE(headless::SavePng(std::string("controls-gallery-pressed-") + profile + ".png"));
+        headless::StylusUp(cancel.left + 5, cancel.top + 5);
+        headless::RunUntilIdle();
     }
 }
 
