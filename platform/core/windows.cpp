@@ -5,6 +5,7 @@
 #include "ce/errors.h"
 #include "core/backend.h"
 #include "core/instance_link.h"
+#include "core/non_client.h"
 #include "core/paint.h"
 #include "core/text_util.h"
 #include "core/window_tree.h"
@@ -182,6 +183,20 @@ HWND MainTopLevelWindow() {
     return best;
 }
 
+namespace {
+NonClientArea& TheNonClientArea() {
+    static NonClientArea area;
+    return area;
+}
+}  // namespace
+
+void SetNonClientArea(const NonClientArea& area) {
+    TheNonClientArea() = area;
+}
+const NonClientArea& CurrentNonClientArea() {
+    return TheNonClientArea();
+}
+
 void ResetWindowManager() {
     while (!TopLevelWindows().empty()) {
         const HWND h = TopLevelWindows().front();
@@ -287,7 +302,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         return nullptr;
     }
     const bool child = style & WS_CHILD;
-    if (parent && !FindWindow(parent)) {
+    if (parent && (!FindWindow(parent) || FindWindow(parent)->destroying)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
@@ -628,6 +643,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             if (r) {
                 *r = {r->left + t, r->top + t, std::max(r->left + t, r->right - t),
                       std::max(r->top + t, r->bottom - t)};
+                if (const auto extend = CurrentNonClientArea().calcSize) {
+                    extend(window, *r);
+                }
             }
             return 0;
         }

@@ -53,6 +53,11 @@ LRESULT CALLBACK MainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 int WINAPI TestMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
+    // A second copy hands over to the first, as the program does.
+    if (HWND first = FindWindowW(u"RunMain", nullptr)) {
+        SetForegroundWindow(first);
+        return -5;
+    }
     WNDCLASSW wc{};
     wc.lpfnWndProc = MainProc;
     wc.hInstance = instance;
@@ -94,6 +99,7 @@ TEST(RunProgram, StepsRunWhenTheProgramIsIdle) {
                        headless::Advance(100);
                    },
                    [&] { headless::Tap(20, 20); },
+                   [&] { EXPECT_EQ(headless::RunProgram(TestMain, {}), -5) << "a second copy"; },
                    [&] {
                        EXPECT_FALSE(program.nested) << "the nested loop ended on the tap";
                        EXPECT_EQ(program.taps, 2);

@@ -282,3 +282,55 @@ TEST(Window, GeometryAndMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cursor, OnlyTheBusyCursorShows) {
+    Recorder rec;
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    ASSERT_TRUE(wait && arrow);
+    EXPECT_EQ(LoadCursorW(nullptr, MAKEINTRESOURCEW(1)), nullptr);
+    EXPECT_EQ(SetCursor(wait), nullptr);
+    EXPECT_TRUE(headless::BusyShown());
+    EXPECT_EQ(SetCursor(nullptr), wait);
+    EXPECT_FALSE(headless::BusyShown());
+    SetCursor(arrow);
+    EXPECT_FALSE(headless::BusyShown());
+    SetCursor(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Queue, PriorityAndFilters) {
+    Recorder rec;
+    HWND a = rec.Create(WS_VISIBLE, 0, 0, 240, 320);
+    HWND b = rec.Create(0, 0, 0, 10, 10);
+    headless::RunUntilIdle();
+    SetTimer(a, 1, 10, nullptr);
+    headless::Advance(0);
+    Sleep(10);  // the timer is due, and nothing has run
+    InvalidateRect(a, nullptr, FALSE);
+    PostQuitMessage(4);
+    headless::Tap(5, 5);
+    PostMessageW(b, WM_USER, 0, 0);
+
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, b, 0, 0, PM_REMOVE)) << "a window filter skips the others";
+    EXPECT_EQ(m.message, WM_USER);
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    EXPECT_EQ(m.message, WM_TIMER) << "a range filter reaches past the rest";
+    std::vector<UINT> order;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        order.push_back(m.message);
+        if (m.message != WM_QUIT) {
+            DispatchMessageW(&m);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_QUIT, WM_PAINT, WM_TIMER}))
+        << "posted and input in order, then quit, paint and timers";
+}
+
+}  // namespace
