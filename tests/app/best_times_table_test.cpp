@@ -105,6 +105,25 @@ TEST(BestTimesTable, RefusesBytesThatAreNoTable) {
     }
 }
 
+TEST(BestTimesTable, DialogTexts) {
+    struct Case {
+        BestTimeEntry entry;
+        BestTimeRow row;
+    };
+    const Case cases[] = {
+        {{u"Ada", 59}, {u"Ada", u"0:59"}},
+        {{u"", 600}, {u"", u"10:00"}},
+        {{u"Bob", 3725}, {u"Bob", u"62:05"}},
+        {{u"Left over", 0}, {u"---", u"---"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DescribeBestTime(c.entry), c.row) << c.entry.seconds;
+    }
+    EXPECT_EQ(QualifyText(125),
+              u"You win!\nYour time (2:05) is qualified for the Best Times list.\n\nPlease "
+              u"enter your name:");
+}
+
 class BestTimesStoreTest : public testing::RegistryTest {
   protected:
     RegistryKeyValueStore registry_;
