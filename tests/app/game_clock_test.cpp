@@ -36,7 +36,7 @@ TEST(GameClock, CountsWholeSecondsBetweenTicksAndSkipsPauses) {
     clock.Tick(1021, kUntimed, false);
     EXPECT_EQ(clock.Elapsed(), 5u);
 
-    clock.Tick(900, kUntimed, false);  // the system clock was set back
+    EXPECT_FALSE(clock.Tick(900, kUntimed, false).redraw) << "the system clock was set back";
     clock.Tick(901, kUntimed, false);
     EXPECT_EQ(clock.Elapsed(), 6u);
 }
