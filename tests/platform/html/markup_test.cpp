@@ -194,6 +194,17 @@ TEST_F(MarkupTest, ParagraphsAndListsShapeThePage) {
     EXPECT_EQ(list.lines[3].fragments[0].x, list.lines[0].fragments[0].x);
 }
 
+TEST_F(MarkupTest, TextScalesWithTheDensity) {
+    const auto small = LayOutMarkup(u"Rules<br>x", 240);
+    ce::headless::Start("vga");
+    const auto large = LayOutMarkup(u"Rules<br>x", 480);
+    ASSERT_EQ(small.lines.size(), 2u);
+    ASSERT_EQ(large.lines.size(), 2u);
+    EXPECT_NEAR(large.lines[0].height, 2 * small.lines[0].height, 2);
+    EXPECT_NEAR(large.lines[0].fragments[0].width, 2 * small.lines[0].fragments[0].width, 3);
+    EXPECT_EQ(large.lines[0].fragments[0].x, 2 * small.lines[0].fragments[0].x);
+}
+
 TEST_F(MarkupTest, NastyInputNeverBreaksTheReaderOrTheLayout) {
     std::u16string deep;
     for (int i = 0; i < 2000; ++i) {
