@@ -137,6 +137,15 @@ class Sdl final : public core::Backend {
                          SDL_GetError());
             return false;
         }
+        // Without a display SDL falls back to drawing nowhere; a window nobody sees is no use.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+            std::fprintf(stderr,
+                         "%s: no display to open a window on (is DISPLAY set?); "
+                         "CE_BACKEND=headless runs without one\n",
+                         device::ProgramName());
+            return false;
+        }
         const device::Profile& p = device::CurrentProfile();
         const int zoom = ChooseZoom(p.width, p.height);
         window_ = SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED,
