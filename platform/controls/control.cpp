@@ -37,6 +37,16 @@ int LineHeight(HFONT font) {
     return std::max<int>(tm.tmHeight, 1);
 }
 
+LRESULT Control::Dispatch(Control* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    ++control->busy_;
+    control->retired_ = control->retired_ || message == WM_NCDESTROY;
+    const LRESULT result = control->Handle(message, wParam, lParam);
+    if (--control->busy_ == 0 && control->retired_) {
+        delete control;
+    }
+    return result;
+}
+
 LRESULT Control::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT:

@@ -37,6 +37,10 @@ class Control {
     // leaves the rest to DefWindowProcW.
     virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Hands a message to `control`; deletes it after WM_NCDESTROY once no message of it is in
+    // progress any more.
+    static LRESULT Dispatch(Control* control, UINT message, WPARAM wParam, LPARAM lParam);
+
   protected:
     // Paints the whole client area. `dc` draws on the window with the control's font selected.
     virtual void Paint(HDC dc, const RECT& client) = 0;
@@ -67,13 +71,16 @@ class Control {
 
     HWND window_;
     HFONT font_ = nullptr;
+    int busy_ = 0;          // messages in progress
+    bool retired_ = false;  // WM_NCDESTROY arrived
 };
 
-// Registers one class whose windows each get a T(HWND) on WM_NCCREATE, deleted after
-// WM_NCDESTROY. Answers false when the class could not be registered.
+// The window procedure of a control class: each window gets a T(HWND) on WM_NCCREATE. The
+// object outlives WM_NCDESTROY until the last of its messages in progress returns, so a parent
+// that destroys the control while handling its notification leaves it nothing dangling.
 template <class T>
 LRESULT CALLBACK ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* control = reinterpret_cast<T*>(GetWindowLongW(window, 0));
+    auto* control = reinterpret_cast<Control*>(GetWindowLongW(window, 0));
     if (message == WM_NCCREATE && !control) {
         control = new T(window);
         SetWindowLongW(window, 0, reinterpret_cast<LONG_PTR>(control));
@@ -83,11 +90,8 @@ LRESULT CALLBACK ControlProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     }
     if (message == WM_NCDESTROY) {
         SetWindowLongW(window, 0, 0);
-        const LRESULT result = control->Handle(message, wParam, lParam);
-        delete control;
-        return result;
     }
-    return control->Handle(message, wParam, lParam);
+    return Control::Dispatch(control, message, wParam, lParam);
 }
 
 bool RegisterControl(LPCWSTR name, WNDPROC procedure, UINT classStyle);

@@ -24,6 +24,9 @@ LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             n.code = HIWORD(w);
             n.from = reinterpret_cast<HWND>(l);
             host->notices.push_back(n);
+            if (host->destroyOn == WM_COMMAND) {
+                DestroyWindow(n.from);
+            }
             return 0;
         }
         case WM_NOTIFY: {
@@ -37,6 +40,10 @@ LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
                 n.list = *reinterpret_cast<const NMLISTVIEW*>(l);
             }
             host->notices.push_back(n);
+            if (host->destroyOn == WM_NOTIFY) {
+                DestroyWindow(n.from);
+                return 0;
+            }
             return (header->code == TCN_SELCHANGING && host->refuseTabChange) ? TRUE : 0;
         }
         case WM_DRAWITEM: {

@@ -35,6 +35,7 @@ class Host {
     HBRUSH staticBrush = nullptr;                 // answer to WM_CTLCOLORSTATIC, if any
     COLORREF staticText = CLR_INVALID;            // text colour it sets, if any
     bool refuseTabChange = false;
+    UINT destroyOn = 0;  // WM_COMMAND or WM_NOTIFY: destroys the control that sent it
 
     static Host* current;
 };
