@@ -175,6 +175,35 @@ TEST_F(MessageBoxTest, OverAModalDialog) {
                   }});
 }
 
+// The main window asks its question while it is being created, before it is shown.
+LRESULT CALLBACK AskingWhileCreated(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        asked = MessageBoxW(window, u"Reset all your preferences?", u"Warning",
+                            MB_YESNO | MB_ICONWARNING);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(MessageBoxTest, FromTheOwnersCreation) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = AskingWhileCreated;
+    wc.lpszClassName = u"Asking";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND main = nullptr;
+    RunWithSteps(
+        [&] {
+            main = CreateWindowExW(0, u"Asking", u"Main", WS_VISIBLE, 0, 0, 240, 294, nullptr,
+                                   nullptr, nullptr, nullptr);
+            return 0;
+        },
+        {[] { headless::Key(VK_ESCAPE); }});
+    EXPECT_EQ(asked, IDNO);
+    ASSERT_TRUE(IsWindow(main));
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(GetActiveWindow(), main);
+}
+
 TEST_F(MessageBoxTest, BeforeAnyWindowExists) {
     // Start-up errors come before the program has a window of its own.
     const INT_PTR answer = RunWithSteps(
