@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/registry_paths.h"
+#include "app/time_text.h"
 #include "engine/byte_io.h"
 
 namespace app {
@@ -103,6 +104,18 @@ bool BestTimesTable::FromBytes(std::span<const std::uint8_t> bytes, BestTimesTab
     }
     out = std::move(table);
     return true;
+}
+
+BestTimeRow DescribeBestTime(const BestTimeEntry& entry) {
+    if (entry.IsEmpty()) {
+        return {u"---", u"---"};
+    }
+    return {entry.name, MinutesSecondsText(entry.seconds)};
+}
+
+std::u16string QualifyText(std::uint32_t seconds) {
+    return u"You win!\nYour time (" + MinutesSecondsText(seconds) +
+           u") is qualified for the Best Times list.\n\nPlease enter your name:";
 }
 
 BestTimesStore::BestTimesStore(engine::KeyValueStore& store, std::u16string_view basePath,

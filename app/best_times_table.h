@@ -54,6 +54,19 @@ class BestTimesTable {
     std::array<BestTimeEntry, kEntries> entries_{};
 };
 
+// The two columns of the best-times list for one entry: the name and the time, or "---" in both
+// for an empty entry.
+struct BestTimeRow {
+    std::u16string name;
+    std::u16string time;
+
+    bool operator==(const BestTimeRow&) const = default;
+};
+BestTimeRow DescribeBestTime(const BestTimeEntry& entry);
+
+// The name dialog's message for a qualifying time.
+std::u16string QualifyText(std::uint32_t seconds);
+
 // The best-times table of one game in the store. Store failures are not reported: a table that
 // cannot be read is taken as empty. A missing value is written as an empty table at once; a
 // damaged one is left as it is until the table is next changed.

@@ -33,14 +33,12 @@ GameClock::TickResult GameClock::Tick(std::int64_t nowSeconds, const Settings& s
     }
     if (resync_) {
         resync_ = false;
-    } else if (nowSeconds != lastReading_) {
-        // A clock set backwards adds nothing; counting goes on from the new reading.
-        if (nowSeconds > lastReading_) {
-            elapsed_ += static_cast<std::uint32_t>(nowSeconds - lastReading_);
-        }
+    } else if (nowSeconds > lastReading_) {
+        elapsed_ += static_cast<std::uint32_t>(nowSeconds - lastReading_);
         result.redraw = settings.showTimer && !fieldDragging;
         result.checkGameEnd = TimeIsUp(settings);
     }
+    // A clock set backwards adds nothing; counting goes on from the new reading.
     lastReading_ = nowSeconds;
     return result;
 }

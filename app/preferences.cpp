@@ -159,8 +159,9 @@ PreferencesStore::LoadResult PreferencesStore::Load(Preferences& prefs,
                                                     const ResetQuestion& askReset) const {
     bool existed = false;
     const RegistryKey key = RegistryKey::Create(prefsPath_, &existed);
-    if (!existed) {
-        // First start (or no registry at all): the defaults, stored at once.
+    // A first start, or a reset after an abnormal end: every default, stored at once with the
+    // run marked.
+    const auto startFromDefaults = [&] {
         const bool derived = SetDefaults(prefs);
         prefs.failed = 1;
         if (!derived) {
@@ -168,23 +169,18 @@ PreferencesStore::LoadResult PreferencesStore::Load(Preferences& prefs,
         }
         WriteAll(key, prefs);
         return LoadResult::kLoaded;
+    };
+    if (!existed) {
+        return startFromDefaults();
     }
 
     std::uint8_t failed = 0;
     ReadByte(key, u"failed", failed, Anything);
-    if (failed != 0) {
-        // The previous run ended without saving.
-        if (askReset && askReset()) {
-            const bool derived = SetDefaults(prefs);
-            prefs.failed = 1;
-            if (!derived) {
-                return LoadResult::kApplicationCorrupted;
-            }
-            WriteAll(key, prefs);
-            return LoadResult::kLoaded;
-        }
-    } else {
+    if (failed == 0) {
         WriteByte(key, u"failed", 1);
+    } else if (askReset && askReset()) {
+        // The previous run ended without saving, and the player chose to start afresh.
+        return startFromDefaults();
     }
 
     Preferences read;

@@ -88,8 +88,6 @@ class PopupList final : public ListBox {
         }
     }
 
-    using ListBox::SetSelection;
-
   protected:
     bool WantsBar() const override { return true; }
     void UserSelected(bool) override {}
@@ -238,11 +236,26 @@ class ComboBox final : public Control {
                     SetFocus(Window());
                 }
                 if (GetFocus() == Window()) {
-                    Dropped() ? Close(false) : Open();
+                    if (Dropped()) {
+                        Close(false);
+                    } else {
+                        Open();
+                    }
                 }
                 return 0;
             case WM_KEYDOWN:
                 Key(static_cast<WORD>(wParam));
+                return 0;
+            case WM_CHAR:
+                if (wParam > 0x20) {
+                    if (Dropped()) {
+                        SendMessageW(popup_, WM_CHAR, wParam, lParam);
+                    } else if (const int at = NextStartingWith(items_, selected_,
+                                                               static_cast<char16_t>(wParam));
+                               at >= 0) {
+                        Choose(at);
+                    }
+                }
                 return 0;
             case WM_SETFOCUS:
                 Command(CBN_SETFOCUS);
@@ -281,7 +294,7 @@ class ComboBox final : public Control {
         FillRect(dc, &client, brush);
         const COLORREF ink = GetSysColor(Enabled() ? COLOR_WINDOWFRAME : COLOR_GRAYTEXT);
         const RECT button = ButtonRect(client);
-        OutlineBox(dc, client, ink);
+        Outline(dc, client, ink);
         // The arrow button: a rule to its left and a small triangle pointing down.
         const RECT rule{button.left, client.top, button.left + 1, client.bottom};
         FillSolid(dc, rule, ink);
@@ -311,7 +324,6 @@ class ComboBox final : public Control {
         return {std::max(client.left, client.right - Scale(13)), client.top, client.right,
                 client.bottom};
     }
-    static void OutlineBox(HDC dc, const RECT& r, COLORREF ink) { Outline(dc, r, ink); }
 
     std::u16string SelectedText() const {
         return (selected_ >= 0 && selected_ < static_cast<int>(items_.size()))

@@ -130,6 +130,27 @@ bool ListBox::HandleKey(WORD key) {
     return true;
 }
 
+int NextStartingWith(const std::vector<ListBox::Item>& items, int after, char16_t c) {
+    auto fold = [](char16_t x) {
+        return (x >= u'a' && x <= u'z') ? static_cast<char16_t>(x - 32) : x;
+    };
+    const int count = static_cast<int>(items.size());
+    for (int i = 1; i <= count; ++i) {
+        const int at = (std::max(after, -1) + i + count) % count;
+        const std::u16string& text = items[static_cast<std::size_t>(at)].text;
+        if (!text.empty() && fold(text[0]) == fold(c)) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+void ListBox::TypeAhead(char16_t c) {
+    if (const int at = NextStartingWith(items_, selected_, c); at >= 0) {
+        SetSelection(at, true);
+    }
+}
+
 bool ListBox::PressBar(POINT p) {
     if (!BarShown()) {
         return false;
@@ -304,6 +325,11 @@ LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_KEYDOWN:
             HandleKey(static_cast<WORD>(wParam));
+            return 0;
+        case WM_CHAR:
+            if (wParam > 0x20) {
+                TypeAhead(static_cast<char16_t>(wParam));
+            }
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {

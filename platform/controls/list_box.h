@@ -39,6 +39,8 @@ class ListBox : public Control {
     void SetTop(int top);
     void EnsureVisible(int index);
     bool HandleKey(WORD key);
+    // Selects the next item after the selection whose text starts with `c`, any case.
+    void TypeAhead(char16_t c);
     // Handles a press on the bar; false when `p` is not on it.
     bool PressBar(POINT p);
 
@@ -54,5 +56,9 @@ class ListBox : public Control {
     LRESULT Insert(int at, LPCWSTR text);
     void StylusAt(POINT p, bool first);
 };
+
+// The index of the first item after `after` (wrapping round) whose text starts with `c` in
+// any case; -1 when there is none.
+int NextStartingWith(const std::vector<ListBox::Item>& items, int after, char16_t c);
 
 }  // namespace ce::controls

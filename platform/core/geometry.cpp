@@ -6,6 +6,7 @@
 #include "core/device.h"
 #include "core/paint.h"
 #include "core/window_area.h"
+#include "core/window_events.h"
 #include "core/window_tree.h"
 
 namespace ce::core {
@@ -367,6 +368,7 @@ BOOL ShowWindow(HWND window, int command) {
             WindowHidden(window);
             InvalidateScreenArea(exposed, window);
         }
+        NotifyWindowEvent(window, show ? WindowEvent::Shown : WindowEvent::Hidden);
     }
     w = FindWindow(window);
     if (w && show && activate && IsTopLevel(*w) && !(w->exStyle & WS_EX_NOACTIVATE) &&

@@ -8,6 +8,7 @@
 #include "core/non_client.h"
 #include "core/paint.h"
 #include "core/text_util.h"
+#include "core/window_events.h"
 #include "core/window_tree.h"
 
 namespace ce::core {
@@ -83,6 +84,10 @@ void DestroyTree(HWND h) {
     Deliver(h, WM_NCDESTROY, 0, 0);
     w = FindWindow(h);
     if (!w) {
+        return;
+    }
+    NotifyWindowEvent(h, WindowEvent::Destroyed);
+    if (!(w = FindWindow(h))) {
         return;
     }
     NotifyDestroyed(h);
@@ -176,7 +181,9 @@ HWND MainTopLevelWindow() {
     HWND best = nullptr;
     for (HWND h : TopLevelWindows()) {
         const Window* w = FindWindow(h);
-        if (w && !w->owner && !w->destroying && (!best || slot(h) < slot(best))) {
+        // The device's own bars (taskbar, menu bars) never take activation: they are not it.
+        if (w && !w->owner && !w->destroying && !(w->exStyle & WS_EX_NOACTIVATE) &&
+            (!best || slot(h) < slot(best))) {
             best = h;
         }
     }
@@ -192,6 +199,26 @@ NonClientArea& TheNonClientArea() {
 
 void SetNonClientArea(const NonClientArea& area) {
     TheNonClientArea() = area;
+}
+
+namespace {
+std::vector<WindowEventListener>& Listeners() {
+    static std::vector<WindowEventListener> listeners;
+    return listeners;
+}
+}  // namespace
+
+void AddWindowEventListener(WindowEventListener listener) {
+    Listeners().push_back(std::move(listener));
+}
+
+void NotifyWindowEvent(HWND window, WindowEvent event) {
+    // A listener may add another; those added now hear from the next change on.
+    const std::size_t count = Listeners().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const WindowEventListener listener = Listeners()[i];
+        listener(window, event);
+    }
 }
 const NonClientArea& CurrentNonClientArea() {
     return TheNonClientArea();
@@ -665,6 +692,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         case WM_SETTEXT:
             w->text = std::u16string(TextOf(reinterpret_cast<LPCWSTR>(lParam)));
+            NotifyWindowEvent(window, WindowEvent::TextChanged);
             return TRUE;
         case WM_GETTEXT:
             return CopyText(w->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));

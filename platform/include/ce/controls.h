@@ -16,7 +16,8 @@
 #define WC_LISTVIEWW u"SysListView32"
 #define WC_TABCONTROLW u"SysTabControl32"
 
-// Dialog codes: what keys a control wants for itself rather than for dialog navigation.
+// Dialog codes: what keys a control wants for itself rather than for dialog navigation. They
+// belong with the dialog manager's declarations in ce/window.h and move there when it comes.
 constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 constexpr LRESULT DLGC_WANTTAB = 0x0002;

@@ -177,6 +177,30 @@ TEST_F(ComboFixture, OpensAboveTheBoxNearTheBottomOfTheScreen) {
     EXPECT_EQ(dropped.bottom, box.top);
 }
 
+TEST_F(ComboFixture, ALongListScrollsInsideThePopUp) {
+    Make();
+    for (int i = 0; i < 8; ++i) {
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"more"));
+    }
+    const RECT box = Box();
+    headless::Tap(box.left + 20, box.top + 5);
+    headless::RunUntilIdle();
+    HWND list = List();
+    ASSERT_NE(list, nullptr);
+    RECT dropped{};
+    GetWindowRect(list, &dropped);
+    // The down arrow of the bar, inside the list's border.
+    headless::Tap(dropped.right - 1 - ce::testing::Scaled(13) / 2, dropped.bottom - 3);
+    headless::RunUntilIdle();
+    ASSERT_EQ(List(), list);
+    EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 1);
+    const int row = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    headless::Tap(dropped.left + 20, dropped.top + 1 + row / 2);
+    headless::RunUntilIdle();
+    EXPECT_EQ(List(), nullptr);
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+}
+
 TEST_F(ComboFixture, LosingTheFocusClosesTheList) {
     Make();
     const RECT box = Box();

@@ -99,6 +99,35 @@ TEST_F(EditFixture, SelectionIsReplacedOrDeleted) {
     EXPECT_EQ(TextOf(edit), u"");
 }
 
+TEST_F(EditFixture, ShiftExtendsTheSelectionAndPasswordsShowStars) {
+    Make(ES_AUTOHSCROLL | ES_PASSWORD, u"secret");
+    SendMessageW(edit, EM_SETSEL, 6, 6);
+    headless::KeyDown(VK_SHIFT);
+    headless::Key(VK_LEFT);
+    headless::Key(VK_LEFT);
+    headless::Key(VK_HOME);
+    headless::KeyUp(VK_SHIFT);
+    headless::RunUntilIdle();
+    EXPECT_EQ(SelectionOf(edit), std::make_pair(DWORD{0}, DWORD{6}));
+    headless::Key(VK_RIGHT);  // collapses the selection at its end
+    headless::RunUntilIdle();
+    EXPECT_EQ(SelectionOf(edit), std::make_pair(DWORD{6}, DWORD{6}));
+    EXPECT_EQ(TextOf(edit), u"secret");
+    // It looks exactly like an ordinary edit showing six stars.
+    HWND stars = host.Add(WC_EDITW, u"******", WS_BORDER | ES_AUTOHSCROLL, 10, 40, 150, 20, 2);
+    SetFocus(host.window);
+    headless::RunUntilIdle();
+    int differing = 0;
+    for (int y = 10; y < 30; ++y) {
+        for (int x = 10; x < 160; ++x) {
+            differing += ScreenColour(x, y) != ScreenColour(x, y + 30) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(InkBounds({11, 11, 159, 29}, kWhite).right, 0);
+    DestroyWindow(stars);
+}
+
 TEST_F(EditFixture, LimitKeepsTheFirstCharactersAndReportsMaxText) {
     Make();
     SendMessageW(edit, EM_LIMITTEXT, 15, 0);

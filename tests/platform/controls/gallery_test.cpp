@@ -1,5 +1,5 @@
-// One of every control in a window, on the QVGA and the VGA screen, saved as a picture to look
-// at: crisp text, nothing clipped, nothing overlapping.
+// One of every control in a window, on the QVGA screens (96 and 131 dpi) and the VGA screen,
+// saved as pictures to look at: crisp text, nothing clipped, nothing overlapping.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,7 +88,7 @@ void Fill(Host& host) {
 }
 
 TEST(Gallery, EveryControlOnBothScreens) {
-    for (const char* profile : {"qvga", "vga"}) {
+    for (const char* profile : {"qvga", "qvga-131", "vga"}) {
         Host host(profile);
         Fill(host);
         // Every control drew something inside its own rectangle.
@@ -99,24 +99,28 @@ TEST(Gallery, EveryControlOnBothScreens) {
             r.left = std::max<LONG>(r.left, 0);
             EXPECT_GT(InkBounds(r, RGB(255, 255, 255)).right, 0) << GetDlgCtrlID(child);
         }
-        const std::string file = std::string("controls-gallery-") + profile + ".png";
+        const std::string file =
+            std::string(CE_GALLERY_DIR "/controls-gallery-") + profile + ".png";
         EXPECT_TRUE(headless::SavePng(file));
         // The same with the combo box's list open and a button held down.
         RECT box{};
         GetWindowRect(GetDlgItem(host.window, 3), &box);
         headless::Tap(box.left + 5, box.top + 5);
         headless::RunUntilIdle();
-        EXPECT_TRUE(headless::SavePng(std::string("controls-gallery-open-") + profile + ".png"));
+        EXPECT_TRUE(headless::SavePng(std::string(CE_GALLERY_DIR "/controls-gallery-open-") +
+                                      profile + ".png"));
         // Then the list closed, the check box focused and Cancel held down.
         headless::Key(VK_ESCAPE);
         SetFocus(GetDlgItem(host.window, 4));
         headless::RunUntilIdle();
-        EXPECT_TRUE(headless::SavePng(std::string("controls-gallery-focus-") + profile + ".png"));
+        EXPECT_TRUE(headless::SavePng(std::string(CE_GALLERY_DIR "/controls-gallery-focus-") +
+                                      profile + ".png"));
         RECT cancel{};
         GetWindowRect(GetDlgItem(host.window, 7), &cancel);
         headless::StylusDown(cancel.left + 5, cancel.top + 5);
         headless::RunUntilIdle();
-        EXPECT_TRUE(headless::SavePng(std::string("controls-gallery-pressed-") + profile + ".png"));
+        EXPECT_TRUE(headless::SavePng(std::string(CE_GALLERY_DIR "/controls-gallery-pressed-") +
+                                      profile + ".png"));
         headless::StylusUp(cancel.left + 5, cancel.top + 5);
         headless::RunUntilIdle();
     }

@@ -125,6 +125,26 @@ TEST(ListBox, KeysMoveTheSelection) {
     EXPECT_EQ(changes, 5);  // Up at the top changes nothing
 }
 
+TEST(ListBox, TypingALetterSelectsTheNextItemStartingWithIt) {
+    Host host;
+    HWND list = host.Add(WC_LISTBOXW, u"", kSkinList, 5, 5, 200, 100, 1036);
+    for (const char16_t* s : {u"Blue", u"classic", u"Brown", u"Cards"}) {
+        Add(list, s);
+    }
+    SetFocus(list);
+    struct Step {
+        const char16_t* typed;
+        int selected;
+    };
+    for (const Step s :
+         {Step{u"b", 0}, Step{u"B", 2}, Step{u"b", 0}, Step{u"C", 1}, Step{u"x", 1}}) {
+        headless::Type(s.typed);
+        headless::RunUntilIdle();
+        EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), s.selected)
+            << static_cast<char>(*s.typed);
+    }
+}
+
 TEST(ListBox, ScrollsWithItsBarAndTopIndex) {
     Host host;
     HWND list = host.Add(WC_LISTBOXW, u"", kSkinList, 0, 0, 200, 82, 1036);

@@ -117,9 +117,25 @@ TEST_F(ListViewFixture, DrawsAHeaderAndCentresTheCells) {
     EXPECT_LE(std::abs((first.left + first.right) / 2 - (6 + 70)), 2);
     const RECT time = InkBounds({6 + 140, 6 + rowHeight, 6 + 180, 6 + 2 * rowHeight}, kWhite);
     EXPECT_LE(std::abs((time.left + time.right) / 2 - (6 + 160)), 2);
-    // Ten rows and the header fit the best times list's 161 pixels: no scroll bar.
-    EXPECT_LE(11 * rowHeight + 2, 161);
-    EXPECT_EQ(ScreenColour(5 + 230 - 3, 5 + 161 - 4), kWhite);
+}
+
+TEST(ListView, TheBestTimesFitWithoutAScrollBar) {
+    struct Case {
+        const char* profile;
+        int height;  // of the best times list on that screen
+    };
+    for (const Case c : {Case{"qvga", 161}, Case{"qvga-131", 207}, Case{"vga", 312}}) {
+        Host host(c.profile);
+        HWND list = host.Add(WC_LISTVIEWW, u"", WS_BORDER | LVS_REPORT, 5, 5, 200, c.height, 1);
+        for (int i = 0; i < 10; ++i) {
+            LVITEMW item{};
+            SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        headless::RunUntilIdle();
+        // The bar's column stays blank: no arrow box, no track.
+        const RECT bar{5 + 200 - 1 - Scaled(13), 5 + 1 + Scaled(20), 5 + 200 - 1, 5 + c.height - 1};
+        EXPECT_EQ(InkBounds(bar, kWhite).right, 0) << c.profile;
+    }
 }
 
 TEST_F(ListViewFixture, TapSelectsOneRowAndReportsTheChange) {

@@ -1,7 +1,8 @@
-// Windows: creation and destruction order, sending and posting, handles, longs, the tree,
-// geometry and FindWindowW.
+// Windows: creation and destruction order, sending and posting, the queue's priority, handles,
+// longs, the tree, geometry, FindWindowW, cursors and the events the shell follows.
 #include <gtest/gtest.h>
 
+#include "core/window_events.h"
 #include "recorder.h"
 
 namespace {
@@ -331,6 +332,40 @@ TEST(Queue, PriorityAndFilters) {
     }
     EXPECT_EQ(order, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_QUIT, WM_PAINT, WM_TIMER}))
         << "posted and input in order, then quit, paint and timers";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowEvents, TheShellHearsOfActivationTextAndLifetime) {
+    Recorder rec;
+    static std::vector<std::pair<HWND, ce::core::WindowEvent>> heard;
+    static bool listening = false;
+    heard.clear();
+    if (!listening) {
+        ce::core::AddWindowEventListener([](HWND h, ce::core::WindowEvent e) {
+            if (Recorder::current) {
+                heard.emplace_back(h, e);
+            }
+        });
+        listening = true;
+    }
+    using E = ce::core::WindowEvent;
+    HWND a = rec.Create(WS_VISIBLE, 0, 0, 240, 320);
+    SetWindowTextW(a, u"Game");
+    HWND b = rec.Create(WS_VISIBLE, 0, 0, 100, 100, a);
+    DestroyWindow(b);
+    DestroyWindow(a);
+    EXPECT_EQ(heard, (std::vector<std::pair<HWND, E>>{{a, E::Shown},
+                                                      {a, E::Activated},
+                                                      {a, E::TextChanged},
+                                                      {b, E::Shown},
+                                                      {b, E::Activated},
+                                                      {a, E::Activated},
+                                                      {b, E::Destroyed},
+                                                      {nullptr, E::Activated},
+                                                      {a, E::Destroyed}}));
 }
 
 }  // namespace
