@@ -11,18 +11,23 @@ void CardList::Reset(std::size_t count) {
 
 RuleProgram::RuleProgram(std::span<const std::uint8_t> code) : bytes_(code.begin(), code.end()) {
     bytes_.push_back(0);
+    jumps_.assign(bytes_.size(), kUnknownJump);
 }
 
 namespace {
 
 enum class Step { kContinue, kFinish, kFail };
 
+// Scan results as kept in a program's jump cache: a position, or one of these.
+constexpr std::int32_t kScanFails = -1;
+constexpr std::int32_t kScanEnds = -2;
+
 // The state of one evaluation; lives on the evaluating call's stack.
 class Evaluation {
   public:
     Evaluation(std::span<const CardEntry> listA, std::span<const CardEntry> listB,
-               std::span<const std::uint8_t> code)
-        : lists_{listA, listB}, code_(code) {}
+               std::span<const std::uint8_t> code, std::span<std::int32_t> jumps)
+        : lists_{listA, listB}, code_(code), jumps_(jumps) {}
 
     bool Run() {
         std::uint32_t executed = 0;
@@ -108,39 +113,37 @@ class Evaluation {
 
     // Forward scan for the marker closing an open construct; a scan reaching the end of the
     // program has run off it.
-    Step ScanForward(std::uint8_t opener, std::uint8_t closer) {
+    std::int32_t ScanForward(std::uint8_t opener, std::uint8_t closer) const {
         std::size_t at = position_;
         int depth = 1;
         for (;;) {
             if (!StepForward(at) || code_[at] == kOpEnd) {
-                return Step::kFail;
+                return kScanFails;
             }
             if (code_[at] == opener) {
                 ++depth;
             } else if (code_[at] == closer && --depth == 0) {
-                position_ = at;
-                return Step::kContinue;
+                return static_cast<std::int32_t>(at);
             }
         }
     }
 
-    Step ScanBackToLoop() {
+    std::int32_t ScanBackToLoop() const {
         std::size_t at = position_;
         int depth = 1;
         for (;;) {
             if (at == 0) {
-                return Step::kFail;
+                return kScanFails;
             }
             --at;
             if (at != 0 && code_[at] == kOpPush) {  // the last byte of a PUSH
                 if (at < 2) {
-                    return Step::kFail;
+                    return kScanFails;
                 }
                 at -= 2;
             }
             if (code_[at] == kOpLoop && --depth == 0) {
-                position_ = at;
-                return Step::kContinue;
+                return static_cast<std::int32_t>(at);
             }
             if (code_[at] == kOpEndLoop) {
                 ++depth;
@@ -148,47 +151,72 @@ class Evaluation {
         }
     }
 
-    // IF with a non-zero value: to after the ELSE of this level, else after the ENDIF; the end
-    // of the program ends the evaluation.
-    Step SkipThenPart() {
+    // IF with a non-zero value: to the ELSE of this level, else to the ENDIF. Reaching the end
+    // of the program stops on its 0 byte, where the evaluation then ends.
+    std::int32_t ScanThenPart() const {
         std::size_t at = position_;
         int depth = 1;
         for (;;) {
             if (!StepForward(at)) {
-                return Step::kFail;
+                return kScanFails;
             }
             const std::uint8_t op = code_[at];
-            if (op == kOpEnd) {
-                position_ = at;
-                return Step::kFinish;
+            if (op == kOpEnd || (op == kOpElse && depth == 1)) {
+                return static_cast<std::int32_t>(at);
             }
             if (op == kOpIf) {
                 ++depth;
-            } else if (op == kOpElse && depth == 1) {
-                position_ = at;
-                return Step::kContinue;
             } else if (op == kOpEndIf && --depth == 0) {
-                position_ = at;
-                return Step::kContinue;
+                return static_cast<std::int32_t>(at);
             }
         }
     }
 
-    Step Exit() {
+    std::int32_t ScanExit() const {
         std::size_t at = position_;
         for (;;) {
             if (!StepForward(at)) {
-                return Step::kFail;
+                return kScanFails;
             }
             const std::uint8_t op = code_[at];
             if (op == kOpLabel) {
-                position_ = at;
-                return Step::kContinue;
+                return static_cast<std::int32_t>(at);
             }
             if (op == kOpClause || op == kOpEnd) {
-                return Step::kFinish;
+                return kScanEnds;
             }
         }
+    }
+
+    std::int32_t Scan(std::uint8_t op) const {
+        switch (op) {
+            case kOpEndLoop:
+                return ScanBackToLoop();
+            case kOpBreak:
+                return ScanForward(kOpLoop, kOpEndLoop);
+            case kOpElse:
+                return ScanForward(kOpIf, kOpEndIf);
+            case kOpIf:
+                return ScanThenPart();
+            default:
+                return ScanExit();
+        }
+    }
+
+    // Moves to where the jump instruction at the position leads, scanning only the first time.
+    Step Jump(std::uint8_t op) {
+        std::int32_t& target = jumps_[position_];
+        if (target == RuleProgram::kUnknownJump) {
+            target = Scan(op);
+        }
+        if (target == kScanFails) {
+            return Step::kFail;
+        }
+        if (target == kScanEnds) {
+            return Step::kFinish;
+        }
+        position_ = static_cast<std::size_t>(target);
+        return Step::kContinue;
     }
 
     // Pops a slot number; false for anything but 0 or 1.
@@ -247,7 +275,7 @@ class Evaluation {
                 }
                 return Push(code_[position_ + 1]) ? Step::kContinue : Step::kFail;
             case kOpEndLoop:
-                return ScanBackToLoop();
+                return Jump(op);
             case kOpAdd:
             case kOpMinus:
             case kOpMul:
@@ -316,14 +344,13 @@ class Evaluation {
             case kOpSaveRun:
                 return SaveRun();
             case kOpBreak:
-                return ScanForward(kOpLoop, kOpEndLoop);
             case kOpElse:
-                return ScanForward(kOpIf, kOpEndIf);
+                return Jump(op);
             case kOpIf:
                 if (depth_ == 0) {
                     return Step::kFail;
                 }
-                return stack_[--depth_] == 0 ? Step::kContinue : SkipThenPart();
+                return stack_[--depth_] == 0 ? Step::kContinue : Jump(op);
             case kOpNext:
                 ++cursors_[current_];
                 return Step::kContinue;
@@ -345,7 +372,7 @@ class Evaluation {
                 cursors_[current_] = 0;
                 return Step::kContinue;
             case kOpExit:
-                return Exit();
+                return Jump(op);
             case kOpFirst:
                 return ReadEntry(true);
             case kOpOther:
@@ -358,6 +385,7 @@ class Evaluation {
 
     std::array<std::span<const CardEntry>, 2> lists_;
     std::span<const std::uint8_t> code_;
+    std::span<std::int32_t> jumps_;
     std::size_t position_ = 0;
     std::array<std::int16_t, RuleMachine::kStackSize> stack_;
     std::size_t depth_ = 0;
@@ -375,7 +403,7 @@ bool RuleMachine::Evaluate(const CardList& listA, const CardList* listB,
                            const RuleProgram& program) {
     const std::span<const CardEntry> b =
         listB != nullptr ? listB->Entries() : std::span<const CardEntry>(kTerminatorOnly);
-    Evaluation evaluation(listA.Entries(), b, program.Bytes());
+    Evaluation evaluation(listA.Entries(), b, program.Bytes(), program.jumps_);
     return evaluation.Run();
 }
 

@@ -3,6 +3,7 @@
 // break (overflow, empty stack, a scan running off the program, ...) answers false.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -43,7 +44,10 @@ class CardList {
 // A program's bytes with the closing 0 byte the loader appends.
 class RuleProgram {
   public:
-    RuleProgram() : bytes_(1, 0) {}
+    // A jump-cache slot not yet filled.
+    static constexpr std::int32_t kUnknownJump = INT32_MIN;
+
+    RuleProgram() : bytes_(1, 0), jumps_(1, kUnknownJump) {}
     // Copies the program bytes and appends the closing 0.
     explicit RuleProgram(std::span<const std::uint8_t> code);
 
@@ -53,7 +57,13 @@ class RuleProgram {
     std::span<const std::uint8_t> Bytes() const { return bytes_; }
 
   private:
+    friend class RuleMachine;
+
     std::vector<std::uint8_t> bytes_;
+    // Where the matching scan of the jump instruction at each position ends, found on first use:
+    // a scan depends only on the program and its starting position. One slot per byte, made
+    // with the program, so an evaluation never allocates.
+    mutable std::vector<std::int32_t> jumps_;
 };
 
 enum Opcode : std::uint8_t {

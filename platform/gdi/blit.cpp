@@ -95,11 +95,10 @@ void CombineRow(std::uint32_t* d, const std::uint32_t* s, int n, Op op, std::uin
             }
             break;
         case Op::Keyed:
+            // Written without a branch so that the compiler can do several pixels at once.
             for (int i = 0; i < n; ++i) {
                 const std::uint32_t p = s[i] & 0xFFFFFF;
-                if (p != value) {
-                    d[i] = p;
-                }
+                d[i] = p != value ? p : d[i];
             }
             break;
         case Op::Invert:

@@ -7,6 +7,7 @@
 
 #include <errno.h>  // program_invocation_short_name
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -209,7 +210,7 @@ const char* ProgramName() {
     return program_invocation_short_name;
 }
 
-enum class Outcome { kReady, kDamaged, kFailed };
+enum class Outcome { kReady, kDamaged, kBusy, kFailed };
 
 struct Attempt {
     sqlite3* db = nullptr;
@@ -220,7 +221,10 @@ struct Attempt {
 Attempt Fail(sqlite3* db, int rc, std::string reason) {
     sqlite3_close_v2(db);
     Attempt attempt;
-    attempt.outcome = IsDamage(rc) ? Outcome::kDamaged : Outcome::kFailed;
+    const int primary = rc & 0xFF;
+    attempt.outcome = IsDamage(rc)                                          ? Outcome::kDamaged
+                      : (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) ? Outcome::kBusy
+                                                                             : Outcome::kFailed;
     attempt.reason = reason.empty() ? sqlite3_errstr(rc) : std::move(reason);
     return attempt;
 }
@@ -301,6 +305,19 @@ Attempt TryOpen(const fs::path& path) {
     return attempt;
 }
 
+// Another process may be creating the database or switching it to WAL at this moment; some of
+// those steps answer "busy" at once instead of waiting, so the whole opening is tried again.
+Attempt TryOpenWaiting(const fs::path& path) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    Attempt attempt = TryOpen(path);
+    while (attempt.outcome == Outcome::kBusy && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        attempt = TryOpen(path);
+    }
+    return attempt;
+}
+
 std::string TimestampSuffix() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
@@ -338,7 +355,7 @@ std::unique_ptr<Database> Database::Open(const fs::path& path) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
 
-    Attempt attempt = TryOpen(path);
+    Attempt attempt = TryOpenWaiting(path);
     if (attempt.outcome == Outcome::kDamaged) {
         const fs::path kept = MoveAside(path);
         if (kept.empty()) {
@@ -348,7 +365,7 @@ std::unique_ptr<Database> Database::Open(const fs::path& path) {
         }
         std::fprintf(stderr, "%s: registry %s was damaged (%s); kept as %s, starting a fresh one\n",
                      ProgramName(), path.c_str(), attempt.reason.c_str(), kept.c_str());
-        attempt = TryOpen(path);
+        attempt = TryOpenWaiting(path);
     }
     if (attempt.outcome != Outcome::kReady) {
         std::fprintf(stderr, "%s: registry %s cannot be opened (%s)\n", ProgramName(), path.c_str(),

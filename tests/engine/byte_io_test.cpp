@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/history.h"
 #include "engine/records.h"
 
 namespace engine {
@@ -71,6 +72,21 @@ TEST(ByteIo, RecordsRoundTripInTheirStoredSizes) {
     EXPECT_EQ(pile2, pile);
     EXPECT_EQ(change2, change);
     EXPECT_EQ(entry2, entry);
+}
+
+TEST(History, GrowsByTenWithoutLosingEntries) {
+    History history;
+    EXPECT_EQ(history.Capacity(), 10u);
+    for (std::uint16_t i = 0; i < 11; ++i) {
+        history.Append({.type = kHistoryAcceptsFlip, .a = i});
+    }
+    EXPECT_EQ(history.Capacity(), 20u);
+    ASSERT_EQ(history.Count(), 11u);
+    for (std::uint16_t i = 0; i < 11; ++i) {
+        EXPECT_EQ(history.Entries()[i].a, i);
+    }
+    EXPECT_EQ(history.TakeLast().a, 10);
+    EXPECT_EQ(history.Count(), 10u);
 }
 
 }  // namespace

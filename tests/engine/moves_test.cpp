@@ -85,6 +85,20 @@ TEST_F(Moves, DropChecksTopCardMarkPermissionsAndProgram) {
     EXPECT_TRUE(game_.CanDrop(5, 2));
 }
 
+TEST_F(Moves, AProgramIndexNamingNoProgramAnswersNo) {
+    // A restored pile state may name any program; the definition has three.
+    auto record = game_.SavedRecord(0);
+    const std::size_t pile1 = 6 + CardState::kSize * 10 + PileState::kSize * 1;
+    record[pile1 + 12] = 50;  // drop program
+    record[pile1 + 14] = 3;   // pick-up program
+    std::uint32_t seconds = 0;
+    ASSERT_TRUE(game_.RestoreRecord(record, seconds));
+    EXPECT_FALSE(game_.CanDrop(3, 1));
+    EXPECT_FALSE(game_.TryMove(3, 1, changes_));
+    EXPECT_FALSE(game_.CanPickUp(6));
+    EXPECT_TRUE(game_.CanDrop(6, 0));
+}
+
 TEST_F(Moves, TryMoveMovesTheRunRecordsItAndRefusesInactivePiles) {
     ASSERT_TRUE(game_.TryMove(1, 1, changes_));
     EXPECT_EQ(PileCards(game_, 0), Cards{0});

@@ -12,3 +12,4 @@
 #include "ce/shell.h"
 #include "ce/controls.h"
 #include "ce/dialog.h"
+#include "ce/html.h"

@@ -4,6 +4,7 @@
 
 #include "ce/errors.h"
 #include "ce/gdi.h"
+#include "core/device.h"
 #include "gdi/dc.h"
 #include "gdi/surface.h"
 #include "gdi/window_dc.h"
@@ -203,12 +204,13 @@ TEST(MemoryDc, DibSectionRowsAreThePicture) {
 }
 
 TEST(Device, CapabilitiesAndSystemColours) {
+    ce::device::ConfigureForTesting(*ce::device::FindProfile("vga"), "/nonexistent");
     ce::gdi::ResizeScreen(480, 640);
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 480);
     EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 640);
-    EXPECT_GT(GetDeviceCaps(dc, LOGPIXELSX), 0);
-    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 192);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 192);
     DeleteDC(dc);
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
     EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(0, 0, 0));

@@ -1,4 +1,5 @@
-// The demo scene rendered on the device and compared, pixel for pixel, with stored pictures.
+// The demo program run on the headless device, its screen compared pixel for pixel with stored
+// pictures.
 // PATIORA_UPDATE_PICTURES=1 stores the current rendering instead (review it before committing).
 #include <gtest/gtest.h>
 
@@ -8,36 +9,31 @@
 
 #include "ce/windows.h"
 #include "core/device.h"
-#include "demo_scene.h"
+#include "demo_window.h"
+#include "device/headless.h"
 #include "gdi/surface.h"
-#include "png_file.h"
 
 namespace {
 
 class DemoPicture : public testing::TestWithParam<const char*> {};
 
 TEST_P(DemoPicture, MatchesTheStoredPicture) {
-    const ce::device::Profile& profile = *ce::device::FindProfile(GetParam());
-    ce::device::ConfigureForTesting(profile, std::filesystem::temp_directory_path());
-    ce::gdi::ResizeScreen(profile.width, profile.height);
-
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, profile.width, profile.height);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    demo::PaintScene(dc, RECT{0, 0, profile.width, profile.height});
-    const ce::gdi::Surface rendered = *ce::gdi::BitmapSurface(bitmap);
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    ce::headless::Start(GetParam());
+    const ce::device::Profile& profile = ce::device::CurrentProfile();
+    ce::gdi::Surface rendered;
+    // Once the demo has painted and waits for input, take the screen; then it is closed.
+    const int result =
+        ce::headless::RunProgram(demo::Main, {[&] { rendered = ce::headless::Screen(); }});
+    EXPECT_EQ(result, 0);
 
     const std::filesystem::path stored =
         std::filesystem::path(PATIORA_DEMO_PICTURES) / ("demo_" + profile.name + ".png");
     if (const char* update = std::getenv("PATIORA_UPDATE_PICTURES"); update && *update == '1') {
-        ASSERT_TRUE(gdi_test::WritePng(stored, rendered));
+        ASSERT_TRUE(ce::headless::SavePng(rendered, stored));
         GTEST_SKIP() << "stored " << stored;
     }
     ce::gdi::Surface expected;
-    ASSERT_TRUE(gdi_test::ReadPng(stored, expected)) << stored;
+    ASSERT_TRUE(ce::headless::LoadPng(stored, expected)) << stored;
     ASSERT_EQ(rendered.width, expected.width);
     ASSERT_EQ(rendered.height, expected.height);
     std::size_t differing = 0;
@@ -46,7 +42,7 @@ TEST_P(DemoPicture, MatchesTheStoredPicture) {
     }
     if (differing != 0) {
         const std::string actual = "demo_" + profile.name + ".actual.png";
-        gdi_test::WritePng(actual, rendered);
+        ce::headless::SavePng(rendered, actual);
         ADD_FAILURE() << differing << " pixels differ from " << stored << "; rendering in "
                       << std::filesystem::absolute(actual);
     }

@@ -1,0 +1,152 @@
+#include "field/field_step.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace field {
+
+std::optional<FieldStep> MakeFieldStep(const engine::ChangeRecord& change,
+                                       const std::vector<PileView>& piles) {
+    FieldStep step;
+    step.pile = change.pile;
+    if (change.kind == engine::kChangeMoveCards) {
+        step.kind = kStepMove;
+        step.rangeMode = change.rangeMode;
+        step.rangeStart = static_cast<std::uint16_t>(change.rangeStart);
+        step.rangeCount = change.rangeCount;
+        step.destinationOrFaceUp = change.targetPile;
+        step.insertMode = change.insertMode;
+        step.insertArgument = static_cast<std::uint16_t>(change.insertArgument);
+        return step;
+    }
+    if (change.kind == engine::kChangeCardProperty && change.property == engine::kCardFaceUp) {
+        step.kind = kStepTurn;
+        step.rangeMode = change.rangeMode;
+        step.rangeStart = static_cast<std::uint16_t>(change.rangeStart);
+        step.rangeCount = change.rangeCount;
+        step.destinationOrFaceUp = change.value;
+        return step;
+    }
+    if (change.kind != engine::kChangePileProperty) {
+        return std::nullopt;
+    }
+    switch (change.property) {
+        case engine::kPileActive:
+            step.kind = kStepShow;
+            step.value = change.value;
+            return step;
+        case engine::kPileReverse:
+            step.kind = kStepReverse;
+            return step;
+        case engine::kPileShuffle:
+            step.kind = kStepShuffle;
+            step.value = change.value;
+            return step;
+        case engine::kPileMark: {
+            step.kind = kStepMark;
+            const int markKind = change.pile < piles.size() ? piles[change.pile].markKind : -1;
+            if (markKind == kMarkIndexed) {
+                step.markRank = change.value;
+                step.markChanges = true;
+            } else if (markKind == kMarkCard) {
+                step.markRank = (change.value & 0xFF) - 1;
+                step.markSuit = (change.value >> 8) - 1;
+                step.markChanges = true;
+            }
+            return step;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+CardRange SelectCards(int count, int rangeMode, int rangeStart, int rangeCount) {
+    if (count <= 0) {
+        return {};
+    }
+    CardRange range;
+    switch (rangeMode) {
+        case 0:
+            range = {rangeStart, count - rangeStart - rangeCount};
+            break;
+        case 1:
+            range = {count - rangeStart - rangeCount, rangeCount};
+            break;
+        default:
+            range = {rangeStart, rangeCount};
+            break;
+    }
+    range.first = std::clamp(range.first, 0, count - 1);
+    range.number = std::clamp(range.number, 0, count - range.first);
+    return range;
+}
+
+int InsertPosition(const FieldStep& step, int destinationCount, int moved) {
+    if (step.insertMode == 1) {
+        int at = destinationCount - step.insertArgument;
+        if (step.destinationOrFaceUp == step.pile) {
+            at -= moved;
+        }
+        return at;
+    }
+    return step.insertArgument;
+}
+
+bool MoveCardViews(std::vector<PileView>& piles, int source, int start, int n, int destination,
+                   int at) {
+    const int pileCount = static_cast<int>(piles.size());
+    if (n <= 0 || source < 0 || source >= pileCount || destination < 0 ||
+        destination >= pileCount || start < 0 || start + n > piles[source].Count() || at < 0 ||
+        at > piles[destination].Count()) {
+        return false;
+    }
+    std::vector<CardView>& from = piles[source].cards;
+    std::vector<CardView> block(from.begin() + start, from.begin() + start + n);
+    from.erase(from.begin() + start, from.begin() + start + n);
+    std::vector<CardView>& to = piles[destination].cards;
+    at = std::min(at, static_cast<int>(to.size()));  // a move within one pile that shrank it
+    to.insert(to.begin() + at, block.begin(), block.end());
+    return true;
+}
+
+bool ApplyStep(const FieldStep& step, std::vector<PileView>& piles) {
+    if (step.pile >= piles.size() || step.kind == kStepMove) {
+        return false;
+    }
+    PileView& pile = piles[step.pile];
+    switch (step.kind) {
+        case kStepTurn: {
+            const CardRange range =
+                SelectCards(pile.Count(), step.rangeMode, step.rangeStart, step.rangeCount);
+            for (int i = range.first; i < range.first + range.number; ++i) {
+                pile.cards[static_cast<std::size_t>(i)].faceUp = step.destinationOrFaceUp != 0;
+            }
+            return true;
+        }
+        case kStepShow:
+            pile.visible = step.value != 0;
+            return true;
+        case kStepReverse:
+            std::reverse(pile.cards.begin(), pile.cards.end());
+            return true;
+        case kStepMark:
+            if (step.markChanges) {
+                pile.markRank = step.markRank;
+                pile.markSuit = step.markSuit;
+            }
+            return true;
+        case kStepShuffle: {
+            const int count = pile.Count();
+            for (int i = 0; i < count; ++i) {
+                const int j = static_cast<int>(step.value) * (i + 1) % count;
+                std::swap(pile.cards[static_cast<std::size_t>(i)],
+                          pile.cards[static_cast<std::size_t>(j)]);
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace field

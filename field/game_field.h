@@ -1,0 +1,172 @@
+// GameField: the play area. A child window that keeps its own copy of the piles, paints them
+// through a back buffer, turns the stylus into moves, replays the engine's changes with card
+// animation, blinks hints, owns the keyboard navigator and magnifies long piles.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ce/windows.h"
+#include "engine/records.h"
+#include "field/field_host.h"
+#include "field/field_step.h"
+#include "field/geometry.h"
+#include "field/keyboard_navigator.h"
+#include "field/lens.h"
+#include "field/pile_view.h"
+#include "skins/card_image_set.h"
+#include "skins/memory_image.h"
+
+namespace engine {
+class SolitaireGame;
+}
+
+namespace field {
+
+class GameField {
+  public:
+    // The stylus must move more than this many pixels before a drag starts.
+    static constexpr int kDragThreshold = 3;
+    // A second tap on the selected card within this many seconds runs its pile's tap event.
+    static constexpr int kSecondTapSeconds = 2;
+    static constexpr int kHintRounds = 4;
+    static constexpr DWORD kHintRoundMs = 200;
+    // Pause after each of the four animation frames, so that a move is seen on a fast display.
+    static constexpr DWORD kFramePauseMs = 25;
+
+    // Makes the field as a visible child over the parent's whole client area; nullptr when the
+    // window cannot be created.
+    static std::unique_ptr<GameField> Create(HWND parent, FieldHost& host);
+    ~GameField();
+    GameField(const GameField&) = delete;
+    GameField& operator=(const GameField&) = delete;
+
+    HWND Window() const { return window_; }
+    void SetGame(engine::SolitaireGame* game);
+    void ApplyPlaySettings();
+    void LoadLayout();
+    bool LoadCardImages();
+
+    // --- Painting -----------------------------------------------------------------------------
+    void Render() { Render(true); }
+    void Present(HDC target);
+    void Redraw();
+    void DrawPile(std::uint16_t pile);
+    HDC BackBuffer() const { return backDc_; }
+    void SetRenderNeeded() { renderNeeded_ = true; }
+
+    // --- Replay and animation -----------------------------------------------------------------
+    void ReplayChanges(const std::vector<engine::ChangeRecord>& changes);
+    void ReplaySteps(std::vector<FieldStep>& steps);
+    void AnimateMove(std::uint16_t source, int start, int n, std::uint16_t destination, int at);
+    std::unique_ptr<MemoryImage> MakeBlockImage(std::uint16_t pile, int start, int n, HDC target,
+                                                POINT& firstCard);
+    void FlashHint(std::uint16_t first, std::uint16_t destination);
+
+    // --- Advanced pile view -------------------------------------------------------------------
+    bool ExpandPile(std::uint16_t pile);
+    int LensHit(POINT point) const;
+    bool CollapseExpandedPile();
+    bool IsExpanded() const { return lens_.has_value(); }
+    std::uint16_t ExpandedPile() const { return expandedPile_; }
+    std::uint16_t LensFocus() const { return lensFocus_; }
+
+    // --- State others read or set -------------------------------------------------------------
+    CardImageSet* CardImages() const { return images_.get(); }
+    bool IsDragging() const { return dragging_; }
+    std::uint16_t PressedPile() const { return selection_.pressedPile; }
+    std::uint16_t PressedCard() const { return selection_.pressedCard; }
+    void SetPressed(std::uint16_t pile, std::uint16_t card);
+    std::uint32_t SelectedPile() const { return selection_.selectedPile; }
+    std::uint32_t SelectedCard() const { return selection_.selectedCard; }
+    void Select(std::uint32_t pile, std::uint32_t card);
+    void ClearSelection() { Select(kNone, kNone); }
+    KeyboardNavigator& Navigator() { return navigator_; }
+    const FieldLayout& Layout() const { return layout_; }
+    PileGeometry Geometry(std::uint16_t pile) const;
+    RECT ClientRect() const { return client_; }
+
+    // --- Messages -----------------------------------------------------------------------------
+    void OnLButtonDown(POINT point, bool& handled);
+    void OnMouseMove(POINT point, bool& handled);
+    void OnLButtonUp(POINT point, bool& handled);
+    void OnPaint();
+
+  private:
+    GameField(FieldHost& host);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool KeyboardMode() const { return playMode_ >= kPlayKeyboard; }
+    const FieldSettings& Settings() const { return host_.Settings(); }
+    void MakeBackBuffer();
+    void Render(bool withTimer);
+    void DrawTimerText();
+    void DrawCard(const CardView& card, int x, int y, bool highlighted);
+    bool SpotEnabled(const PileView& pile, int card) const;
+    void LensFollowCursor();
+    void AbandonDrag();
+    void AfterMove();
+    bool PickUpOk(std::uint16_t pile, std::uint16_t card) const;
+    std::uint16_t CardId(std::uint32_t pile, std::uint32_t card) const;
+    std::int64_t WallSeconds() const;
+
+    // Drag and drop, and tapping.
+    bool DragPress(POINT p);
+    void DragMove(POINT p);
+    bool DragRelease(POINT p);
+    void FollowStylusInDragMode(POINT p);
+    void StartDrag(POINT p);
+    bool TapPress(POINT p);
+    void TapMove(POINT p);
+    bool TapRelease();
+    // Selects the tapped card (or expands its pile); false when it is neither.
+    bool TapSelect(const HitResult& hit, POINT p);
+    bool RunTap(std::uint16_t pile);
+    void Blink(std::uint32_t pile, std::uint32_t card);
+
+    FieldHost& host_;
+    HWND window_ = nullptr;
+    engine::SolitaireGame* game_ = nullptr;
+
+    RECT client_{};
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    HDC backDc_ = nullptr;
+    HBITMAP backBitmap_ = nullptr;
+    HGDIOBJ backPrevious_ = nullptr;
+    bool renderNeeded_ = true;
+    bool pointerTracked_ = false;
+    HFONT timerFont_ = nullptr;
+    int dpiX_ = 96;
+    int dpiY_ = 96;
+
+    POINT pressPoint_{};
+    std::unique_ptr<MemoryImage> dragImage_;
+    std::unique_ptr<MemoryImage> savedBackground_;
+    bool dragging_ = false;
+    std::vector<CardView> liftedCards_;  // the dragged cards, off their pile while dragging
+    POINT dragOffset_{};
+    RECT pressedSpot_{};
+    POINT dragPosition_{};
+    POINT dragCorner_{};
+    int playMode_ = kPlayDragAndDrop;
+    bool animation_ = true;
+    std::vector<std::uint16_t> paintOrder_;
+    std::unique_ptr<CardImageSet> images_;
+
+    std::optional<Lens> lens_;
+    bool lensOff_ = true;
+    std::uint16_t expandedPile_ = kNone;
+    std::uint16_t lensFocus_ = kNone;
+    bool dragRefused_ = false;
+
+    FieldLayout layout_;
+    NavigatorSelection selection_;
+    std::int64_t selectionTime_ = 0;
+    KeyboardNavigator navigator_{layout_, selection_};
+};
+
+}  // namespace field

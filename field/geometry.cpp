@@ -1,0 +1,144 @@
+#include "field/geometry.h"
+
+#include <algorithm>
+#include <string>
+
+namespace field {
+
+int PositionToPixels(int value, int mode, int size) {
+    switch (mode) {
+        case kProportional:
+            return value * size / kDesignLength;
+        case kCentred:
+            return value + (size - kDesignLength) / 2;
+        case kFarEdge:
+            return value + size - kDesignLength;
+        default:
+            return value;
+    }
+}
+
+namespace {
+
+bool Across(int fan) {
+    return fan == kFanLeft || fan == kFanRight;
+}
+bool Down(int fan) {
+    return fan == kFanUp || fan == kFanDown;
+}
+
+// The design card lengths the loader scales positions with.
+int DesignCardLength(std::uint32_t sizeClass, bool across) {
+    if (sizeClass != 0) {
+        return across ? 18 : 24;
+    }
+    return across ? 15 : 21;
+}
+
+}  // namespace
+
+int PileReach(const PileView& pile, const FieldLayout& layout, int clientWidth, int clientHeight) {
+    if (pile.reach == 0) {
+        return kUnlimitedReach;
+    }
+    if (pile.reachMode == kAbsolute) {
+        return pile.reach;
+    }
+    const bool across = Across(pile.fanDirection);
+    if (!across && !Down(pile.fanDirection)) {
+        return pile.reach;
+    }
+    const int size = across ? clientWidth : clientHeight;
+    int reach = PositionToPixels(pile.reach, pile.reachMode, size);
+    if (pile.reachMode == kProportional) {
+        const int card = across ? layout.cardWidth : layout.cardHeight;
+        reach -= card;
+        const int axisMode = across ? pile.xMode : pile.yMode;
+        if (axisMode != kProportional) {
+            // Screens small in cards: the fan gives up room in proportion to the pile's place.
+            const long long k = DesignCardLength(layout.sizeClass, across);
+            const long long cardDesign = static_cast<long long>(card) * kDesignLength;
+            if (size * k < cardDesign) {
+                const long long position = across
+                                               ? PositionToPixels(pile.x, pile.xMode, clientWidth)
+                                               : PositionToPixels(pile.y, pile.yMode, clientHeight);
+                reach -= static_cast<int>(position * (cardDesign - size * k) / cardDesign);
+            }
+        }
+    }
+    return reach;
+}
+
+PileGeometry ComputePileGeometry(const PileView& pile, const FieldLayout& layout, int clientWidth,
+                                 int clientHeight) {
+    PileGeometry g;
+    g.left = PositionToPixels(pile.x, pile.xMode, clientWidth) - (layout.cardWidth >> 1);
+    g.top = PositionToPixels(pile.y, pile.yMode, clientHeight) - (layout.cardHeight >> 1);
+    const int n = pile.Count();
+    if (n < 2) {
+        return g;
+    }
+    const int reach = PileReach(pile, layout, clientWidth, clientHeight);
+    switch (pile.fanDirection) {
+        case kFanLeft:
+            g.dx = -std::min(layout.fanAcross, std::min(g.left, reach) / (n - 1));
+            break;
+        case kFanRight:
+            g.dx = std::min(layout.fanAcross,
+                            std::min(clientWidth - layout.cardWidth - g.left, reach) / (n - 1));
+            break;
+        case kFanUp:
+            g.dy = -std::min(layout.fanDown, std::min(g.top, reach) / (n - 1));
+            break;
+        case kFanDown:
+            g.dy = std::min(layout.fanDown,
+                            std::min(clientHeight - layout.cardHeight - g.top, reach) / (n - 1));
+            break;
+        default:
+            break;
+    }
+    return g;
+}
+
+POINT CardPosition(const PileView& pile, const PileGeometry& geometry, int index) {
+    if (pile.fanDirection == kStacked) {
+        const bool top = pile.Count() >= 2 && index == pile.Count() - 1;
+        return POINT{geometry.left, geometry.top + (top ? 1 : 0)};
+    }
+    return POINT{geometry.left + index * geometry.dx, geometry.top + index * geometry.dy};
+}
+
+std::vector<std::uint16_t> BuildPaintOrder(const std::vector<PileView>& piles) {
+    std::vector<std::uint16_t> order(piles.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<std::uint16_t>(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::uint16_t a, std::uint16_t b) {
+        return piles[a].paintKey < piles[b].paintKey;
+    });
+    return order;
+}
+
+RECT TimerBox(const RECT& client, int dpiX, int dpiY) {
+    return RECT{client.right - ScaleLength(70, dpiX), client.bottom - ScaleLength(20, dpiY),
+                client.right - ScaleLength(10, dpiX), client.bottom};
+}
+
+std::u16string ElapsedText(std::uint32_t elapsedSeconds, bool timedGame,
+                           std::uint32_t limitMinutes) {
+    std::uint64_t seconds = elapsedSeconds;
+    if (timedGame) {
+        const std::uint64_t limit = static_cast<std::uint64_t>(limitMinutes) * 60;
+        seconds = limit > elapsedSeconds ? limit - elapsedSeconds : 0;
+    }
+    std::u16string text;
+    for (const char c : std::to_string(seconds / 60)) {
+        text.push_back(static_cast<char16_t>(c));
+    }
+    text.push_back(u':');
+    text.push_back(static_cast<char16_t>(u'0' + seconds % 60 / 10));
+    text.push_back(static_cast<char16_t>(u'0' + seconds % 10));
+    return text;
+}
+
+}  // namespace field
