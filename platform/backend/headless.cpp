@@ -1,6 +1,8 @@
 // The headless backend: a virtual clock, input from the test, the screen only in memory.
 #include "device/headless.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -27,6 +29,7 @@ class Headless final : public core::Backend {
     int raises = 0;
 
     bool running = false;  // inside RunProgram
+    int depth = 0;         // RunProgram inside a step of another (a second copy starting)
     std::deque<std::function<void()>> steps;
     int closesSent = 0;
 
@@ -37,11 +40,22 @@ class Headless final : public core::Backend {
     void Sleep(DWORD ms) override { now += ms; }
     void Beep() override { ++beeps; }
     void Raise() override { ++raises; }
+    void ShowBusy(bool shown) override { busy = shown; }
+    bool busy = false;
 
     void Wait(std::uint64_t untilMs) override {
         if (!running) {
-            // Nothing scripted: wait, as a device does, for another process or a signal.
-            WaitForInstanceLink(100);
+            // Nothing scripted (a headless process on its own): wait as a device does, for
+            // another process, a signal or the next timer, and let the clock follow real time.
+            int timeout = 100;
+            if (untilMs > now) {
+                timeout = static_cast<int>(std::min<std::uint64_t>(untilMs - now, 100));
+            }
+            const auto start = std::chrono::steady_clock::now();
+            WaitForInstanceLink(timeout);
+            now += static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - start)
+                                                  .count());
             return;
         }
         if (now < target) {
@@ -55,7 +69,7 @@ class Headless final : public core::Backend {
             return;
         }
         // Out of steps: close the program as its user would, then insist.
-        if (closesSent++ == 0 && core::MainTopLevelWindow()) {
+        if (depth == 1 && closesSent++ == 0 && core::MainTopLevelWindow()) {
             PostMessageW(core::MainTopLevelWindow(), WM_CLOSE, 0, 0);
         } else {
             PostQuitMessage(-1);
@@ -293,14 +307,21 @@ int ExitCode() {
 
 int RunProgram(EntryPoint entry, std::vector<std::function<void()>> steps) {
     backend::Headless& s = State();
+    // A run inside a step of another keeps the outer run's script for when it returns.
+    const bool wasRunning = s.running;
+    std::deque<std::function<void()>> outerSteps = std::move(s.steps);
+    const int outerCloses = s.closesSent;
     s.running = true;
-    s.target = s.now;
+    ++s.depth;
+    s.target = std::max(s.target, s.now);
     s.steps.assign(steps.begin(), steps.end());
     s.closesSent = 0;
     static char16_t commandLine[] = u"";
     const int result = entry(GetModuleHandleW(nullptr), nullptr, commandLine, SW_SHOW);
-    s.running = false;
-    s.steps.clear();
+    --s.depth;
+    s.running = wasRunning;
+    s.steps = std::move(outerSteps);
+    s.closesSent = outerCloses;
     return result;
 }
 
@@ -325,6 +346,9 @@ int Beeps() {
 }
 int Raises() {
     return State().raises;
+}
+bool BusyShown() {
+    return State().busy;
 }
 
 }  // namespace ce::headless

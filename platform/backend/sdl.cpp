@@ -160,6 +160,10 @@ class Sdl final : public core::Backend {
     }
 
     ~Sdl() override {
+        if (busyCursor_) {
+            SDL_FreeCursor(busyCursor_);
+            SDL_FreeCursor(arrowCursor_);
+        }
         if (beep_) {
             SDL_CloseAudioDevice(beep_);
         }
@@ -253,6 +257,14 @@ class Sdl final : public core::Backend {
         SDL_QueueAudio(beep_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
     }
 
+    void ShowBusy(bool busy) override {
+        if (!busyCursor_) {
+            busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+            arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        }
+        SDL_SetCursor(busy ? busyCursor_ : arrowCursor_);
+    }
+
     void Raise() override {
         SDL_RestoreWindow(window_);
         SDL_RaiseWindow(window_);
@@ -333,6 +345,8 @@ class Sdl final : public core::Backend {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_AudioDeviceID beep_ = 0;
+    SDL_Cursor* busyCursor_ = nullptr;
+    SDL_Cursor* arrowCursor_ = nullptr;
     bool stylusDown_ = false;
 };
 

@@ -20,6 +20,7 @@ void InstallCloseSignals() {
     struct sigaction action {};
     action.sa_handler = OnCloseSignal;
     sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // file and database calls go on; waits (poll) still wake
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         sigaction(signal, &action, nullptr);
     }

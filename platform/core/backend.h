@@ -26,6 +26,8 @@ class Backend {
     virtual void Beep() = 0;
     // Another process asked this one to come to the front.
     virtual void Raise() = 0;
+    // The program shows (true) or hides its busy cursor.
+    virtual void ShowBusy(bool) {}
 };
 
 // The backend in use; the headless one when none was chosen.

@@ -2,6 +2,7 @@
 #include "ce/errors.h"
 #include "core/backend.h"
 #include "core/instance_link.h"
+#include "core/window_events.h"
 #include "core/window_tree.h"
 
 namespace ce::core {
@@ -67,6 +68,9 @@ HWND Activate(HWND window, WORD state) {
         }
     }
     Deliver(top, WM_ACTIVATE, MAKEWPARAM(state, 0), reinterpret_cast<LPARAM>(old));
+    if (active == top) {
+        NotifyWindowEvent(top, WindowEvent::Activated);
+    }
     return old;
 }
 
@@ -119,6 +123,7 @@ void ActivateAfterLoss(HWND lost) {
     if (active == lost) {
         active = nullptr;
         Deliver(lost, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+        NotifyWindowEvent(nullptr, WindowEvent::Activated);
         if (focus && TopLevelOf(focus) == lost) {
             const HWND old = focus;
             focus = nullptr;

@@ -6,6 +6,7 @@
 #include "core/device.h"
 #include "core/paint.h"
 #include "core/window_area.h"
+#include "core/window_events.h"
 #include "core/window_tree.h"
 
 namespace ce::core {
@@ -151,7 +152,7 @@ void RecalculateFrame(HWND h) {
         client.bottom = std::clamp(client.bottom, client.top, r.bottom);
         w->frame = {client.left - r.left, client.top - r.top, r.right - client.right,
                     r.bottom - client.bottom};
-        w->frameInvalid = true;
+        w->frameInvalid = w->frame.left || w->frame.top || w->frame.right || w->frame.bottom;
     }
 }
 
@@ -329,8 +330,12 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     if ((moved || sized || restacked || (flags & SWP_FRAMECHANGED)) && !(flags & SWP_NOREDRAW) &&
         IsVisibleOnScreen(window)) {
         InvalidateWhole(window);
+        // What the window showed before and no longer covers; after a change of stacking,
+        // windows now above it show their part of its old place again.
         RectSet exposed = before;
-        exposed.Subtract(WindowRectOnScreen(*FindWindow(window)));
+        if (!restacked) {
+            exposed.Subtract(WindowRectOnScreen(*FindWindow(window)));
+        }
         InvalidateScreenArea(exposed, window);
     }
     if (!(flags & SWP_NOACTIVATE) && IsTopLevel(*FindWindow(window)) && IsVisibleOnScreen(window)) {
@@ -363,6 +368,7 @@ BOOL ShowWindow(HWND window, int command) {
             WindowHidden(window);
             InvalidateScreenArea(exposed, window);
         }
+        NotifyWindowEvent(window, show ? WindowEvent::Shown : WindowEvent::Hidden);
     }
     w = FindWindow(window);
     if (w && show && activate && IsTopLevel(*w) && !(w->exStyle & WS_EX_NOACTIVATE) &&

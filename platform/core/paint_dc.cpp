@@ -2,6 +2,7 @@
 // frame and background, and the desktop under the windows.
 #include "ce/errors.h"
 #include "ce/gdi.h"
+#include "core/non_client.h"
 #include "core/paint.h"
 #include "core/window_area.h"
 #include "core/window_tree.h"
@@ -33,17 +34,22 @@ void PaintFrame(HWND window) {
     if (!w || !(w->frame.left || w->frame.top || w->frame.right || w->frame.bottom)) {
         return;
     }
+    const int thickness =
+        ((w->style & (WS_BORDER | WS_DLGFRAME)) || (w->exStyle & WS_EX_CLIENTEDGE)) ? 1 : 0;
     const RECT r = WindowRectOnScreen(*w);
     const LONG width = r.right - r.left;
     const LONG height = r.bottom - r.top;
-    const RECT edges[] = {{0, 0, width, w->frame.top},
-                          {0, height - w->frame.bottom, width, height},
-                          {0, 0, w->frame.left, height},
-                          {width - w->frame.right, 0, width, height}};
+    const RECT edges[] = {{0, 0, width, thickness},
+                          {0, height - thickness, width, height},
+                          {0, 0, thickness, height},
+                          {width - thickness, 0, width, height}};
     HDC dc = WindowDC(window, true);
     const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    for (const RECT& edge : edges) {
-        FillRect(dc, &edge, black);
+    for (int i = 0; thickness && i < 4; ++i) {
+        FillRect(dc, &edges[i], black);
+    }
+    if (const auto extend = CurrentNonClientArea().paint) {
+        extend(window, dc);
     }
     gdi::ReleaseScreenDC(dc);
 }

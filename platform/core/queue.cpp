@@ -8,6 +8,7 @@
 
 #include "ce/errors.h"
 #include "core/backend.h"
+#include "core/non_client.h"
 #include "core/paint.h"
 #include "core/window_tree.h"
 
@@ -147,6 +148,10 @@ bool Route(const InputEvent& in, Entry& out) {
             } else if (in.kind == Kind::StylusUp) {
                 message = WM_LBUTTONUP;
             }
+            if (const auto nonClient = CurrentNonClientArea().stylus;
+                nonClient && nonClient(target, message, p)) {
+                return false;
+            }
             const WPARAM flags = ModifierFlags() | (q.stylusDown ? MK_LBUTTON : 0);
             out.message = MakeMessage(target, message, flags, ClientPoint(target, p));
             return true;
@@ -208,7 +213,7 @@ bool Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
     for (std::size_t i = 0; i < q.entries.size(); ++i) {
         if (q.entries[i].raw) {
             if (i != 0) {
-                break;  // input is routed only once everything before it was taken
+                continue;  // input is routed once everything before it was taken
             }
             const InputEvent input = q.entries.front().input;
             q.entries.pop_front();
@@ -229,7 +234,8 @@ bool Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
             return true;
         }
     }
-    if (q.quit && ((low == 0 && high == 0) || (WM_QUIT >= low && WM_QUIT <= high))) {
+    // WM_QUIT belongs to no window: a loop that filters by window does not see it.
+    if (q.quit && !filter && ((low == 0 && high == 0) || (WM_QUIT >= low && WM_QUIT <= high))) {
         *out = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(q.exitCode), 0);
         if (remove) {
             q.quit = false;

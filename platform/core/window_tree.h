@@ -103,8 +103,8 @@ bool RaiseLocal(const std::u16string& className, bool withPopups);
 // The window stylus input at a screen point goes to, or nullptr when it is dropped.
 HWND InputTarget(POINT screenPoint);
 
-// The top-level window that system events (host close, signals) are for: the first top-level
-// window without an owner.
+// The top-level window that system events (host close, signals) are for: the oldest top-level
+// window without an owner that can be activated.
 HWND MainTopLevelWindow();
 
 // The earliest due time of any timer (device clock), 0 when there is none.

@@ -5,8 +5,10 @@
 #include "ce/errors.h"
 #include "core/backend.h"
 #include "core/instance_link.h"
+#include "core/non_client.h"
 #include "core/paint.h"
 #include "core/text_util.h"
+#include "core/window_events.h"
 #include "core/window_tree.h"
 
 namespace ce::core {
@@ -82,6 +84,10 @@ void DestroyTree(HWND h) {
     Deliver(h, WM_NCDESTROY, 0, 0);
     w = FindWindow(h);
     if (!w) {
+        return;
+    }
+    NotifyWindowEvent(h, WindowEvent::Destroyed);
+    if (!(w = FindWindow(h))) {
         return;
     }
     NotifyDestroyed(h);
@@ -175,11 +181,47 @@ HWND MainTopLevelWindow() {
     HWND best = nullptr;
     for (HWND h : TopLevelWindows()) {
         const Window* w = FindWindow(h);
-        if (w && !w->owner && !w->destroying && (!best || slot(h) < slot(best))) {
+        // The device's own bars (taskbar, menu bars) never take activation: they are not it.
+        if (w && !w->owner && !w->destroying && !(w->exStyle & WS_EX_NOACTIVATE) &&
+            (!best || slot(h) < slot(best))) {
             best = h;
         }
     }
     return best;
+}
+
+namespace {
+NonClientArea& TheNonClientArea() {
+    static NonClientArea area;
+    return area;
+}
+}  // namespace
+
+void SetNonClientArea(const NonClientArea& area) {
+    TheNonClientArea() = area;
+}
+
+namespace {
+std::vector<WindowEventListener>& Listeners() {
+    static std::vector<WindowEventListener> listeners;
+    return listeners;
+}
+}  // namespace
+
+void AddWindowEventListener(WindowEventListener listener) {
+    Listeners().push_back(std::move(listener));
+}
+
+void NotifyWindowEvent(HWND window, WindowEvent event) {
+    // A listener may add another; those added now hear from the next change on.
+    const std::size_t count = Listeners().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const WindowEventListener listener = Listeners()[i];
+        listener(window, event);
+    }
+}
+const NonClientArea& CurrentNonClientArea() {
+    return TheNonClientArea();
 }
 
 void ResetWindowManager() {
@@ -287,7 +329,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         return nullptr;
     }
     const bool child = style & WS_CHILD;
-    if (parent && !FindWindow(parent)) {
+    if (parent && (!FindWindow(parent) || FindWindow(parent)->destroying)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
@@ -628,6 +670,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             if (r) {
                 *r = {r->left + t, r->top + t, std::max(r->left + t, r->right - t),
                       std::max(r->top + t, r->bottom - t)};
+                if (const auto extend = CurrentNonClientArea().calcSize) {
+                    extend(window, *r);
+                }
             }
             return 0;
         }
@@ -647,6 +692,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         case WM_SETTEXT:
             w->text = std::u16string(TextOf(reinterpret_cast<LPCWSTR>(lParam)));
+            NotifyWindowEvent(window, WindowEvent::TextChanged);
             return TRUE;
         case WM_GETTEXT:
             return CopyText(w->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));

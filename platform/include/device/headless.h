@@ -14,6 +14,9 @@
 
 namespace ce::headless {
 
+// Outside RunProgram, a loop with nothing to do waits in real time (for other processes,
+// signals and timers), and the virtual clock moves on by the time it waited.
+//
 // Makes this process a headless device of the profile ("qvga", "qvga-131", "vga"). The device
 // folder is `root`, or a fresh temporary folder when it is empty. Starts the clock at 0 and the
 // system time at 2026-03-14 09:26:53 UTC.
@@ -50,6 +53,8 @@ int ExitCode();
 // Runs the program's entry point on this device. Each time its message loop has nothing left to
 // do (and the clock has caught up with Advance), the next step is called; after the last one
 // the main window is sent WM_CLOSE, as a user would close it. Answers WinMain's result.
+// A step may start the program again (a second copy); that run ends with WM_QUIT when its own
+// steps run out, and the outer run goes on.
 using EntryPoint = int(WINAPI*)(HINSTANCE, HINSTANCE, LPWSTR, int);
 int RunProgram(EntryPoint entry, std::vector<std::function<void()>> steps);
 
@@ -62,5 +67,6 @@ bool LoadPng(const std::filesystem::path& file, gdi::Surface& out);
 
 int Beeps();   // MessageBeep calls so far
 int Raises();  // requests to come to the front so far
+bool BusyShown();  // whether the program shows its busy cursor
 
 }  // namespace ce::headless

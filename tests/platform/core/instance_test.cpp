@@ -137,7 +137,8 @@ TEST(InstanceLink, SecondCopyHandsOverToTheFirst) {
                 _exit(3);
             }
             const char request[] = "raise 0 PeerMain\n";
-            (void)!write(fd, request, sizeof request - 1);
+            // The server may already have hung up: no SIGPIPE for that.
+            (void)!send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
             char reply[8] = {};
             _exit(read(fd, reply, sizeof reply) > 0 ? 1 : 0);
         }

@@ -162,3 +162,28 @@ TEST(Paint, UpdateWindowPaintsAtOnceAndGetDcDrawsOutsidePaint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Paint, LoweringAWindowShowsTheOneNowAboveIt) {
+    Recorder rec;
+    ASSERT_TRUE(rec.Create(WS_VISIBLE, 0, 0, 100, 100));
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+    wc.lpszClassName = u"RedTop";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND upper = CreateWindowExW(0, u"RedTop", u"", WS_VISIBLE, 50, 50, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    headless::RunUntilIdle();
+    EXPECT_EQ(headless::Pixel(60, 60), kRed);
+    SetWindowPos(upper, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    headless::RunUntilIdle();
+    EXPECT_EQ(headless::Pixel(60, 60), kWhite) << "the window now on top painted its part";
+    EXPECT_EQ(headless::Pixel(120, 120), kRed);
+    DestroyWindow(upper);
+    UnregisterClassW(u"RedTop", nullptr);
+    DeleteObject(wc.hbrBackground);
+}
+
+}  // namespace

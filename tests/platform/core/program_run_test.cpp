@@ -53,6 +53,11 @@ LRESULT CALLBACK MainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 int WINAPI TestMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
+    // A second copy hands over to the first, as the program does.
+    if (HWND first = FindWindowW(u"RunMain", nullptr)) {
+        SetForegroundWindow(first);
+        return -5;
+    }
     WNDCLASSW wc{};
     wc.lpfnWndProc = MainProc;
     wc.hInstance = instance;
@@ -73,6 +78,14 @@ int WINAPI TestMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
 TEST(RunProgram, StepsRunWhenTheProgramIsIdle) {
     headless::Start("qvga");
     program = Program{};
+    // A bar of the device's shell, there before the program: it is not the program's window.
+    WNDCLASSW bar{};
+    bar.lpfnWndProc = DefWindowProcW;
+    bar.lpszClassName = u"ShellBar";
+    RegisterClassW(&bar);
+    ASSERT_TRUE(CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, u"ShellBar", u"",
+                                WS_POPUP | WS_VISIBLE, 0, 0, 240, 26, nullptr, nullptr, nullptr,
+                                nullptr));
     HWND main = nullptr;
     const int result = headless::RunProgram(
         TestMain, {[&] {
@@ -85,7 +98,7 @@ TEST(RunProgram, StepsRunWhenTheProgramIsIdle) {
                    [&] {
                        EXPECT_EQ(program.ticks, 20) << "every period of the virtual second";
                        EXPECT_EQ(headless::Now(), 1000u);
-                       headless::Tap(10, 10);
+                       headless::Tap(10, 100);
                        PostMessageW(main, WM_USER, 0, 0);
                    },
                    [&] {
@@ -93,7 +106,8 @@ TEST(RunProgram, StepsRunWhenTheProgramIsIdle) {
                            << "this step runs inside the handler's own loop";
                        headless::Advance(100);
                    },
-                   [&] { headless::Tap(20, 20); },
+                   [&] { headless::Tap(20, 100); },
+                   [&] { EXPECT_EQ(headless::RunProgram(TestMain, {}), -5) << "a second copy"; },
                    [&] {
                        EXPECT_FALSE(program.nested) << "the nested loop ended on the tap";
                        EXPECT_EQ(program.taps, 2);

@@ -1,7 +1,8 @@
-// Windows: creation and destruction order, sending and posting, handles, longs, the tree,
-// geometry and FindWindowW.
+// Windows: creation and destruction order, sending and posting, the queue's priority, handles,
+// longs, the tree, geometry, FindWindowW, cursors and the events the shell follows.
 #include <gtest/gtest.h>
 
+#include "core/window_events.h"
 #include "recorder.h"
 
 namespace {
@@ -279,6 +280,92 @@ TEST(Window, GeometryAndMoves) {
     rec.Clear();
     MoveWindow(child, 1, 2, 50, 60, TRUE);
     EXPECT_TRUE(rec.Messages(child, {WM_SIZE, WM_MOVE}).empty()) << "no change, no message";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Cursor, OnlyTheBusyCursorShows) {
+    Recorder rec;
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    ASSERT_TRUE(wait && arrow);
+    EXPECT_EQ(LoadCursorW(nullptr, MAKEINTRESOURCEW(1)), nullptr);
+    EXPECT_EQ(SetCursor(wait), nullptr);
+    EXPECT_TRUE(headless::BusyShown());
+    EXPECT_EQ(SetCursor(nullptr), wait);
+    EXPECT_FALSE(headless::BusyShown());
+    SetCursor(arrow);
+    EXPECT_FALSE(headless::BusyShown());
+    SetCursor(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Queue, PriorityAndFilters) {
+    Recorder rec;
+    HWND a = rec.Create(WS_VISIBLE, 0, 0, 240, 320);
+    HWND b = rec.Create(0, 0, 0, 10, 10);
+    headless::RunUntilIdle();
+    SetTimer(a, 1, 10, nullptr);
+    headless::Advance(0);
+    Sleep(10);  // the timer is due, and nothing has run
+    InvalidateRect(a, nullptr, FALSE);
+    PostQuitMessage(4);
+    headless::Tap(5, 5);
+    PostMessageW(b, WM_USER, 0, 0);
+
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, b, 0, 0, PM_REMOVE)) << "a window filter skips the others";
+    EXPECT_EQ(m.message, WM_USER);
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    EXPECT_EQ(m.message, WM_TIMER) << "a range filter reaches past the rest";
+    std::vector<UINT> order;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        order.push_back(m.message);
+        if (m.message != WM_QUIT) {
+            DispatchMessageW(&m);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_QUIT, WM_PAINT, WM_TIMER}))
+        << "posted and input in order, then quit, paint and timers";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowEvents, TheShellHearsOfActivationTextAndLifetime) {
+    Recorder rec;
+    static std::vector<std::pair<HWND, ce::core::WindowEvent>> heard;
+    static bool listening = false;
+    heard.clear();
+    if (!listening) {
+        ce::core::AddWindowEventListener([](HWND h, ce::core::WindowEvent e) {
+            if (Recorder::current) {
+                heard.emplace_back(h, e);
+            }
+        });
+        listening = true;
+    }
+    using E = ce::core::WindowEvent;
+    HWND a = rec.Create(WS_VISIBLE, 0, 0, 240, 320);
+    SetWindowTextW(a, u"Game");
+    HWND b = rec.Create(WS_VISIBLE, 0, 0, 100, 100, a);
+    DestroyWindow(b);
+    DestroyWindow(a);
+    EXPECT_EQ(heard, (std::vector<std::pair<HWND, E>>{{a, E::Shown},
+                                                      {a, E::Activated},
+                                                      {a, E::TextChanged},
+                                                      {b, E::Shown},
+                                                      {b, E::Activated},
+                                                      {a, E::Activated},
+                                                      {b, E::Destroyed},
+                                                      {nullptr, E::Activated},
+                                                      {a, E::Destroyed}}));
 }
 
 }  // namespace

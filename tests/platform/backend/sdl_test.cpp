@@ -1,0 +1,219 @@
+// The SDL backend in a real X server (Xvfb): the screen scaled with whole pixels, the mouse as
+// the stylus in device coordinates, keys and characters, and the host's ways of closing.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "x_display.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A child process with its standard output readable line by line.
+class Child {
+  public:
+    Child(std::vector<std::string> argv, std::vector<std::string> extraEnv,
+          int outputFd = STDOUT_FILENO) {
+        int fds[2];
+        EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], outputFd);
+        std::vector<std::string> env = std::move(extraEnv);
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            if (entry.rfind("CE_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) {
+                env.push_back(entry);
+            }
+        }
+        std::vector<char*> envp;
+        for (std::string& s : env) {
+            envp.push_back(s.data());
+        }
+        envp.push_back(nullptr);
+        std::vector<char*> args;
+        for (std::string& s : argv) {
+            args.push_back(s.data());
+        }
+        args.push_back(nullptr);
+        spawned_ = posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Child() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(out_);
+    }
+    bool Spawned() const { return spawned_; }
+
+    std::string Line(std::chrono::milliseconds timeout = 10s) {
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) {
+                continue;
+            }
+            char c;
+            if (read(out_, &c, 1) != 1) {
+                break;
+            }
+            if (c == '\n') {
+                return line;
+            }
+            line += c;
+        }
+        return line;
+    }
+    // The next line that is not "painted".
+    std::string Event() {
+        for (;;) {
+            std::string line = Line();
+            if (line != "painted") {
+                return line;
+            }
+        }
+    }
+
+    int Exit() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pid_t pid() const { return pid_; }
+
+  private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool spawned_ = false;
+};
+
+int RunTool(std::vector<std::string> argv, const std::string& display) {
+    Child c(std::move(argv), {"DISPLAY=" + display});
+    return c.Spawned() ? c.Exit() : -1;
+}
+
+class SdlBackend : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Xvfb tells the display it chose on the descriptor it is given.
+        xvfb_ = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
+                                     "-nolisten", "tcp"},
+            std::vector<std::string>{}, 3);
+        if (!xvfb_->Spawned()) {
+            GTEST_SKIP() << "no Xvfb";
+        }
+        const std::string number = xvfb_->Line();
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
+        x_ = std::make_unique<ce::testing::XDisplay>(display_);
+        ASSERT_TRUE(x_->Open());
+        root_ = std::filesystem::temp_directory_path() / ("ce-sdl-" + std::to_string(getpid()));
+    }
+    void TearDown() override {
+        x_.reset();
+        std::filesystem::remove_all(root_);
+    }
+
+    std::unique_ptr<Child> StartProbe() {
+        auto probe = std::make_unique<Child>(
+            std::vector<std::string>{PROBE_PATH},
+            std::vector<std::string>{"DISPLAY=" + display_, "CE_ZOOM=2", "CE_DEVICE=qvga",
+                                     "CE_DEVICE_ROOT=" + root_.string(),
+                                     "ASAN_OPTIONS=detect_leaks=0"});
+        EXPECT_EQ(probe->Line(), "painted");
+        return probe;
+    }
+
+    unsigned long ProbeWindow() {
+        for (int i = 0; i < 100; ++i) {
+            if (unsigned long w = x_->FindWindow("SdlProbe")) {
+                return w;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return 0;
+    }
+
+    std::unique_ptr<Child> xvfb_;
+    std::string display_;
+    std::unique_ptr<ce::testing::XDisplay> x_;
+    std::filesystem::path root_;
+};
+
+TEST_F(SdlBackend, ShowsTheScreenAndTakesStylusAndKeys) {
+    auto probe = StartProbe();
+    const unsigned long w = ProbeWindow();
+    ASSERT_TRUE(w);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(x_->Size(w, width, height));
+    EXPECT_EQ(width, 480) << "240 device pixels at zoom 2";
+    EXPECT_EQ(height, 640);
+
+    // The red square of device pixels 20..39 covers window pixels 40..79: whole pixels, no blur.
+    struct Case {
+        int x, y;
+        unsigned long colour;
+    };
+    bool shown = false;
+    for (int i = 0; i < 40 && !shown; ++i) {
+        shown = x_->Pixel(w, 50, 50) == 0xFF0000;
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(shown) << "the screen was presented";
+    for (const Case& c : {Case{39, 39, 0xFFFFFF}, Case{40, 40, 0xFF0000}, Case{79, 79, 0xFF0000},
+                          Case{80, 80, 0xFFFFFF}, Case{300, 500, 0xFFFFFF}}) {
+        EXPECT_EQ(x_->Pixel(w, c.x, c.y), c.colour) << c.x << "," << c.y;
+    }
+
+    const std::string id = std::to_string(w);
+    ASSERT_EQ(
+        RunTool({"xdotool", "mousemove", "--window", id, "101", "61", "click", "1"}, display_), 0);
+    EXPECT_EQ(probe->Event(), "down 50 30") << "window pixels halved to device pixels";
+    EXPECT_EQ(probe->Event(), "up 50 30");
+
+    ASSERT_EQ(
+        RunTool({"xdotool", "key", "--window", id, "a", "Return", "ctrl+a", "Left", "5"}, display_),
+        0);
+    for (const char* expected : {"key 65", "char 97", "key 13", "char 13", "key 17", "key 65",
+                                 "char 1", "key 37", "key 53", "char 53"}) {
+        EXPECT_EQ(probe->Event(), expected);
+    }
+
+    // Closing the host window is closing the program's window.
+    x_->AskToClose(w);
+    EXPECT_EQ(probe->Event(), "close");
+    EXPECT_EQ(probe->Exit(), 3);
+}
+
+TEST_F(SdlBackend, TerminationSignalsCloseTheProgram) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        auto probe = StartProbe();
+        kill(probe->pid(), signal);
+        EXPECT_EQ(probe->Event(), "close") << signal;
+        EXPECT_EQ(probe->Exit(), 3) << signal;
+    }
+}
+
+}  // namespace
