@@ -7,6 +7,7 @@
 #include "ce/font.h"
 #include "ce/gdi.h"
 #include "ce/html.h"
+#include "ce/shell.h"
 #include "ce/window.h"
 #include "core/device.h"
 #include "dialog/modal_loop.h"
@@ -349,8 +350,12 @@ BOOL ChooseColorW(LPCHOOSECOLORW choice) {
     c.selected = CellOf(c, c.colour);
     c.cursor = std::max(c.selected, 0);
 
-    const ce::gdi::Surface& surface = ce::gdi::ScreenSurface();
-    const RECT screen{0, 0, surface.width, surface.height};
+    // Like every full-screen dialog, the chooser covers the work area, under the taskbar.
+    RECT screen{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0) || IsRectEmpty(&screen)) {
+        const ce::gdi::Surface& surface = ce::gdi::ScreenSurface();
+        screen = RECT{0, 0, surface.width, surface.height};
+    }
     const int dpi = std::max(ce::device::CurrentProfile().dpi, 1);
     c.layout = LayOutChooser(screen.right - screen.left, screen.bottom - screen.top, dpi);
     c.font = MakeFont(dpi, FW_NORMAL);
