@@ -84,6 +84,14 @@ const PageLayout& Viewer::Page() {
     if (width == layoutWidth_ && height == layoutHeight_) {
         return page_;
     }
+    if (width <= 0 || height <= 0) {
+        // Nothing shows yet; the page is laid out once the window has a size.
+        page_ = PageLayout{};
+        indicator_ = false;
+        layoutWidth_ = width;
+        layoutHeight_ = height;
+        return page_;
+    }
     HDC screen = GetDC(window_);
     TextMeasure measure(screen, fonts_);
     const int margin = fonts_.Scale(kMargin96);
