@@ -22,7 +22,8 @@ int IconX(int left96) {
 std::vector<UINT> MenuMessages() {
     std::vector<UINT> out;
     for (const Note& n : NotesLog()) {
-        if (n.message != WM_ACTIVATE) {
+        if (n.message == WM_ENTERMENULOOP || n.message == WM_INITMENUPOPUP ||
+            n.message == WM_EXITMENULOOP || n.message == WM_COMMAND) {
             out.push_back(n.message);
         }
     }
