@@ -24,7 +24,14 @@ struct BarState {
     bool dragging = false;   // the thumb
     int grabOffset = 0;      // from the thumb's top to where the stylus took it
     bool repeating = false;  // an arrow or a page area is held
+    WORD repeatCode = 0;
 };
+
+// Held arrows and page areas repeat, first after a pause, then quickly. The timer is the
+// window's own, with an id its program does not use.
+constexpr UINT_PTR kRepeatTimer = 0x7E51;
+constexpr UINT kRepeatDelayMs = 400;
+constexpr UINT kRepeatPeriodMs = 100;
 
 std::map<HWND, BarState>& States() {
     static std::map<HWND, BarState> states;
@@ -94,20 +101,21 @@ POINT PointOf(LPARAM lParam) {
 bool Press(HWND window, BarState& s, POINT p) {
     const RECT area = BarInClient(window);
     using Part = ce::controls::ScrollBar::Part;
+    WORD code = SB_ENDSCROLL;
     switch (Model(s).HitTest(area, p)) {
         case Part::None:
             return false;
         case Part::LineUp:
-            Notify(window, SB_LINEUP);
+            code = SB_LINEUP;
             break;
         case Part::LineDown:
-            Notify(window, SB_LINEDOWN);
+            code = SB_LINEDOWN;
             break;
         case Part::PageUp:
-            Notify(window, SB_PAGEUP);
+            code = SB_PAGEUP;
             break;
         case Part::PageDown:
-            Notify(window, SB_PAGEDOWN);
+            code = SB_PAGEDOWN;
             break;
         case Part::Thumb: {
             const RECT thumb = Model(s).Thumb(area);
@@ -117,10 +125,13 @@ bool Press(HWND window, BarState& s, POINT p) {
             break;
         }
     }
-    if (BarState* still = Find(window)) {
-        still->repeating = !still->dragging;
-    }
     SetCapture(window);
+    if (code != SB_ENDSCROLL) {
+        s.repeating = true;
+        s.repeatCode = code;
+        Notify(window, code);
+        SetTimer(window, kRepeatTimer, kRepeatDelayMs, nullptr);
+    }
     return true;
 }
 
@@ -139,6 +150,7 @@ void Release(HWND window, BarState& s) {
     const int position = s.trackPos;
     s.dragging = false;
     s.repeating = false;
+    KillTimer(window, kRepeatTimer);
     if (GetCapture() == window) {
         ReleaseCapture();
     }
@@ -194,10 +206,22 @@ LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
                 return 0;
             }
             break;
+        case WM_TIMER:
+            if (wParam != kRepeatTimer) {
+                break;
+            }
+            if (s->repeating) {
+                SetTimer(window, kRepeatTimer, kRepeatPeriodMs, nullptr);
+                Notify(window, s->repeatCode);
+            } else {
+                KillTimer(window, kRepeatTimer);
+            }
+            return 0;
         case WM_CAPTURECHANGED:
             if ((s->dragging || s->repeating) && reinterpret_cast<HWND>(lParam) != window) {
                 s->dragging = false;
                 s->repeating = false;
+                KillTimer(window, kRepeatTimer);
             }
             break;
         case WM_DESTROY: {

@@ -219,6 +219,24 @@ TEST_F(MenuBar, ComesAndGoesWithItsWindowsActivation) {
     EXPECT_FALSE(IsWindow(mainBar));
 }
 
+TEST_F(MenuBar, ReplacingTheBarInTheOtherFormKeepsTheTaskbar) {
+    HWND main = MakeWindow(u"Fortalis");
+    HWND icons = MakeIconBar(main);
+    ASSERT_NE(icons, nullptr);
+    ASSERT_TRUE(SHFullScreen(icons, SHFS_HIDETASKBAR));
+    DestroyWindow(icons);
+    HWND softkeys = MakeBar(main, 130);
+    ASSERT_NE(softkeys, nullptr);
+    ASSERT_TRUE(SHFullScreen(softkeys, SHFS_SHOWTASKBAR));
+    headless::RunUntilIdle();
+    EXPECT_TRUE(IsWindowVisible(softkeys));
+    EXPECT_TRUE(IsWindowVisible(FindWindowW(u"ShellTaskbar", nullptr)));
+    ClearNotes();
+    headless::Tap(Width() / 4, KeyY());
+    headless::RunUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<WORD>{40002});
+}
+
 TEST_F(MenuBar, KeysDoNothingWhileTheOwnerIsDisabled) {
     HWND main = MakeWindow(u"Fortalis");
     ASSERT_NE(MakeBar(main, 130), nullptr);

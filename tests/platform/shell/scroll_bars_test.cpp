@@ -103,6 +103,18 @@ TEST_F(ScrollBars, TapsOnTheBarBecomeScrollCodes) {
         headless::RunUntilIdle();
         EXPECT_EQ(ScrollCodes(Notes(WM_VSCROLL)), (std::vector<WORD>{c.code, SB_ENDSCROLL})) << c.y;
     }
+    // Held, an arrow repeats: after 400 ms, then every 100 ms.
+    ClearNotes();
+    headless::StylusDown(x, bottom - 2);
+    headless::Advance(399);
+    EXPECT_EQ(Notes(WM_VSCROLL).size(), 1u);
+    headless::Advance(201);
+    headless::StylusUp(x, bottom - 2);
+    headless::RunUntilIdle();
+    EXPECT_EQ(
+        ScrollCodes(Notes(WM_VSCROLL)),
+        (std::vector<WORD>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}));
+
     // A tap beside the bar is the window's own.
     ClearNotes();
     headless::Tap(x - GetSystemMetrics(SM_CXVSCROLL), top + 2);
