@@ -237,6 +237,21 @@ TEST_F(MenuBar, ReplacingTheBarInTheOtherFormKeepsTheTaskbar) {
     EXPECT_EQ(Commands(), std::vector<WORD>{40002});
 }
 
+TEST_F(MenuBar, AMenuGivesOneKeyPerTopLevelItem) {
+    HWND main = MakeWindow(u"Fortalis");
+    HWND bar = MakeBar(main, 108, 0, 0, SHCMBF_HMENU);  // one item: the popup "Menu"
+    ASSERT_NE(bar, nullptr);
+    HMENU popup = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, 0));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(GetMenuItemID(popup, 0), 9u);
+    ClearNotes();
+    headless::Tap(Width() / 4, KeyY());
+    headless::Key(VK_DOWN);
+    headless::Key(VK_RETURN);
+    headless::RunUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<WORD>{9});
+}
+
 TEST_F(MenuBar, KeysDoNothingWhileTheOwnerIsDisabled) {
     HWND main = MakeWindow(u"Fortalis");
     ASSERT_NE(MakeBar(main, 130), nullptr);
