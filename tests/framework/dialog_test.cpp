@@ -191,27 +191,40 @@ TEST_F(DialogTest, AMissingTemplateShowsNothing) {
     EXPECT_EQ(dialog.first, nullptr);
 }
 
-TEST_F(DialogTest, PagesTakeTheVisibleDesktop) {
-    CeDialog page(kPlain);
-    ASSERT_TRUE(page.Create());
-    SIPINFO sip{};
-    sip.cbSize = sizeof sip;
-    ASSERT_TRUE(SHSipInfo(SPI_GETSIPINFO, 0, &sip, 0));
-    const CeRect desktop(sip.rcVisibleDesktop);
-    EXPECT_EQ(page.VirtualWidth(), desktop.Width() - 1);
-    EXPECT_EQ(page.VirtualHeight(), desktop.Height() - 1);
-    RECT window{};
-    page.GetWindowRect(&window);
-    EXPECT_EQ(CeRect(window).Width(), desktop.Width() - 1);
-    EXPECT_EQ(CeRect(window).Height(), desktop.Height() - 1);
-    EXPECT_GT(page.ClientWidth(), 0);
+TEST_F(DialogTest, PagesTakeTheVisibleDesktopKeepingTheirCorner) {
+    for (const char* profile : {"qvga", "qvga-131", "vga"}) {
+        SCOPED_TRACE(profile);
+        ce::headless::Start(profile);
+        Recording plain(kPlain);
+        ASSERT_TRUE(plain.Create());
+        RECT before{};
+        plain.GetWindowRect(&before);
+        RECT client{};
+        plain.GetClientRect(&client);
 
-    // With shell flags the shell sizes the page and nothing else does.
-    CeDialog full(kPlain);
-    full.SetSHInitFlags(SHIDIF_SIZEDLGFULLSCREEN);
-    ASSERT_TRUE(full.Create());
-    EXPECT_EQ(full.VirtualWidth(), 0);
-    EXPECT_EQ(full.VirtualHeight(), 0);
+        CeDialog page(kPlain);
+        ASSERT_TRUE(page.Create());
+        SIPINFO sip{};
+        sip.cbSize = sizeof sip;
+        ASSERT_TRUE(SHSipInfo(SPI_GETSIPINFO, 0, &sip, 0));
+        const CeRect desktop(sip.rcVisibleDesktop);
+        ASSERT_GT(desktop.Width(), 0);
+        EXPECT_EQ(page.VirtualWidth(), desktop.Width() - 1);
+        EXPECT_EQ(page.VirtualHeight(), desktop.Height() - 1);
+        RECT window{};
+        page.GetWindowRect(&window);
+        EXPECT_EQ(CeRect(window), CeRect(before.left, before.top, before.left + desktop.Width() - 1,
+                                         before.top + desktop.Height() - 1));
+        EXPECT_EQ(page.ClientWidth(), client.right) << "as the template made it";
+        EXPECT_EQ(page.ClientHeight(), client.bottom);
+
+        // With shell flags the shell sizes the page and nothing else does.
+        CeDialog full(kPlain);
+        full.SetSHInitFlags(SHIDIF_SIZEDLGFULLSCREEN);
+        ASSERT_TRUE(full.Create());
+        EXPECT_EQ(full.VirtualWidth(), 0);
+        EXPECT_EQ(full.VirtualHeight(), 0);
+    }
 }
 
 // The screen's pixels.
