@@ -687,9 +687,10 @@ bool GameField::PickUpOk(std::uint16_t pile, std::uint16_t card) const {
 
 void GameField::AfterMove() {
     std::vector<engine::ChangeRecord> changes;
-    if (game_ && game_->RunAutomaticEvents(changes) && !changes.empty()) {
-        ReplayChanges(changes);
-    } else if (!changes.empty()) {
+    if (game_) {
+        game_->RunAutomaticEvents(changes);
+    }
+    if (!changes.empty()) {
         ReplayChanges(changes);
     }
     if (hwnd_) {
