@@ -30,7 +30,7 @@ class Host : public field::FieldHost {
         std::u16string name;
         ReadSkinHeader(skin_.folder + u"\\" + skin_.fileName, skin_.uniqueId, name);
         shell_.findSharedFolder = [](std::u16string& folder) {
-            folder = u"\\";
+            folder.assign(1, u'\\');
             return true;
         };
         shell_.loadString = [](UINT) { return std::u16string(); };
