@@ -162,6 +162,13 @@ TEST(GameFieldPaint, ASizeChangeRemakesTheBackBufferAtTheNextRender) {
     EXPECT_TRUE(rig.Field().Navigator().HasLines());
 }
 
+TEST(GameFieldPaint, CreationFailsWithoutAParent) {
+    FieldRig rig;
+    HWND gone = rig.Host();
+    DestroyWindow(gone);
+    EXPECT_EQ(GameField::Create(gone, rig), nullptr);
+}
+
 // --- Drag and drop ----------------------------------------------------------------------------
 
 TEST(DragAndDrop, ThreePixelsDoNotStartADragFourDo) {
