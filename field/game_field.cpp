@@ -492,25 +492,17 @@ void GameField::AnimateMove(std::uint16_t source, int start, int n, std::uint16_
         Present(dc);
     }
     if (animated && image && dc) {
-        const POINT begin = navigator_.FindPlace(source, start);
-        const POINT end = navigator_.FindPlace(destination, at);
-        int x = begin.x * 256;
-        int y = begin.y * 256;
-        const int stepX = (end.x - begin.x) * 256 / 5;
-        const int stepY = (end.y - begin.y) * 256 / 5;
+        const std::array<POINT, 4> frames = AnimationFrames(navigator_.FindPlace(source, start),
+                                                            navigator_.FindPlace(destination, at));
         MemoryImage frameBackground;
         frameBackground.Create(backDc_, image->Width(), image->Height());
         const COLORREF key = images_ ? images_->TransparentColor() : 0;
-        for (int frame = 0; frame < 4; ++frame) {
-            const int px = x >> 8;
-            const int py = y >> 8;
-            frameBackground.Capture(backDc_, px, py);
-            image->Draw(backDc_, px, py, key, false);
+        for (const POINT& frame : frames) {
+            frameBackground.Capture(backDc_, frame.x, frame.y);
+            image->Draw(backDc_, frame.x, frame.y, key, false);
             Present(dc);
-            frameBackground.Put(backDc_, px, py);
+            frameBackground.Put(backDc_, frame.x, frame.y);
             Sleep(kFramePauseMs);
-            x += stepX;
-            y += stepY;
         }
     }
     if (dc) {
@@ -687,9 +679,10 @@ bool GameField::PickUpOk(std::uint16_t pile, std::uint16_t card) const {
 
 void GameField::AfterMove() {
     std::vector<engine::ChangeRecord> changes;
-    if (game_ && game_->RunAutomaticEvents(changes) && !changes.empty()) {
-        ReplayChanges(changes);
-    } else if (!changes.empty()) {
+    if (game_) {
+        game_->RunAutomaticEvents(changes);
+    }
+    if (!changes.empty()) {
         ReplayChanges(changes);
     }
     if (hwnd_) {

@@ -145,6 +145,30 @@ TEST(GameFieldPaint, EmptyPilesShowTheirMarks) {
     }
 }
 
+TEST(GameFieldPaint, ASizeChangeRemakesTheBackBufferAtTheNextRender) {
+    FieldRig rig;
+    rig.settings.playMode = kPlayKeyboard;
+    rig.Deal(0, 1);
+    rig.Field().Navigator().Rebuild(true, false, true, NavigationAlgorithm::kPileWise);
+    rig.Field().Select(0, 5);
+    MoveWindow(rig.Field(), 0, 0, 240, 200, FALSE);
+    EXPECT_EQ(rig.Field().ClientRect().bottom, 320);  // noticed only when rendering
+    rig.Field().Redraw();
+    EXPECT_EQ(rig.Field().ClientRect().bottom, 200);
+    EXPECT_EQ(rig.Field().Geometry(0).top, 44);
+    EXPECT_EQ(TimerBox(rig.Field().ClientRect(), 96, 96).top, 180);
+    // In keyboard play the selection goes and the lines are made again for the new layout.
+    EXPECT_EQ(rig.Field().SelectedPile(), kNone);
+    EXPECT_TRUE(rig.Field().Navigator().HasLines());
+}
+
+TEST(GameFieldPaint, CreationFailsWithoutAParent) {
+    FieldRig rig;
+    HWND gone = rig.Host();
+    DestroyWindow(gone);
+    EXPECT_EQ(GameField::Create(gone, rig), nullptr);
+}
+
 // --- Drag and drop ----------------------------------------------------------------------------
 
 TEST(DragAndDrop, ThreePixelsDoNotStartADragFourDo) {
