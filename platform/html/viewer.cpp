@@ -68,7 +68,6 @@ class Viewer {
     bool dragging_ = false;
     int dragY_ = 0;
     int dragScroll_ = 0;
-    bool contextMenu_ = false;
 };
 
 // Lays the page out for the window's size when the source or the size changed.
@@ -242,7 +241,7 @@ LRESULT Viewer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Page();
             return TRUE;
         case DTM_ENABLECONTEXTMENU:
-            contextMenu_ = wParam != 0 || lParam != 0;
+            // Accepted; the viewer has no menu to offer, so there is nothing to switch on.
             return TRUE;
         case WM_SIZE:
             InvalidateRect(window_, nullptr, FALSE);

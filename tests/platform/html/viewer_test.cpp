@@ -238,3 +238,64 @@ TEST(ViewerPictures, RulesPageOnEachScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+INT_PTR CALLBACK ViewerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        return TRUE;
+    }
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR dialogResult = 0;
+
+int WINAPI ViewerDialogProgram(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    HMODULE library = LoadLibraryW(u"Htmlview.dll");
+    InitEntry(GetProcAddress(library, MAKEINTRESOURCEW(1)))(instance);
+    // Template 200 of the test's resources: one viewer filling the dialog.
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(200), RT_DIALOG);
+    const auto* dialogTemplate =
+        static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(nullptr, found)));
+    dialogResult = DialogBoxIndirectParamW(instance, dialogTemplate, nullptr, ViewerDialogProc, 0);
+    FreeLibrary(library);
+    return 0;
+}
+
+// In a dialog the viewer keeps the arrows for scrolling, and Enter still ends the dialog.
+TEST(ViewerInADialog, ArrowsScrollAndEnterAnswers) {
+    headless::Start("qvga");
+    dialogResult = 0;
+    HWND viewer = nullptr;
+    RECT area{};
+    std::vector<std::vector<std::uint32_t>> before;
+    std::u16string text;
+    for (int i = 0; i < 30; ++i) {
+        text += u"Spaces may be filled by any available card.<br>";
+    }
+    headless::RunProgram(ViewerDialogProgram,
+                         {[&] {
+                              viewer = GetDlgItem(GetActiveWindow(), 100);
+                              ASSERT_NE(viewer, nullptr);
+                              Show(viewer, text);
+                          },
+                          [&] {
+                              GetWindowRect(viewer, &area);
+                              area.right -= 10;  // without the scroll indicator
+                              before = Rows(area);
+                              EXPECT_EQ(GetFocus(), viewer);
+                              headless::Key(VK_DOWN);
+                          },
+                          [&] {
+                              EXPECT_FALSE(Rows(area) == before) << "the page scrolled";
+                              headless::Key(VK_RETURN);
+                          }});
+    EXPECT_EQ(dialogResult, IDOK);
+    headless::Start("qvga");
+}
+
+}  // namespace
