@@ -155,6 +155,12 @@ std::uint16_t GameField::CardId(std::uint32_t pile, std::uint32_t card) const {
     return layout_.piles[pile].cards[card].id;
 }
 
+void GameField::RebuildNavigator(bool normal, bool destination) {
+    navigator_.Rebuild(normal, destination, KeyboardMode(),
+                       Settings().keyboardNavAlg != 0 ? NavigationAlgorithm::kPileWise
+                                                      : NavigationAlgorithm::kCardWise);
+}
+
 PileGeometry GameField::Geometry(std::uint16_t pile) const {
     if (pile >= layout_.piles.size()) {
         return {};
@@ -239,8 +245,7 @@ void GameField::Render(bool withTimer) {
         if (!resized) {
             return;
         }
-        navigator_.Rebuild(true, false, true,
-                           static_cast<NavigationAlgorithm>(Settings().keyboardNavAlg != 0));
+        RebuildNavigator(true, false);
         renderNeeded_ = true;
     }
 }

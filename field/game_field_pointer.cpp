@@ -177,7 +177,8 @@ bool GameField::DragPress(POINT p) {
     selection_.pressedCardId = CardId(hit->pile, hit->card);
     lensOff_ = true;
     if (Settings().advPileView && ExpandPile(hit->pile)) {
-        lensFocus_ = static_cast<std::uint16_t>(LensHit(p));
+        const int focus = LensHit(p);
+        lensFocus_ = focus >= 0 ? static_cast<std::uint16_t>(focus) : hit->card;
         Redraw();
     }
     return true;
@@ -347,7 +348,8 @@ bool GameField::TapSelect(const HitResult& hit, POINT p) {
     lensOff_ = true;
     if (Settings().advPileView && ExpandPile(hit.pile)) {
         SetCapture();
-        lensFocus_ = static_cast<std::uint16_t>(std::max(LensHit(p), 0));
+        const int focus = LensHit(p);
+        lensFocus_ = focus >= 0 ? static_cast<std::uint16_t>(focus) : hit.card;
         Select(expandedPile_, lensFocus_);
         Redraw();
         return true;

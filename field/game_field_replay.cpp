@@ -197,8 +197,7 @@ void GameField::FlashHint(std::uint16_t first, std::uint16_t destination) {
     }
     ClearSelection();
     if (KeyboardMode()) {
-        navigator_.Rebuild(true, false, true,
-                           static_cast<NavigationAlgorithm>(Settings().keyboardNavAlg != 0));
+        RebuildNavigator(true, false);
         Redraw();
     }
 }

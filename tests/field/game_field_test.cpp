@@ -503,6 +503,16 @@ TEST(FlashHint, BlinksTwiceEachOnTheVirtualClock) {
     }
 }
 
+TEST(FlashHint, RebuildsTheKeyboardLinesAfterwards) {
+    FieldRig rig;
+    rig.settings.playMode = kPlayKeyboard;
+    rig.Deal(0, 1);
+    rig.Field().Navigator().ClearLines();
+    rig.Field().FlashHint(8, kNone);
+    EXPECT_TRUE(rig.Field().Navigator().HasLines());
+    EXPECT_EQ(rig.Field().SelectedPile(), kNone);
+}
+
 // --- Advanced pile view -----------------------------------------------------------------------
 
 // A host window short enough to close up the six-card tableau piles (step 12 < 13).
