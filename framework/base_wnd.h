@@ -1,7 +1,9 @@
 // A window handle with the platform's window calls as members.
 #pragma once
 
+#include "ce/dialog.h"
 #include "ce/gdi.h"
+#include "ce/shell.h"
 #include "ce/window.h"
 
 class CeBaseWnd {
@@ -58,6 +60,9 @@ class CeBaseWnd {
     BOOL PostMessageW(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
         return ::PostMessageW(hwnd_, message, wParam, lParam);
     }
+    LRESULT SendDlgItemMessageW(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return ::SendDlgItemMessageW(hwnd_, id, message, wParam, lParam);
+    }
     HWND GetDlgItem(int id) const { return ::GetDlgItem(hwnd_, id); }
     HWND GetWindow(UINT relation) const { return ::GetWindow(hwnd_, relation); }
     HWND GetParent() const { return ::GetParent(hwnd_); }
@@ -69,6 +74,8 @@ class CeBaseWnd {
     int ReleaseDC(HDC dc) { return ::ReleaseDC(hwnd_, dc); }
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(hwnd_, id, elapse, nullptr); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(hwnd_, id); }
+    BOOL SHSipPreference(SIPSTATE state) { return ::SHSipPreference(hwnd_, state); }
+    BOOL SHFullScreen(DWORD state) { return ::SHFullScreen(hwnd_, state); }
 
   protected:
     HWND hwnd_ = nullptr;

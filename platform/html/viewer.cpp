@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ce/controls.h"
 #include "ce/gdi.h"
 #include "ce/html.h"
 #include "core/device.h"
@@ -13,10 +14,6 @@
 
 namespace ce::html {
 namespace {
-
-// Asked by a dialog of the controls that want keys: the viewer scrolls with the arrows.
-constexpr UINT kGetDialogCode = 0x0087;
-constexpr LRESULT kWantsArrows = 0x0001;
 
 constexpr int kMargin96 = 4;     // around the text
 constexpr int kIndicator96 = 3;  // width of the scroll indicator in the right margin
@@ -85,6 +82,14 @@ const PageLayout& Viewer::Page() {
         layoutWidth_ = -1;
     }
     if (width == layoutWidth_ && height == layoutHeight_) {
+        return page_;
+    }
+    if (width <= 0 || height <= 0) {
+        // Nothing shows yet; the page is laid out once the window has a size.
+        page_ = PageLayout{};
+        indicator_ = false;
+        layoutWidth_ = width;
+        layoutHeight_ = height;
         return page_;
     }
     HDC screen = GetDC(window_);
@@ -247,8 +252,9 @@ LRESULT Viewer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             Paint();
             return 0;
-        case kGetDialogCode:
-            return kWantsArrows;
+        case WM_GETDLGCODE:
+            // A dialog leaves the arrows to the viewer, which scrolls with them.
+            return DLGC_WANTARROWS;
         case WM_KEYDOWN:
             if (Key(wParam)) {
                 return 0;

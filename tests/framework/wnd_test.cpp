@@ -328,6 +328,8 @@ TEST_F(WindowTest, ChildWindowsAndCreationFailures) {
     EXPECT_EQ(GetDlgCtrlID(child.Hwnd()), 77);
     EXPECT_EQ(CeBaseWnd::GetTopLevelWindow(child.Hwnd()), p);
     EXPECT_EQ(CeBaseWnd::GetTopLevelWindow(p), p);
+    EXPECT_FALSE(parent.Create(nullptr, nullptr, 0, 0, 10, 10, u"", WS_POPUP)) << "bound already";
+    EXPECT_EQ(parent.Hwnd(), p);
 
     // OnCreate refusing the window (-1): Create fails and the object is unbound.
     class Refuses : public CeWnd {

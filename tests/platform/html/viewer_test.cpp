@@ -219,7 +219,7 @@ TEST(ViewerPictures, RulesPageOnEachScreen) {
         u"locations for cards. Only 1 card allowed in the cell.<br><p><i>Italic</i>, <u>under"
         u"lined</u> &amp; <h2>Heading</h2><ul><li>first item<li>second item, long enough to "
         u"wrap onto a second line</ul>&copy; &lt;tags&gt; &#x263A;";
-    for (const char* profile : {"qvga", "vga"}) {
+    for (const char* profile : {"qvga", "qvga-131", "vga"}) {
         headless::Start(profile);
         const int width = headless::Screen().width;
         const int height = headless::Screen().height;
