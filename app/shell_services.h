@@ -1,0 +1,18 @@
+// The handheld shell's services the main window uses: extra controls, the input panel, full
+// screen, the work area and setting changes.
+#pragma once
+
+#include "ce/types.h"
+
+namespace app::shell {
+
+void InitExtraControls();
+void HideInputPanel();
+// Full screen with the input-panel button.
+void FullScreen(HWND window);
+// The screen's work area (below the taskbar).
+RECT WorkArea();
+// Lets the shell resize the window when the input panel comes and goes.
+void HandleSettingChange(HWND window, WPARAM wParam, LPARAM lParam);
+
+}  // namespace app::shell
