@@ -1,10 +1,11 @@
-// What the field needs of the window that owns it: the play settings it reads while painting and
+// What the field needs of the window that owns it: the preferences it reads while painting and
 // playing, the game clock, the card metrics and the skin in use. The main window answers these;
 // the field sends it UM_CHECKGAMEEND after every move.
 #pragma once
 
 #include <cstdint>
 
+#include "app/preferences.h"
 #include "ce/types.h"
 #include "engine/card_metrics.h"
 #include "skins/skin_loader.h"
@@ -19,23 +20,10 @@ inline constexpr int kPlayTapping = 0;
 inline constexpr int kPlayDragAndDrop = 1;
 inline constexpr int kPlayKeyboard = 2;
 
-// The preferences the field reads.
-struct FieldSettings {
-    std::uint8_t timedGame = 1;
-    std::uint32_t timeLimit = 3;  // minutes
-    std::uint8_t animation = 1;
-    std::uint8_t playMode = kPlayDragAndDrop;
-    COLORREF bgColor = 0x8000;
-    std::uint32_t cardBack = 0;
-    std::uint8_t showTimer = 1;
-    std::uint8_t advPileView = 1;
-    std::uint8_t keyboardNavAlg = 1;  // 0 card-wise, 1 pile-wise
-};
-
 class FieldHost {
   public:
     virtual ~FieldHost() = default;
-    virtual const FieldSettings& Settings() const = 0;
+    virtual const app::Preferences& Settings() const = 0;
     virtual std::uint32_t ElapsedSeconds() const = 0;
     virtual const engine::CardMetrics& CardMetrics() const = 0;
     // The skin in use; the loader rewrites it when it falls back.

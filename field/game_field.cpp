@@ -10,22 +10,10 @@ namespace field {
 
 namespace {
 
-constexpr const char16_t* kClassName = u"PatioraGameField";
-
-bool RegisterFieldClass(WNDPROC procedure) {
-    WNDCLASSW existing{};
-    if (GetClassInfoW(nullptr, kClassName, &existing)) {
-        return true;
-    }
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.lpszClassName = kClassName;
-    return RegisterClassW(&windowClass) != 0;
-}
-
-POINT PointOf(LPARAM lParam) {
-    return POINT{static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam))),
-                 static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam)))};
+// Stylus positions come as two unsigned 16-bit halves; while the field holds the stylus a point
+// left of or above it is a small negative number, not 65535.
+POINT SignedPoint(const CePoint& point) {
+    return POINT{static_cast<SHORT>(point.x & 0xFFFF), static_cast<SHORT>(point.y & 0xFFFF)};
 }
 
 bool SameRect(const RECT& a, const RECT& b) {
@@ -38,23 +26,16 @@ GameField::GameField(FieldHost& host) : host_(host) {}
 
 std::unique_ptr<GameField> GameField::Create(HWND parent, FieldHost& host) {
     std::unique_ptr<GameField> field(new GameField(host));
-    if (!RegisterFieldClass(&GameField::WindowProc)) {
-        return nullptr;
-    }
     RECT area{};
-    GetClientRect(parent, &area);
-    field->window_ =
-        CreateWindowExW(0, kClassName, u"SolGameField", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                        area.left, area.top, area.right - area.left, area.bottom - area.top, parent,
-                        nullptr, nullptr, field.get());
-    if (!field->window_) {
+    ::GetClientRect(parent, &area);
+    if (!field->CeWnd::Create(nullptr, parent, area, u"SolGameField",
+                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN)) {
         return nullptr;
     }
-    SetWindowLongW(field->window_, GWL_USERDATA, reinterpret_cast<LONG_PTR>(field.get()));
-    HDC dc = GetDC(field->window_);
+    HDC dc = field->GetDC();
     field->dpiX_ = GetDeviceCaps(dc, LOGPIXELSX);
     field->dpiY_ = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(field->window_, dc);
+    field->ReleaseDC(dc);
     field->timerFont_ =
         CreateFontW(ScaleLength(16, field->dpiY_), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
                     DEFAULT_QUALITY, DEFAULT_PITCH, u"Tahoma");
@@ -79,46 +60,25 @@ GameField::~GameField() {
     if (timerFont_) {
         DeleteObject(timerFont_);
     }
-    if (window_ && IsWindow(window_)) {
-        SetWindowLongW(window_, GWL_USERDATA, 0);
-        DestroyWindow(window_);
-    }
+    // The window itself is destroyed by the framework's destructors.
 }
 
-LRESULT CALLBACK GameField::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* field = reinterpret_cast<GameField*>(GetWindowLongW(window, GWL_USERDATA));
-    if (!field) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        field->window_ = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return field->OnMessage(message, wParam, lParam);
-}
-
-LRESULT GameField::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    bool handled = false;
+LRESULT GameField::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    const LRESULT result = CeWnd::ProcessMessage(message, wParam, lParam, handled);
     switch (message) {
-        case WM_LBUTTONDOWN:
-            OnLButtonDown(PointOf(lParam), handled);
-            return handled ? 1 : 0;
         case WM_MOUSEMOVE:
-            OnMouseMove(PointOf(lParam), handled);
-            return handled ? 1 : 0;
+        case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
-            OnLButtonUp(PointOf(lParam), handled);
-            return handled ? 1 : 0;
         case WM_LBUTTONDBLCLK:
-            return 0;
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // the back buffer covers everything
+            return handled ? 1 : 0;
         default:
-            return DefWindowProcW(window_, message, wParam, lParam);
+            return result;
     }
+}
+
+BOOL GameField::OnEraseBkgnd(HDC, bool& handled) {
+    handled = true;  // the back buffer covers everything
+    return 1;
 }
 
 // --- Set-up -----------------------------------------------------------------------------------
@@ -228,21 +188,21 @@ void GameField::MakeBackBuffer() {
         DeleteObject(backBitmap_);
         backBitmap_ = nullptr;
     }
-    GetClientRect(window_, &client_);
+    GetClientRect(&client_);
     clientWidth_ = client_.right - client_.left;
     clientHeight_ = client_.bottom - client_.top;
-    HDC dc = GetDC(window_);
+    HDC dc = GetDC();
     backDc_ = CreateCompatibleDC(dc);
     backBitmap_ = CreateCompatibleBitmap(dc, std::max(clientWidth_, 1), std::max(clientHeight_, 1));
     backPrevious_ = SelectObject(backDc_, backBitmap_);
-    ReleaseDC(window_, dc);
+    ReleaseDC(dc);
     renderNeeded_ = true;
 }
 
 void GameField::Render(bool withTimer) {
     for (;;) {
         RECT now{};
-        GetClientRect(window_, &now);
+        GetClientRect(&now);
         bool resized = false;
         if (!SameRect(now, client_)) {
             MakeBackBuffer();
@@ -290,7 +250,7 @@ void GameField::Render(bool withTimer) {
 }
 
 void GameField::DrawTimerText() {
-    const FieldSettings& settings = Settings();
+    const app::Preferences& settings = Settings();
     const std::u16string text =
         ElapsedText(host_.ElapsedSeconds(), settings.timedGame != 0, settings.timeLimit);
     RECT box = TimerBox(RECT{0, 0, clientWidth_, clientHeight_}, dpiX_, dpiY_);
@@ -305,22 +265,23 @@ void GameField::Present(HDC target) {
 }
 
 void GameField::Redraw() {
-    if (!window_) {
+    if (!hwnd_) {
         return;
     }
-    HDC dc = GetDC(window_);
+    HDC dc = GetDC();
     renderNeeded_ = true;
     Render(true);
     Present(dc);
-    ReleaseDC(window_, dc);
+    ReleaseDC(dc);
 }
 
-void GameField::OnPaint() {
+void GameField::OnPaint(bool& handled) {
     PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(window_, &paint);
+    HDC dc = BeginPaint(&paint);
     Render(true);
     Present(dc);
-    EndPaint(window_, &paint);
+    EndPaint(&paint);
+    handled = true;
 }
 
 void GameField::DrawCard(const CardView& card, int x, int y, bool highlighted) {
@@ -524,7 +485,7 @@ void GameField::AnimateMove(std::uint16_t source, int start, int n, std::uint16_
         image = MakeBlockImage(source, start, n, backDc_, firstCard);
     }
     from.erase(from.begin() + start, from.begin() + start + n);
-    HDC dc = window_ ? GetDC(window_) : nullptr;
+    HDC dc = hwnd_ ? GetDC() : nullptr;
     if (sourceShown && animation_ && dc) {
         renderNeeded_ = true;
         Render(true);
@@ -553,7 +514,7 @@ void GameField::AnimateMove(std::uint16_t source, int start, int n, std::uint16_
         }
     }
     if (dc) {
-        ReleaseDC(window_, dc);
+        ReleaseDC(dc);
     }
     std::vector<CardView>& to = layout_.piles[destination].cards;
     at = std::min(at, static_cast<int>(to.size()));
@@ -672,7 +633,8 @@ void GameField::LensFollowCursor() {
 
 // --- Pointer play -----------------------------------------------------------------------------
 
-void GameField::OnLButtonDown(POINT p, bool& handled) {
+void GameField::OnLButtonDown(UINT, CePoint point, bool& handled) {
+    const POINT p = SignedPoint(point);
     if (p.x < client_.left || p.x >= client_.right || p.y < client_.top || p.y >= client_.bottom) {
         return;
     }
@@ -689,7 +651,8 @@ void GameField::OnLButtonDown(POINT p, bool& handled) {
     }
 }
 
-void GameField::OnMouseMove(POINT p, bool&) {
+void GameField::OnMouseMove(UINT, CePoint point, bool&) {
+    const POINT p = SignedPoint(point);
     if (!pointerTracked_) {
         return;
     }
@@ -700,7 +663,8 @@ void GameField::OnMouseMove(POINT p, bool&) {
     }
 }
 
-void GameField::OnLButtonUp(POINT p, bool& handled) {
+void GameField::OnLButtonUp(UINT, CePoint point, bool& handled) {
+    const POINT p = SignedPoint(point);
     if (!pointerTracked_) {
         return;
     }
@@ -728,8 +692,8 @@ void GameField::AfterMove() {
     } else if (!changes.empty()) {
         ReplayChanges(changes);
     }
-    if (window_) {
-        SendMessageW(GetParent(window_), UM_CHECKGAMEEND, 0, 0);
+    if (hwnd_) {
+        ::SendMessageW(GetParent(), UM_CHECKGAMEEND, 0, 0);
     }
 }
 
@@ -748,9 +712,7 @@ bool GameField::DragPress(POINT p) {
     if (!hit) {
         return false;
     }
-    if (GetCapture() != window_) {
-        SetCapture(window_);
-    }
+    SetCapture();
     pressPoint_ = p;
     dragging_ = false;
     selection_.pressedPile = hit->pile;
@@ -789,9 +751,9 @@ void GameField::FollowStylusInDragMode(POINT p) {
     selection_.pressedCard = lensFocus_;
     selection_.pressedCardId = CardId(expandedPile_, lensFocus_);
     DrawPile(expandedPile_);
-    if (HDC dc = GetDC(window_)) {
+    if (HDC dc = GetDC()) {
         Present(dc);
-        ReleaseDC(window_, dc);
+        ReleaseDC(dc);
     }
     if (const std::optional<HitResult> again = navigator_.HitTest(p)) {
         selection_.pressedPile = again->pile;
@@ -833,9 +795,9 @@ void GameField::DragMove(POINT p) {
     dragCorner_ = POINT{next.x + dragImage_->Width(), next.y + dragImage_->Height()};
     savedBackground_->Capture(backDc_, next.x, next.y);
     dragImage_->Draw(backDc_, next.x, next.y, images_ ? images_->TransparentColor() : 0, false);
-    if (HDC dc = GetDC(window_)) {
+    if (HDC dc = GetDC()) {
         Present(dc);
-        ReleaseDC(window_, dc);
+        ReleaseDC(dc);
     }
 }
 
@@ -876,9 +838,9 @@ void GameField::StartDrag(POINT p) {
     savedBackground_->Capture(backDc_, dragPosition_.x, dragPosition_.y);
     dragImage_->Draw(backDc_, dragPosition_.x, dragPosition_.y,
                      images_ ? images_->TransparentColor() : 0, false);
-    if (HDC dc = GetDC(window_)) {
+    if (HDC dc = GetDC()) {
         Present(dc);
-        ReleaseDC(window_, dc);
+        ReleaseDC(dc);
     }
     dragging_ = true;
 }
@@ -934,7 +896,7 @@ bool GameField::TapSelect(const HitResult& hit, POINT p) {
     lensFocus_ = hit.card;
     lensOff_ = true;
     if (Settings().advPileView && ExpandPile(hit.pile)) {
-        SetCapture(window_);
+        SetCapture();
         lensFocus_ = static_cast<std::uint16_t>(std::max(LensHit(p), 0));
         Select(expandedPile_, lensFocus_);
         Redraw();
@@ -1010,9 +972,9 @@ void GameField::TapMove(POINT p) {
     lensFocus_ = static_cast<std::uint16_t>(hit);
     Select(expandedPile_, lensFocus_);
     DrawPile(expandedPile_);
-    if (HDC dc = GetDC(window_)) {
+    if (HDC dc = GetDC()) {
         Present(dc);
-        ReleaseDC(window_, dc);
+        ReleaseDC(dc);
     }
 }
 

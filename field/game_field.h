@@ -16,6 +16,7 @@
 #include "field/keyboard_navigator.h"
 #include "field/lens.h"
 #include "field/pile_view.h"
+#include "framework/wnd.h"
 #include "skins/card_image_set.h"
 #include "skins/memory_image.h"
 
@@ -25,7 +26,7 @@ class SolitaireGame;
 
 namespace field {
 
-class GameField {
+class GameField : public CeWnd {
   public:
     // The stylus must move more than this many pixels before a drag starts.
     static constexpr int kDragThreshold = 3;
@@ -39,11 +40,10 @@ class GameField {
     // Makes the field as a visible child over the parent's whole client area; nullptr when the
     // window cannot be created.
     static std::unique_ptr<GameField> Create(HWND parent, FieldHost& host);
-    ~GameField();
+    ~GameField() override;
     GameField(const GameField&) = delete;
     GameField& operator=(const GameField&) = delete;
 
-    HWND Window() const { return window_; }
     void SetGame(engine::SolitaireGame* game);
     void ApplyPlaySettings();
     void LoadLayout();
@@ -89,18 +89,19 @@ class GameField {
     RECT ClientRect() const { return client_; }
 
     // --- Messages -----------------------------------------------------------------------------
-    void OnLButtonDown(POINT point, bool& handled);
-    void OnMouseMove(POINT point, bool& handled);
-    void OnLButtonUp(POINT point, bool& handled);
-    void OnPaint();
+    void OnLButtonDown(UINT keys, CePoint point, bool& handled) override;
+    void OnLButtonUp(UINT keys, CePoint point, bool& handled) override;
+    void OnMouseMove(UINT keys, CePoint point, bool& handled) override;
+    void OnPaint(bool& handled) override;
+    BOOL OnEraseBkgnd(HDC dc, bool& handled) override;
+    // The pointer messages answer 1 when handled, 0 otherwise.
+    LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
   private:
-    GameField(FieldHost& host);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    explicit GameField(FieldHost& host);
 
     bool KeyboardMode() const { return playMode_ >= kPlayKeyboard; }
-    const FieldSettings& Settings() const { return host_.Settings(); }
+    const app::Preferences& Settings() const { return host_.Settings(); }
     void MakeBackBuffer();
     void Render(bool withTimer);
     void DrawTimerText();
@@ -128,7 +129,6 @@ class GameField {
     void Blink(std::uint32_t pile, std::uint32_t card);
 
     FieldHost& host_;
-    HWND window_ = nullptr;
     engine::SolitaireGame* game_ = nullptr;
 
     RECT client_{};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "app/time_text.h"
+
 namespace field {
 
 int PositionToPixels(int value, int mode, int size) {
@@ -131,14 +133,7 @@ std::u16string ElapsedText(std::uint32_t elapsedSeconds, bool timedGame,
         const std::uint64_t limit = static_cast<std::uint64_t>(limitMinutes) * 60;
         seconds = limit > elapsedSeconds ? limit - elapsedSeconds : 0;
     }
-    std::u16string text;
-    for (const char c : std::to_string(seconds / 60)) {
-        text.push_back(static_cast<char16_t>(c));
-    }
-    text.push_back(u':');
-    text.push_back(static_cast<char16_t>(u'0' + seconds % 60 / 10));
-    text.push_back(static_cast<char16_t>(u'0' + seconds % 10));
-    return text;
+    return app::MinutesSecondsText(static_cast<std::uint32_t>(seconds));
 }
 
 }  // namespace field

@@ -1,6 +1,5 @@
 #include "framework/crash_report.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "ce/dialog.h"
@@ -23,27 +22,12 @@ std::size_t Append(WCHAR* buffer, std::size_t capacity, std::size_t at, std::u16
     return at;
 }
 
-// The local time of day in 24-hour form.
+// The local time of day in the user's 24-hour form; empty when it cannot be had.
 void FormatTimeOfDay(WCHAR* buffer, int capacity) {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    char narrow[16];
-    std::snprintf(narrow, sizeof narrow, "%02u:%02u:%02u", now.wHour % 100u, now.wMinute % 100u,
-                  now.wSecond % 100u);
-    int i = 0;
-    for (; narrow[i] && i + 1 < capacity; ++i) {
-        buffer[i] = static_cast<WCHAR>(narrow[i]);
+    if (GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_FORCE24HOURFORMAT, nullptr, nullptr, buffer,
+                       capacity) == 0) {
+        buffer[0] = 0;
     }
-    buffer[i] = 0;
-}
-
-// Shows the text to the user.
-void Show(LPCWSTR text) {
-    std::fputs("patiora: ", stderr);
-    for (const WCHAR* c = text; *c; ++c) {
-        std::fputc(*c < 0x80 ? static_cast<char>(*c) : '?', stderr);
-    }
-    std::fputc('\n', stderr);
 }
 
 }  // namespace
@@ -79,7 +63,7 @@ void ReportCrashAndQuit(HWND window) noexcept {
     FormatTimeOfDay(time, kTimeUnits);
     WCHAR text[kTextUnits];
     FormatCrashText(text, kTextUnits, name, time);
-    Show(text);
+    MessageBoxW(nullptr, text, u"Software Error", MB_ICONERROR);
     PostQuitMessage(0);
     reporting = false;
 }

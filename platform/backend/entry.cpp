@@ -14,6 +14,7 @@
 
 int main(int, char** argv) {
     const ce::device::ProgramInfo& program = ce::device::kProgramInfo;
+    ce::device::SetProgramName(program.name);
     if (!ce::device::Configure(program.defaultProfile)) {
         return 2;
     }

@@ -84,7 +84,7 @@ Headless& State() {
         core::CurrentBackend();  // makes the headless backend when none is chosen
     }
     if (!current) {
-        std::fprintf(stderr, "device: the headless device is not in use\n");
+        std::fprintf(stderr, "%s: the headless device is not in use\n", device::ProgramName());
         std::abort();
     }
     return *current;
@@ -100,7 +100,8 @@ const std::filesystem::path& ScratchFolder() {
     static const std::filesystem::path folder = [] {
         char pattern[] = "/tmp/ce-headless-XXXXXX";
         if (!mkdtemp(pattern)) {
-            std::perror("device: mkdtemp");
+            std::fprintf(stderr, "%s: cannot make a device folder in /tmp\n",
+                         device::ProgramName());
             std::abort();
         }
         std::atexit([] {
@@ -171,8 +172,8 @@ using backend::State;
 void Start(std::string_view profile, const std::filesystem::path& root) {
     const device::Profile* p = device::FindProfile(profile);
     if (!p) {
-        std::fprintf(stderr, "device: unknown profile \"%.*s\"\n", static_cast<int>(profile.size()),
-                     profile.data());
+        std::fprintf(stderr, "%s: unknown profile \"%.*s\"\n", device::ProgramName(),
+                     static_cast<int>(profile.size()), profile.data());
         std::abort();
     }
     core::ResetWindowManager();
@@ -294,7 +295,7 @@ void RunUntilIdle() {
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
-    std::fprintf(stderr, "device: the message loop never became idle\n");
+    std::fprintf(stderr, "%s: the message loop never became idle\n", device::ProgramName());
     std::abort();
 }
 

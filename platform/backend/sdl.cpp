@@ -31,8 +31,8 @@ int ChooseZoom(int width, int height) {
         if (*end == '\0' && zoom >= 1 && zoom <= 16) {
             return static_cast<int>(zoom);
         }
-        std::fprintf(stderr, "device: CE_ZOOM must be a whole number from 1 to 16, not \"%s\"\n",
-                     env);
+        std::fprintf(stderr, "%s: CE_ZOOM must be a whole number from 1 to 16, not \"%s\"\n",
+                     device::ProgramName(), env);
     }
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
@@ -133,7 +133,17 @@ class Sdl final : public core::Backend {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the device handles them
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "device: cannot start SDL: %s\n", SDL_GetError());
+            std::fprintf(stderr, "%s: cannot start SDL: %s\n", device::ProgramName(),
+                         SDL_GetError());
+            return false;
+        }
+        // Without a display SDL falls back to drawing nowhere; a window nobody sees is no use.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+            std::fprintf(stderr,
+                         "%s: no display to open a window on (is DISPLAY set?); "
+                         "CE_BACKEND=headless runs without one\n",
+                         device::ProgramName());
             return false;
         }
         const device::Profile& p = device::CurrentProfile();
@@ -151,7 +161,8 @@ class Sdl final : public core::Backend {
                                          SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
         }
         if (!texture_) {
-            std::fprintf(stderr, "device: cannot open a window: %s\n", SDL_GetError());
+            std::fprintf(stderr, "%s: cannot open a window: %s\n", device::ProgramName(),
+                         SDL_GetError());
             return false;
         }
         SDL_StartTextInput();

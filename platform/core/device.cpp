@@ -14,6 +14,7 @@ const std::array<Profile, 3> kProfiles = {{
 }};
 
 Profile current = kProfiles[0];
+const char* programName = "device";
 std::filesystem::path root;
 
 std::filesystem::path DefaultRoot(const std::string& profile) {
@@ -46,8 +47,8 @@ bool Configure(std::string_view defaultProfile) {
     }
     const Profile* profile = FindProfile(wanted);
     if (!profile) {
-        std::fprintf(stderr, "device: unknown CE_DEVICE profile \"%.*s\" (qvga, qvga-131, vga)\n",
-                     static_cast<int>(wanted.size()), wanted.data());
+        std::fprintf(stderr, "%s: unknown CE_DEVICE profile \"%.*s\" (qvga, qvga-131, vga)\n",
+                     programName, static_cast<int>(wanted.size()), wanted.data());
         return false;
     }
     current = *profile;
@@ -62,6 +63,13 @@ bool Configure(std::string_view defaultProfile) {
 void ConfigureForTesting(const Profile& profile, const std::filesystem::path& folder) {
     current = profile;
     root = folder;
+}
+
+const char* ProgramName() {
+    return programName;
+}
+void SetProgramName(const char* name) {
+    programName = name ? name : "device";
 }
 
 const Profile& CurrentProfile() {

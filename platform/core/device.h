@@ -26,6 +26,11 @@ bool Configure(std::string_view defaultProfile);
 // Sets profile and folder directly, for tests and tools; forgets what Configure chose.
 void ConfigureForTesting(const Profile& profile, const std::filesystem::path& root);
 
+// The name the device's messages on standard error start with: the program's, once the
+// launcher has set it ("device" before).
+const char* ProgramName();
+void SetProgramName(const char* name);
+
 const Profile& CurrentProfile();
 const std::filesystem::path& Root();     // the device folder
 std::filesystem::path FileSystemRoot();  // Root()/"fs": the device's file system

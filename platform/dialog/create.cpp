@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "ce/controls.h"
 #include "ce/dialog.h"
 #include "ce/errors.h"
 #include "ce/gdi.h"
@@ -156,6 +157,12 @@ Made MakeDialog(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND parent,
             return {};
         }
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        // The template's default push button stays the dialog's default as the focus moves.
+        DialogState* live = FindDialog(dialog);
+        if (live && !live->defaultId &&
+            (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
+            live->defaultId = c.id;
+        }
     }
 
     const HWND first = NextTabItem(dialog, nullptr, false);

@@ -2,6 +2,7 @@
 
 #include "ce/dialog.h"
 #include "ce/window.h"
+#include "dialog/dialog_state.h"
 
 namespace ce::dialog {
 
@@ -16,6 +17,12 @@ ModalOwner DisableOwner(HWND owner) {
     ModalOwner result;
     result.window = owner;
     if (owner && IsWindow(owner) && IsWindowEnabled(owner)) {
+        // Disabling takes the focus away; a dialog gets it back when it is active again.
+        const HWND focus = GetFocus();
+        DialogState* dialog = FindDialog(owner);
+        if (dialog && focus && IsChild(owner, focus)) {
+            dialog->savedFocus = focus;
+        }
         EnableWindow(owner, FALSE);
         result.disabled = true;
     }

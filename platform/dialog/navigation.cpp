@@ -125,13 +125,57 @@ HWND FindControl(HWND dialog, int id) {
     return nullptr;
 }
 
+namespace {
+
+LRESULT CodeOf(HWND control) {
+    return SendMessageW(control, WM_GETDLGCODE, 0, 0);
+}
+
+// A push button of the plain kinds, which the dialog makes its default one while it has the
+// focus (an owner-drawn button keeps its own look).
+bool IsPlainPushButton(HWND control) {
+    const DWORD type = StyleOf(control) & BS_TYPEMASK;
+    return (CodeOf(control) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) &&
+           (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+// The focused push button shows as the default one; with the focus elsewhere, the dialog's own
+// default button does.
+void ShowDefaultButton(HWND dialog, HWND focus) {
+    HWND wanted = IsPlainPushButton(focus) ? focus : nullptr;
+    if (!wanted) {
+        const LRESULT defaultId = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+        if (HIWORD(defaultId) == DC_HASDEFID) {
+            wanted = FindControl(dialog, LOWORD(defaultId));
+        }
+    }
+    for (HWND c : NavigationOrder(dialog)) {
+        if (!IsPlainPushButton(c)) {
+            continue;
+        }
+        const bool isDefault = CodeOf(c) & DLGC_DEFPUSHBUTTON;
+        if (isDefault != (c == wanted)) {
+            SendMessageW(c, BM_SETSTYLE, c == wanted ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        }
+    }
+}
+
+}  // namespace
+
 void FocusControl(HWND control) {
     if (!IsWindow(control)) {
         return;
     }
     SetFocus(control);
-    if (GetFocus() == control && (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
+    if (GetFocus() != control) {
+        return;
+    }
+    if (CodeOf(control) & DLGC_HASSETSEL) {
         SendMessageW(control, EM_SETSEL, 0, -1);
+    }
+    const HWND dialog = NavigationRoot(GetParent(control));
+    if (FindDialog(dialog)) {
+        ShowDefaultButton(dialog, control);
     }
 }
 
@@ -165,7 +209,13 @@ namespace {
 
 // What a click on the button with `id` tells its dialog; the button may be absent (the
 // dialog's own OK and Cancel).
+// A button control is clicked; for another control of that id, or none, the dialog hears of a
+// click as a button would tell it.
 void Command(HWND dialog, int id, HWND button) {
+    if (button && (SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
+        SendMessageW(button, BM_CLICK, 0, 0);
+        return;
+    }
     const HWND target = button ? GetParent(button) : dialog;
     SendMessageW(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));

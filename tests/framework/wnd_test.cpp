@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ce/dialog.h"
 #include "ce/gdi.h"
 #include "device/headless.h"
 #include "framework/crash_report.h"
+#include "program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -381,27 +383,61 @@ class Crashes : public CeWnd {
     int OnCommand(WPARAM, LPARAM, bool&) override { throw std::runtime_error("broken"); }
 };
 
-TEST_F(WindowTest, AnExceptionInAHandlerReportsAndEndsTheLoop) {
-    ce::headless::SetLocalOffsetMinutes(60);
-    Crashes c;
-    ASSERT_TRUE(c.Create(nullptr, nullptr, 0, 0, 50, 50, u"Fortalis", WS_POPUP | WS_VISIBLE));
-    PostMessageW(c.Hwnd(), WM_COMMAND, 40001, 0);
-    PostMessageW(c.Hwnd(), WM_USER, 0, 0);
-
-    testing::internal::CaptureStderr();
-    MSG msg;
-    int dispatched = 0;
-    while (GetMessageW(&msg, nullptr, 0, 0)) {
-        DispatchMessageW(&msg);
-        ++dispatched;
+// The screen's pixels.
+std::vector<std::uint32_t> ScreenPixels() {
+    const auto& screen = ce::headless::Screen();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < screen.height; ++y) {
+        pixels.insert(pixels.end(), screen.Row(y), screen.Row(y) + screen.width);
     }
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(msg.message, WM_QUIT);
-    EXPECT_EQ(msg.wParam, 0u);
-    EXPECT_NE(err.find("Fortalis at 10:26:53 had an internal crash. Now closing program."),
-              std::string::npos)
-        << err;
-    EXPECT_TRUE(IsWindow(c.Hwnd())) << "the window is left for the program's own ending";
+    return pixels;
+}
+
+TEST_F(WindowTest, AnExceptionInAHandlerReportsAndEndsTheLoop) {
+    // The box as the crash shows it, then the box the message should make, on a fresh device.
+    std::vector<std::uint32_t> shown;
+    std::u16string caption;
+    MSG last{};
+    {
+        ce::headless::SetLocalOffsetMinutes(60);
+        Crashes c;
+        framework_test::RunWithSteps(
+            [&] {
+                EXPECT_TRUE(
+                    c.Create(nullptr, nullptr, 0, 0, 50, 50, u"Fortalis", WS_POPUP | WS_VISIBLE));
+                PostMessageW(c.Hwnd(), WM_COMMAND, 40001, 0);
+                while (GetMessageW(&last, nullptr, 0, 0)) {
+                    DispatchMessageW(&last);
+                }
+                return 0;
+            },
+            {[&] {
+                shown = ScreenPixels();
+                caption = framework_test::TheBox().caption;
+                ce::headless::Key(VK_RETURN);
+            }});
+    }
+    EXPECT_EQ(caption, u"Software Error");
+    EXPECT_EQ(last.message, WM_QUIT) << "the loop ended";
+    EXPECT_EQ(last.wParam, 0u) << "through the report's quit, not the device closing it";
+
+    ce::headless::Start("qvga");
+    ce::headless::SetLocalOffsetMinutes(60);
+    std::vector<std::uint32_t> expected;
+    CeWnd plain;
+    framework_test::RunWithSteps(
+        [&] {
+            EXPECT_TRUE(
+                plain.Create(nullptr, nullptr, 0, 0, 50, 50, u"Fortalis", WS_POPUP | WS_VISIBLE));
+            return MessageBoxW(nullptr,
+                               u"Fortalis at 10:26:53 had an internal crash. Now closing program.",
+                               u"Software Error", MB_ICONERROR);
+        },
+        {[&] {
+            expected = ScreenPixels();
+            ce::headless::Key(VK_RETURN);
+        }});
+    EXPECT_TRUE(shown == expected) << "the crash box shows the window's text and the local time";
 }
 
 TEST(CrashText, NamesTheWindowAndTheTime) {

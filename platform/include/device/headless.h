@@ -65,8 +65,8 @@ bool SavePng(const std::filesystem::path& file);
 bool SavePng(const gdi::Surface& surface, const std::filesystem::path& file);
 bool LoadPng(const std::filesystem::path& file, gdi::Surface& out);
 
-int Beeps();   // MessageBeep calls so far
-int Raises();  // requests to come to the front so far
+int Beeps();       // MessageBeep calls so far
+int Raises();      // requests to come to the front so far
 bool BusyShown();  // whether the program shows its busy cursor
 
 }  // namespace ce::headless

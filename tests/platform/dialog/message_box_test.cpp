@@ -139,6 +139,71 @@ TEST_F(MessageBoxTest, CaptionOwnerAndStyles) {
     EXPECT_EQ(GetActiveWindow(), main);
 }
 
+// A question over a modal dialog, as a dialog's "Clear" command asks one.
+int asked = 0;
+INT_PTR CALLBACK Asking(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_APP) {
+        asked = MessageBoxW(GetDlgItem(dialog, 21), u"Are you sure?", u"Confirmation", MB_YESNO);
+        return TRUE;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+    }
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(MessageBoxTest, OverAModalDialog) {
+    HWND dialog = nullptr;
+    RunWithSteps([] { return DialogBoxIndirectParamW(nullptr, Template(101), nullptr, Asking, 0); },
+                 {[&] {
+                      dialog = GetActiveWindow();
+                      headless::Key(VK_TAB);
+                      PostMessageW(dialog, WM_APP, 0, 0);
+                  },
+                  [&] {
+                      EXPECT_EQ(GetWindow(TheBox(), GW_OWNER), dialog);
+                      EXPECT_EQ(GetActiveWindow(), TheBox());
+                      EXPECT_FALSE(IsWindowEnabled(dialog));
+                      headless::Key(VK_TAB);  // in the box this time: Yes to No
+                      headless::Key(VK_RETURN);
+                  },
+                  [&] {
+                      EXPECT_EQ(asked, IDNO);
+                      EXPECT_TRUE(IsWindowEnabled(dialog));
+                      EXPECT_EQ(GetActiveWindow(), dialog);
+                      EXPECT_EQ(GetDlgCtrlID(GetFocus()), 21) << "the dialog's focus is back";
+                  }});
+}
+
+// The main window asks its question while it is being created, before it is shown.
+LRESULT CALLBACK AskingWhileCreated(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        asked = MessageBoxW(window, u"Reset all your preferences?", u"Warning",
+                            MB_YESNO | MB_ICONWARNING);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(MessageBoxTest, FromTheOwnersCreation) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = AskingWhileCreated;
+    wc.lpszClassName = u"Asking";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND main = nullptr;
+    RunWithSteps(
+        [&] {
+            main = CreateWindowExW(0, u"Asking", u"Main", WS_VISIBLE, 0, 0, 240, 294, nullptr,
+                                   nullptr, nullptr, nullptr);
+            return 0;
+        },
+        {[] { headless::Key(VK_ESCAPE); }});
+    EXPECT_EQ(asked, IDNO);
+    ASSERT_TRUE(IsWindow(main));
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(GetActiveWindow(), main);
+}
+
 TEST_F(MessageBoxTest, BeforeAnyWindowExists) {
     // Start-up errors come before the program has a window of its own.
     const INT_PTR answer = RunWithSteps(

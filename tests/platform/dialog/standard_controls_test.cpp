@@ -74,4 +74,35 @@ TEST(StandardControls, KeysFillTheDialogAndEnterIsOk) {
     }
 }
 
+TEST(StandardControls, TheFocusedPushButtonIsTheDefault) {
+    StartDevice();
+    auto type = [](int id) {
+        return GetWindowLongW(GetDlgItem(GetActiveWindow(), id), GWL_STYLE) & BS_TYPEMASK;
+    };
+    const INT_PTR result = RunWithSteps(
+        [] { return DialogBoxIndirectParamW(nullptr, Template(106), nullptr, Options, 0); },
+        {[&] {
+             EXPECT_EQ(type(IDOK), BS_DEFPUSHBUTTON);
+             EXPECT_EQ(type(IDCANCEL), BS_PUSHBUTTON);
+             headless::KeyDown(VK_SHIFT);
+             headless::Key(VK_TAB);
+             headless::KeyUp(VK_SHIFT);
+         },
+         [&] {
+             EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDCANCEL);
+             EXPECT_EQ(type(IDOK), BS_PUSHBUTTON);
+             EXPECT_EQ(type(IDCANCEL), BS_DEFPUSHBUTTON);
+             headless::Key(VK_TAB);
+         },
+         [&] {
+             EXPECT_EQ(type(IDOK), BS_DEFPUSHBUTTON) << "the dialog's own default again";
+             EXPECT_EQ(type(IDCANCEL), BS_PUSHBUTTON);
+             headless::KeyDown(VK_SHIFT);
+             headless::Key(VK_TAB);
+             headless::KeyUp(VK_SHIFT);
+             headless::Key(VK_RETURN);
+         }});
+    EXPECT_EQ(result, IDCANCEL) << "Enter presses the focused button";
+}
+
 }  // namespace

@@ -1,0 +1,274 @@
+// Menu bars from the program's resources: the softkey form (130, menu 129) and the icon form
+// (107, menu 107, the four-image strip), their commands, popups, tool tips and visibility.
+#include <functional>
+
+#include "shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using MenuBar = ShellTest;
+namespace headless = ce::headless;
+
+int KeyY() {
+    return ShellTest::BarTop() + ShellTest::Scale(13);
+}
+
+// The centre of the icon bar's button that starts at `left96` (96-dpi pixels).
+int IconX(int left96) {
+    return ShellTest::Scale(left96 + 12);
+}
+
+std::vector<UINT> MenuMessages() {
+    std::vector<UINT> out;
+    for (const Note& n : NotesLog()) {
+        if (n.message != WM_ACTIVATE) {
+            out.push_back(n.message);
+        }
+    }
+    return out;
+}
+
+TEST_F(MenuBar, SoftkeyBarSitsAtTheBottomAndAnswersItsPopup) {
+    HWND main = MakeWindow(u"Fortalis");
+    HWND bar = MakeBar(main, 130);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    RECT r;
+    GetWindowRect(bar, &r);
+    const RECT expected{0, BarTop(), Width(), Height()};
+    EXPECT_TRUE(EqualRect(&r, &expected));
+    EXPECT_EQ(BarTop(), Height() - (IsVga() ? 52 : 26));
+
+    HMENU popup = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, 40004));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(GetMenuItemCount(popup), 12);
+    EXPECT_EQ(GetMenuItemID(popup, 0), 40005u);
+    EXPECT_EQ(GetMenuItemID(popup, 11), 40011u);
+    EXPECT_EQ(SendMessageW(bar, 1425, 0, 40002), 0);  // "Undo" has no popup
+    EXPECT_EQ(SendMessageW(bar, 1425, 0, 12345), 0);
+}
+
+TEST_F(MenuBar, SoftkeysSendTheirCommandsAndOpenTheMenuAboveTheBar) {
+    HWND main = MakeWindow(u"Fortalis");
+    ASSERT_NE(MakeBar(main, 130), nullptr);
+    ClearNotes();
+    headless::Tap(Width() / 4, KeyY());
+    headless::RunUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<WORD>{40002});
+
+    // Menu, then two steps down and Enter: "Restart Game".
+    ClearNotes();
+    headless::Tap(Width() * 3 / 4, KeyY());
+    headless::Key(VK_DOWN);
+    headless::Key(VK_DOWN);
+    headless::Key(VK_RETURN);
+    headless::RunUntilIdle();
+    EXPECT_EQ(MenuMessages(),
+              (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_EXITMENULOOP, WM_COMMAND}));
+    EXPECT_EQ(Commands(), std::vector<WORD>{40006});
+    for (const Note& n : NotesLog()) {
+        EXPECT_EQ(n.window, main);
+    }
+
+    // The menu's bottom is on the bar's top: its lowest item, "About…", is just above it.
+    ClearNotes();
+    headless::Tap(Width() * 3 / 4, KeyY());
+    headless::Tap(Width() - Scale(30), BarTop() - Scale(12));
+    headless::RunUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<WORD>{40011});
+
+    // Up from nothing chosen wraps to the last item.
+    ClearNotes();
+    headless::Tap(Width() * 3 / 4, KeyY());
+    headless::Key(VK_UP);
+    headless::Key(VK_RETURN);
+    headless::RunUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<WORD>{40011});
+}
+
+TEST_F(MenuBar, MenuClosesWithoutACommandOnEscapeATapOutsideOrASeparator) {
+    HWND main = MakeWindow(u"Fortalis");
+    ASSERT_NE(MakeBar(main, 130), nullptr);
+    const int menuTop = BarTop() - Scale(2 + 9 * 20 + 3 * 7 + 2);
+    const struct {
+        const char* name;
+        std::vector<std::function<void()>> input;
+    } cases[] = {
+        {"escape", {[] { headless::Key(VK_ESCAPE); }}},
+        {"tap outside", {[] { headless::Tap(2, ShellTest::Scale(60)); }}},
+        {"separator, then escape",
+         {[=] {
+              headless::Tap(ShellTest::Width() - ShellTest::Scale(30),
+                            menuTop + ShellTest::Scale(2 + 4 * 20 + 3));
+          },
+          [] { headless::Key(VK_ESCAPE); }}},
+    };
+    for (const auto& c : cases) {
+        ClearNotes();
+        headless::Tap(Width() * 3 / 4, KeyY());
+        for (const auto& step : c.input) {
+            step();
+        }
+        headless::RunUntilIdle();
+        EXPECT_EQ(MenuMessages(),
+                  (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_EXITMENULOOP}))
+            << c.name;
+    }
+    // The top item by the stylus.
+    ClearNotes();
+    headless::Tap(Width() * 3 / 4, KeyY());
+    headless::Tap(Width() - Scale(30), menuTop + Scale(12));
+    headless::RunUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<WORD>{40005});
+}
+
+TEST_F(MenuBar, IconBarButtonsSendTheirCommandsAndTheMenuButtonDropsItsMenu) {
+    HWND main = MakeWindow(u"Fortalis");
+    HWND bar = MakeIconBar(main);
+    ASSERT_NE(bar, nullptr);
+    // Undo, Show Next Move, separator, Help, separator, Menu: 24 pixels a button, 6 a separator.
+    for (const auto& [left, command] : {std::pair{0, 40002}, {24, 40003}, {54, 40001}}) {
+        ClearNotes();
+        headless::Tap(IconX(left), KeyY());
+        headless::RunUntilIdle();
+        EXPECT_EQ(Commands(), std::vector<WORD>{static_cast<WORD>(command)}) << left;
+    }
+    ClearNotes();
+    headless::Tap(Scale(51), KeyY());  // the separator
+    headless::RunUntilIdle();
+    EXPECT_TRUE(Commands().empty());
+
+    ClearNotes();
+    headless::Tap(IconX(84), KeyY());
+    headless::Key(VK_DOWN);
+    headless::Key(VK_DOWN);
+    headless::Key(VK_DOWN);  // past the separator: "Best Times…"
+    headless::Key(VK_RETURN);
+    headless::RunUntilIdle();
+    EXPECT_EQ(MenuMessages(),
+              (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_EXITMENULOOP, WM_COMMAND}));
+    EXPECT_EQ(Commands(), std::vector<WORD>{40009});
+    EXPECT_EQ(GetMenuItemID(reinterpret_cast<HMENU>(SendMessageW(bar, 1425, 0, 40004)), 3), 40009u);
+}
+
+TEST_F(MenuBar, ToolTipsShowOnALongPressOrWhileHovering) {
+    HWND main = MakeWindow(u"Fortalis");
+    ASSERT_NE(MakeIconBar(main), nullptr);
+    ClearNotes();
+    headless::StylusDown(IconX(0), KeyY());
+    headless::Advance(300);
+    EXPECT_EQ(FindWindowW(u"ShellToolTip", nullptr), nullptr);
+    headless::Advance(300);
+    HWND tip = FindWindowW(u"ShellToolTip", u"Undo");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    RECT r;
+    GetWindowRect(tip, &r);
+    EXPECT_LE(r.bottom, BarTop());
+    headless::StylusUp(IconX(0), KeyY());
+    headless::RunUntilIdle();
+    EXPECT_TRUE(Commands().empty());  // a press that asked what the button is does not press it
+    EXPECT_FALSE(IsWindow(tip));
+
+    headless::StylusMove(IconX(24), KeyY());
+    headless::Advance(600);
+    tip = FindWindowW(u"ShellToolTip", u"Show Next Move");
+    ASSERT_NE(tip, nullptr);
+    headless::Advance(3000);
+    EXPECT_FALSE(IsWindow(tip));
+}
+
+TEST_F(MenuBar, ComesAndGoesWithItsWindowsActivation) {
+    HWND main = MakeWindow(u"Fortalis");
+    HWND mainBar = MakeBar(main, 130);
+    HWND other = MakeWindow(u"Other");
+    HWND otherBar = MakeBar(other, 125);
+    ASSERT_TRUE(mainBar && otherBar);
+    EXPECT_FALSE(IsWindowVisible(mainBar));
+    EXPECT_TRUE(IsWindowVisible(otherBar));
+
+    SetActiveWindow(main);
+    headless::RunUntilIdle();
+    EXPECT_TRUE(IsWindowVisible(mainBar));
+    EXPECT_FALSE(IsWindowVisible(otherBar));
+
+    // A window it owns without a bar of its own (a message box) leaves the bar in place.
+    HWND box = MakeWindow(u"Message", 0, main);
+    EXPECT_EQ(GetActiveWindow(), box);
+    EXPECT_TRUE(IsWindowVisible(mainBar));
+    DestroyWindow(box);
+
+    // The program hides and shows it; activation does not bring back a hidden bar.
+    ShowWindow(mainBar, SW_HIDE);
+    headless::RunUntilIdle();
+    SetActiveWindow(other);
+    SetActiveWindow(main);
+    headless::RunUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(mainBar));
+    SIPINFO sip{};
+    sip.cbSize = sizeof(sip);
+    SHSipInfo(SPI_GETSIPINFO, 0, &sip, 0);
+    EXPECT_EQ(sip.rcVisibleDesktop.bottom, Height());
+    ShowWindow(mainBar, SW_SHOW);
+    headless::RunUntilIdle();
+    EXPECT_TRUE(IsWindowVisible(mainBar));
+
+    DestroyWindow(main);
+    EXPECT_FALSE(IsWindow(mainBar));
+}
+
+TEST_F(MenuBar, KeysDoNothingWhileTheOwnerIsDisabled) {
+    HWND main = MakeWindow(u"Fortalis");
+    ASSERT_NE(MakeBar(main, 130), nullptr);
+    EnableWindow(main, FALSE);
+    ClearNotes();
+    headless::Tap(Width() / 4, KeyY());
+    headless::RunUntilIdle();
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(MenuBar, RefusesBadRequestsWithTheReason) {
+    HWND main = MakeWindow(u"Fortalis");
+    const struct {
+        DWORD size;
+        bool parent;
+        UINT id;
+        int bitmap;
+        int images;
+        DWORD error;
+    } cases[] = {
+        {0, true, 130, 0, 0, ERROR_INVALID_PARAMETER},
+        {40, true, 130, 0, 0, ERROR_INVALID_PARAMETER},
+        {36, false, 130, 0, 0, ERROR_INVALID_WINDOW_HANDLE},
+        {36, true, 999, 0, 0, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {36, true, 107, 0, 0, ERROR_INVALID_PARAMETER},  // image buttons without a strip
+        {36, true, 107, 999, 4, ERROR_RESOURCE_NAME_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        SHMENUBARINFO info{};
+        info.cbSize = c.size;
+        info.hwndParent = c.parent ? main : nullptr;
+        info.nToolBarId = c.id;
+        info.nBmpId = c.bitmap;
+        info.cBmpImages = c.images;
+        info.hwndMB = main;
+        SetLastError(0);
+        EXPECT_FALSE(SHCreateMenuBar(&info)) << c.id;
+        EXPECT_EQ(GetLastError(), c.error) << c.size << " " << c.id;
+        if (c.size == 36) {
+            EXPECT_EQ(info.hwndMB, nullptr);
+        }
+    }
+    SHMENUBARINFO ours{};
+    ours.cbSize = sizeof(ours);
+    ours.hwndParent = main;
+    ours.nToolBarId = 130;
+    ours.dwFlags = SHCMBF_HIDDEN;
+    ASSERT_TRUE(SHCreateMenuBar(&ours));
+    headless::RunUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(ours.hwndMB));
+}
+
+}  // namespace
+}  // namespace shelltest
