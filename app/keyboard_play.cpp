@@ -129,8 +129,9 @@ void MainWindow::Act() {
             field_->SetPressed(pile, card);
             const std::uint16_t id = CardAt(field_->Layout(), pile, card);
             if (id != field::kNone && game_->CanPickUp(id)) {
-                navigator.Rebuild(false, true, true,
-                                  static_cast<field::NavigationAlgorithm>(prefs_.keyboardNavAlg != 0));
+                navigator.Rebuild(
+                    false, true, true,
+                    static_cast<field::NavigationAlgorithm>(prefs_.keyboardNavAlg != 0));
                 if (navigator.HasLines()) {
                     field_->Select(pile, card);
                     field_->Redraw();
@@ -159,9 +160,9 @@ void MainWindow::Act() {
             navigator.ClearLines();
             field_->ClearSelection();
             const int count = field_->Layout().piles[selectedPile].Count();
-            field_->AnimateMove(static_cast<std::uint16_t>(selectedPile),
-                                static_cast<int>(selectedCard), count - static_cast<int>(selectedCard),
-                                pile, field_->Layout().piles[pile].Count());
+            field_->AnimateMove(
+                static_cast<std::uint16_t>(selectedPile), static_cast<int>(selectedCard),
+                count - static_cast<int>(selectedCard), pile, field_->Layout().piles[pile].Count());
             field_->ReplayChanges(changes);
             moved = true;
         }

@@ -14,16 +14,26 @@ class MainMenuBar {
     static constexpr int kImageStripVga = 501;
     static constexpr int kImageCount = 4;
 
+    MainMenuBar() = default;
+    MainMenuBar(const MainMenuBar&) = delete;
+    MainMenuBar& operator=(const MainMenuBar&) = delete;
+    ~MainMenuBar();
+
     // False when no bar could be made.
     bool Create(HWND parent, HINSTANCE instance, bool vga, bool softkeyForm);
+    // Rebuilds the bar in the other form when it is not the one shown.
     void SetSoftkeyForm(bool softkeyForm);
     bool IsSoftkeyForm() const { return softkeyForm_; }
-    // The bar's window; nullptr while the device's shell offers no menu bars.
     HWND Window() const { return window_; }
+    void Destroy();
 
   private:
+    bool Build();
+
     HWND parent_ = nullptr;
+    HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
+    bool vga_ = false;
     bool softkeyForm_ = false;
 };
 

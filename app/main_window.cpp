@@ -85,7 +85,7 @@ MainWindow::MainWindow(const BuildVariant& build)
 
 MainWindow::~MainWindow() {
     // The menu bar, the field and the game, in that order; the window itself goes with CeWnd.
-    menuBar_ = MainMenuBar{};
+    menuBar_.Destroy();
     field_.reset();
     game_.reset();
     if (g_instance == this) {
@@ -100,13 +100,16 @@ MainWindow* MainWindow::Instance() {
 int MainWindow::ShowMessage(UINT captionId, UINT textId, UINT type) {
     const std::u16string caption = LoadText(captionId);
     const std::u16string text = LoadText(textId);
-    return WithClockStopped([&] { return MessageBoxW(hwnd_, text.c_str(), caption.c_str(), type); });
+    return WithClockStopped(
+        [&] { return MessageBoxW(hwnd_, text.c_str(), caption.c_str(), type); });
 }
 
 // --- Creation ---------------------------------------------------------------------------------
 
 int MainWindow::OnCreate(CREATESTRUCTW* /*create*/, bool& handled) {
     handled = true;
+    activation_ = SHACTIVATEINFO{};
+    activation_.cbSize = 12;
     basePath_ = LoadRegistryBasePath(util::InstanceHandle());
     prefsStore_ = std::make_unique<PreferencesStore>(
         basePath_, DefaultSkinFileName(build_.vga, g_HIDPI_PIFontScale));
@@ -140,7 +143,6 @@ int MainWindow::OnCreate(CREATESTRUCTW* /*create*/, bool& handled) {
     } else {
         prefs_.softkeyMenu = 1;
     }
-    ApplyPreferences();
     field_->ApplyPlaySettings();
     if (!LoadGameDefinition()) {
         return -1;
@@ -170,24 +172,13 @@ bool MainWindow::LoadPreferences() {
     const auto askReset = [this] {
         return ShowMessage(kStringWarning, kStringAbnormalEnd, MB_YESNO) == IDYES;
     };
-    if (prefsStore_->Load(prefs_, askReset) == PreferencesStore::LoadResult::kApplicationCorrupted) {
+    if (prefsStore_->Load(prefs_, askReset) ==
+        PreferencesStore::LoadResult::kApplicationCorrupted) {
         EndApplicationCorrupted(skinShell_);
         return false;
     }
     skin_ = SkinChoice{prefs_.skinFolder, prefs_.skinFilename, prefs_.skinUniqueID};
     return true;
-}
-
-void MainWindow::ApplyPreferences() {
-    fieldSettings_.timedGame = prefs_.timedGame;
-    fieldSettings_.timeLimit = prefs_.timeLimit;
-    fieldSettings_.animation = prefs_.animation;
-    fieldSettings_.playMode = prefs_.playMode;
-    fieldSettings_.bgColor = prefs_.bgColor;
-    fieldSettings_.cardBack = prefs_.cardBack;
-    fieldSettings_.showTimer = prefs_.showTimer;
-    fieldSettings_.advPileView = prefs_.advPileView;
-    fieldSettings_.keyboardNavAlg = prefs_.keyboardNavAlg;
 }
 
 void MainWindow::TakeSkinIntoPreferences() {
@@ -251,8 +242,9 @@ void MainWindow::ReloadField() {
 }
 
 void MainWindow::RebuildNavigator() {
-    field_->Navigator().Rebuild(true, false, prefs_.KeyboardPlay(),
-                                static_cast<field::NavigationAlgorithm>(prefs_.keyboardNavAlg != 0));
+    field_->Navigator().Rebuild(
+        true, false, prefs_.KeyboardPlay(),
+        static_cast<field::NavigationAlgorithm>(prefs_.keyboardNavAlg != 0));
     field_->Redraw();
 }
 
@@ -359,14 +351,14 @@ void MainWindow::OnSize(UINT type, int width, int height, bool& handled) {
     if (field_) {
         RECT client{};
         GetClientRect(&client);
-        ::MoveWindow(field_->Window(), 0, 0, client.right - client.left, client.bottom - client.top,
+        ::MoveWindow(field_->Hwnd(), 0, 0, client.right - client.left, client.bottom - client.top,
                      TRUE);
     }
 }
 
-void MainWindow::OnSettingChange(WORD flag, LPCWSTR /*section*/, bool& handled) {
+void MainWindow::OnSettingChange(WORD /*flag*/, LPCWSTR /*section*/, bool& handled) {
     handled = true;
-    shell::HandleSettingChange(hwnd_, flag, 0);
+    SHHandleWMSettingChange(hwnd_, Current().wParam, Current().lParam, &activation_);
 }
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, bool& handled) {

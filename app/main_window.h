@@ -12,6 +12,7 @@
 #include "app/main_menu_bar.h"
 #include "app/preferences.h"
 #include "app/registry_store.h"
+#include "ce/shell.h"
 #include "ce/window.h"
 #include "engine/card_metrics.h"
 #include "engine/tick_source.h"
@@ -77,7 +78,7 @@ class MainWindow final : public CeWnd, public field::FieldHost {
     int ShowMessage(UINT captionId, UINT textId, UINT type);
 
     // --- FieldHost ----------------------------------------------------------------------------
-    const field::FieldSettings& Settings() const override { return fieldSettings_; }
+    const Preferences& Settings() const override { return prefs_; }
     std::uint32_t ElapsedSeconds() const override { return clock_.Elapsed(); }
     const engine::CardMetrics& CardMetrics() const override { return cardMetrics_; }
     SkinChoice& Skin() override { return skin_; }
@@ -103,7 +104,6 @@ class MainWindow final : public CeWnd, public field::FieldHost {
 
     bool LoadPreferences();
     bool LoadGameDefinition();
-    void ApplyPreferences();
     void TakeSkinIntoPreferences();
     void FatalEnd();
     void CheckGameEnd();
@@ -129,11 +129,11 @@ class MainWindow final : public CeWnd, public field::FieldHost {
     std::u16string basePath_;
     std::unique_ptr<PreferencesStore> prefsStore_;
     RegistryKeyValueStore store_;
-    field::FieldSettings fieldSettings_;
     SkinChoice skin_;
     SkinLoaderShell skinShell_;
     DeviceTicks ticks_;
     std::int64_t selectionTime_ = 0;
+    SHACTIVATEINFO activation_{};
 };
 
 // The entry point's work: the build check, the single-instance hand-off, the main window and the

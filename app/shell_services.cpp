@@ -1,29 +1,27 @@
 #include "app/shell_services.h"
 
-#include "ce/gdi.h"
-#include "ce/window.h"
+#include "ce/shell.h"
 #include "controls/classes.h"
 
 namespace app::shell {
 
 void InitExtraControls() {
     ce::controls::RegisterControlClasses();
+    SHInitExtraControls();
 }
 
-void HideInputPanel() {}
+void HideInputPanel() {
+    SipShowIM(SIPF_OFF);
+}
 
-void FullScreen(HWND /*window*/) {}
+void FullScreen(HWND window) {
+    SHFullScreen(window, SHFS_SHOWSIPBUTTON);
+}
 
 RECT WorkArea() {
     RECT area{0, 0, 0, 0};
-    if (HDC screen = GetDC(nullptr)) {
-        area.right = GetDeviceCaps(screen, HORZRES);
-        area.bottom = GetDeviceCaps(screen, VERTRES);
-        ReleaseDC(nullptr, screen);
-    }
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     return area;
 }
-
-void HandleSettingChange(HWND /*window*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
 
 }  // namespace app::shell

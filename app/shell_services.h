@@ -12,7 +12,5 @@ void HideInputPanel();
 void FullScreen(HWND window);
 // The screen's work area (below the taskbar).
 RECT WorkArea();
-// Lets the shell resize the window when the input panel comes and goes.
-void HandleSettingChange(HWND window, WPARAM wParam, LPARAM lParam);
 
 }  // namespace app::shell

@@ -36,10 +36,13 @@ void ProgramTest::StartDevice(std::string_view profile) {
         root_ = pattern;
     }
     ce::registry::CloseDatabase();
-    headless::Start(profile, root_ / std::string(profile));
+    // A device folder of its own each time: nothing is left from the previous one.
+    static int devices = 0;
+    headless::Start(profile, root_ / (std::string(profile) + "-" + std::to_string(++devices)));
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    ASSERT_TRUE(ce::backend::InstallIfNeeded(kInstall, ce::backend::DefaultSkinSources(executable)));
+    ASSERT_TRUE(
+        ce::backend::InstallIfNeeded(kInstall, ce::backend::DefaultSkinSources(executable)));
 }
 
 void ProgramTest::TearDown() {
@@ -96,7 +99,7 @@ POINT ProgramTest::SpotOnScreen(std::uint16_t pile, std::uint16_t card) {
     }
     const RECT& r = chosen->visible;
     POINT point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(field.Window(), &point);
+    ClientToScreen(field.Hwnd(), &point);
     return point;
 }
 

@@ -30,7 +30,8 @@ std::optional<std::vector<std::uint8_t>> Value(std::u16string_view path, std::u1
     DWORD size = static_cast<DWORD>(bytes.size());
     DWORD type = 0;
     const std::u16string valueName(name);
-    const LONG result = RegQueryValueExW(key, valueName.c_str(), nullptr, &type, bytes.data(), &size);
+    const LONG result =
+        RegQueryValueExW(key, valueName.c_str(), nullptr, &type, bytes.data(), &size);
     RegCloseKey(key);
     if (result != ERROR_SUCCESS) {
         return std::nullopt;
@@ -52,8 +53,8 @@ void SetValue(std::u16string_view path, std::u16string_view name, DWORD type,
 }
 
 // Settings stored before the program starts, as a previous clean run leaves them.
-void StorePreferences(std::initializer_list<std::pair<std::u16string_view, std::vector<std::uint8_t>>>
-                          values) {
+void StorePreferences(
+    std::initializer_list<std::pair<std::u16string_view, std::vector<std::uint8_t>>> values) {
     SetValue(kPrefs, u"failed", REG_BINARY, {0});
     for (const auto& [name, bytes] : values) {
         SetValue(kPrefs, name, bytes.size() == 4 ? REG_DWORD : REG_BINARY, bytes);
@@ -150,7 +151,9 @@ TEST_F(StartUpTest, ASecondCopyBringsTheFirstForwardAndEnds) {
         second = Run({});
         windows = FindWindowW(u"TheWnd:FortalisVelmoraMainWindow", nullptr) == first ? 1 : 0;
         EXPECT_EQ(MainWindow::Instance()->Hwnd(), first);
-        EXPECT_EQ(GetForegroundWindow(), first);
+        // The window, or the pop-up it owns that came forward with it.
+        HWND front = GetForegroundWindow();
+        EXPECT_TRUE(front == first || GetWindow(front, GW_OWNER) == first);
     }});
     EXPECT_EQ(second, 0);
     EXPECT_EQ(windows, 1);
@@ -199,9 +202,10 @@ TEST_F(CommandTest, NewGameAndRestartCountAnAbandonedGame) {
     std::uint32_t afterNew = 0;
     std::size_t historyAfterRestart = 99;
     Run({[&] {
-        first = Main().Prefs().curGameNumber;
-        DragMove(FirstMove());
-    },
+             first = Main().Prefs().curGameNumber;
+             DragMove(FirstMove());
+         },
+         [&] { headless::Advance(1000); },  // a later tick count draws another number
          [&] {
              Command(kCommandRestart);
              afterRestart = Main().Prefs().curGameNumber;
@@ -305,16 +309,18 @@ TEST_F(CommandTest, TheClockStopsWhileAMessageIsOpen) {
     StorePreferences({{u"timedGame", {0}}});
     std::uint32_t before = 0;
     std::uint32_t after = 0;
-    Run({[&] {
-             headless::Advance(5000);
+    std::u16string caption;
+    Run({[&] { headless::Advance(5000); },
+         [&] {
              before = Main().Clock().Elapsed();
              PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandUndo, 0);  // "No Undo"
          },
          [&] {
+             caption = BoxCaption();
              headless::Advance(30000);
-             headless::Key(VK_RETURN);
          },
-         [&] { after = Main().Clock().Elapsed(); }});
+         [&] { headless::Key(VK_RETURN); }, [&] { after = Main().Clock().Elapsed(); }});
+    EXPECT_EQ(caption, u"No Undo");
     EXPECT_GE(before, 4u);
     EXPECT_LE(after, before + 1) << "the 30 seconds of the message did not count";
 }
@@ -329,32 +335,48 @@ TEST_F(KeyboardTest, KeysMoveTheCursorAndTheActKeyPlays) {
         std::uint8_t playMode;
         WORD act;
         WORD right;
+        WORD up;
+        WORD down;
+        WORD left;
         bool plays;
     };
     const Case cases[] = {
-        {2, VK_RETURN, VK_RIGHT, true},
-        {4, '5', '6', true},
-        {5, '5', VK_RIGHT, true},
-        {4, VK_RETURN, VK_RIGHT, false},
-        {1, VK_RETURN, VK_RIGHT, false},
+        {2, VK_RETURN, VK_RIGHT, VK_UP, VK_DOWN, VK_LEFT, true},
+        {4, '5', '6', '2', '8', '4', true},
+        {5, '5', VK_RIGHT, '2', VK_DOWN, '4', true},
+        {4, VK_RETURN, VK_RIGHT, VK_UP, VK_DOWN, VK_LEFT, false},
+        {2, '5', '6', '2', '8', '4', false},
+        {1, VK_RETURN, VK_RIGHT, VK_UP, VK_DOWN, VK_LEFT, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.playMode));
         StartDevice();
         StorePreferences({{u"playMode", {c.playMode}}, {u"timedGame", {0}}});
-        // Act on the spot under the cursor; without a selection step right after a fruitless
-        // act. A selection puts the cursor on a destination, so the next act moves.
-        bool lastWasAct = false;
-        std::vector<Step> steps;
-        for (int i = 0; i < 80; ++i) {
+        // Without a selection: act, and step right when that picked nothing up. With one: try
+        // each direction followed by an act (an act on a destination moves there); when none
+        // is one, wait until a second act only deselects, and go on to the next card.
+        const WORD keys[] = {c.right, c.up, c.down, c.left};
+        int tries = 0;
+        bool stepRight = false;
+        std::vector<Step> steps{
+            [] { headless::Advance(100); }};  // the first tick lays out the lines
+        for (int i = 0; i < 200; ++i) {
             steps.push_back([&] {
                 if (!Game().GameHistory().Empty()) {
                     return;
                 }
-                const bool selected = Main().Field()->SelectedPile() != field::kNone;
-                const WORD key = (selected || !lastWasAct) ? c.act : c.right;
-                lastWasAct = key == c.act;
-                headless::Key(key);
+                if (Main().Field()->SelectedPile() == field::kNone) {
+                    headless::Key(stepRight ? c.right : c.act);
+                    stepRight = !stepRight;
+                    tries = 0;
+                } else if (tries < 8) {
+                    headless::Key(tries % 2 == 0 ? keys[tries / 2] : c.act);
+                    ++tries;
+                } else {
+                    headless::Advance(2100);
+                    headless::Key(c.act);
+                    stepRight = true;
+                }
             });
         }
         bool moved = false;
