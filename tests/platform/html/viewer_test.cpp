@@ -125,9 +125,10 @@ TEST_F(ViewerTest, KeysAndStylusScrollTheContent) {
     }
     Show(viewer, text);
     SetFocus(viewer);
-    const RECT page{0, 0, 190, 100};  // the text, without the indicator at the right
+    RECT page{};  // the text, without the scroll bar at the right
+    GetClientRect(viewer, &page);
+    EXPECT_EQ(page.right, 200 - GetSystemMetrics(SM_CXVSCROLL)) << "a scroll bar shows";
     const auto start = Rows(page);
-    EXPECT_GT(InkBox({190, 0, 200, 100}).right, 0) << "a scroll indicator shows";
 
     // One row of the new picture is the row `by` pixels below in the old one.
     auto shiftedBy = [&](const std::vector<std::vector<std::uint32_t>>& before, int by) {
@@ -150,6 +151,11 @@ TEST_F(ViewerTest, KeysAndStylusScrollTheContent) {
     headless::Key(VK_HOME);
     headless::RunUntilIdle();
     EXPECT_TRUE(Rows(page) == start);
+    headless::Tap(200 - 4, 100 - 4);  // the bar's lower end
+    headless::RunUntilIdle();
+    EXPECT_TRUE(shiftedBy(start, 14) || shiftedBy(start, 100 - 14)) << "the bar scrolls it too";
+    headless::Key(VK_HOME);
+    headless::RunUntilIdle();
     headless::Drag(50, 80, 50, 30);
     headless::RunUntilIdle();
     EXPECT_TRUE(shiftedBy(start, 50)) << "the content follows the stylus";
@@ -284,8 +290,8 @@ TEST(ViewerInADialog, ArrowsScrollAndEnterAnswers) {
                               Show(viewer, text);
                           },
                           [&] {
-                              GetWindowRect(viewer, &area);
-                              area.right -= 10;  // without the scroll indicator
+                              GetClientRect(viewer, &area);
+                              MapWindowPoints(viewer, nullptr, reinterpret_cast<POINT*>(&area), 2);
                               before = Rows(area);
                               EXPECT_EQ(GetFocus(), viewer);
                               headless::Key(VK_DOWN);
