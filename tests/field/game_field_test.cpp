@@ -554,6 +554,19 @@ TEST_F(Lens, ADragStartsBeyondTwiceTheScaledThreshold) {
     headless::RunUntilIdle();
 }
 
+TEST_F(Lens, FocusOnTheLastCardDrawsThePileAsClosedUp) {
+    rig.Deal(0, 1);
+    const auto closed = WholeScreen();
+    const POINT p = rig.CardPoint(0, 5);
+    headless::StylusDown(p.x, p.y);
+    headless::RunUntilIdle();
+    ASSERT_TRUE(rig.Field().IsExpanded());
+    ASSERT_EQ(rig.Field().LensFocus(), 5);
+    EXPECT_EQ(WholeScreen(), closed);
+    headless::StylusUp(p.x, p.y);
+    headless::RunUntilIdle();
+}
+
 TEST_F(Lens, StylusOffTheBandsCollapsesAndCancelsThePress) {
     rig.Deal(0, 1);
     const PileGeometry g = rig.Field().Geometry(0);
