@@ -121,6 +121,20 @@ std::vector<std::uint16_t> BuildPaintOrder(const std::vector<PileView>& piles) {
     return order;
 }
 
+std::array<POINT, 4> AnimationFrames(POINT begin, POINT end) {
+    std::array<POINT, 4> frames{};
+    int x = begin.x * 256;
+    int y = begin.y * 256;
+    const int stepX = (end.x - begin.x) * 256 / 5;
+    const int stepY = (end.y - begin.y) * 256 / 5;
+    for (POINT& frame : frames) {
+        frame = POINT{x >> 8, y >> 8};
+        x += stepX;
+        y += stepY;
+    }
+    return frames;
+}
+
 RECT TimerBox(const RECT& client, int dpiX, int dpiY) {
     return RECT{client.right - ScaleLength(70, dpiX), client.bottom - ScaleLength(20, dpiY),
                 client.right - ScaleLength(10, dpiX), client.bottom};

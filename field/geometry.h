@@ -2,6 +2,7 @@
 // piles, stacked piles, the paint order and the timer box. All lengths are client pixels.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ POINT CardPosition(const PileView& pile, const PileGeometry& geometry, int index
 
 // Pile indexes sorted by paint key, piles with equal keys in pile order.
 std::vector<std::uint16_t> BuildPaintOrder(const std::vector<PileView>& piles);
+
+// Where the four frames of a card flight from `begin` to `end` put the block: at 0, 1/5, 2/5 and
+// 3/5 of the way, in fixed point with 8 fraction bits; the final jump is left to the repaint.
+std::array<POINT, 4> AnimationFrames(POINT begin, POINT end);
 
 // ScaleX / ScaleY: a 96-dpi length at the given density.
 constexpr int ScaleLength(int length, int dpi) {

@@ -1,7 +1,9 @@
 // A window handle with the platform's window calls as members.
 #pragma once
 
+#include "ce/dialog.h"
 #include "ce/gdi.h"
+#include "ce/shell.h"
 #include "ce/window.h"
 
 class CeBaseWnd {
@@ -24,6 +26,9 @@ class CeBaseWnd {
     BOOL DestroyWindow();
     // Takes the stylus unless this window has it already (then answers nullptr).
     HWND SetCapture();
+
+    // The position of a scroll bar; 0 when it cannot be read.
+    int GetScrollPos(int bar) const;
 
     // Centres this window over `over` (nullptr: the screen), kept on the screen.
     BOOL CenterWindow(HWND over);
@@ -58,6 +63,9 @@ class CeBaseWnd {
     BOOL PostMessageW(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
         return ::PostMessageW(hwnd_, message, wParam, lParam);
     }
+    LRESULT SendDlgItemMessageW(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return ::SendDlgItemMessageW(hwnd_, id, message, wParam, lParam);
+    }
     HWND GetDlgItem(int id) const { return ::GetDlgItem(hwnd_, id); }
     HWND GetWindow(UINT relation) const { return ::GetWindow(hwnd_, relation); }
     HWND GetParent() const { return ::GetParent(hwnd_); }
@@ -69,6 +77,18 @@ class CeBaseWnd {
     int ReleaseDC(HDC dc) { return ::ReleaseDC(hwnd_, dc); }
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(hwnd_, id, elapse, nullptr); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(hwnd_, id); }
+    int SetScrollPos(int bar, int position, BOOL redraw = TRUE) {
+        return ::SetScrollPos(hwnd_, bar, position, redraw);
+    }
+    int SetScrollInfo(int bar, LPCSCROLLINFO info, BOOL redraw = TRUE) {
+        return ::SetScrollInfo(hwnd_, bar, info, redraw);
+    }
+    int ScrollWindowEx(int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
+                       LPRECT updateRect, UINT flags) {
+        return ::ScrollWindowEx(hwnd_, dx, dy, scroll, clip, update, updateRect, flags);
+    }
+    BOOL SHSipPreference(SIPSTATE state) { return ::SHSipPreference(hwnd_, state); }
+    BOOL SHFullScreen(DWORD state) { return ::SHFullScreen(hwnd_, state); }
 
   protected:
     HWND hwnd_ = nullptr;

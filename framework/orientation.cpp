@@ -1,6 +1,13 @@
+#include "ce/shell.h"
 #include "framework/msg_wnd.h"
 
-// The device's screen does not turn yet: it is always upright.
 DWORD CurrentDisplayOrientation() {
-    return 0;
+    DEVMODEW mode{};
+    mode.dmSize = 192;  // the handheld's size of the record
+    mode.dmFields = DM_DISPLAYORIENTATION;
+    if (ChangeDisplaySettingsEx(nullptr, &mode, nullptr, CDS_TEST, nullptr) !=
+        DISP_CHANGE_SUCCESSFUL) {
+        return DMDO_0;
+    }
+    return mode.dmDisplayOrientation;
 }

@@ -49,6 +49,9 @@ bool CeWnd::Create(LPCWSTR className, HWND parent, const RECT* rect, LPCWSTR tit
 
 bool CeWnd::Create(LPCWSTR className, HWND parent, int x, int y, int width, int height,
                    LPCWSTR title, DWORD style, DWORD exStyle, HMENU menuOrId, HINSTANCE instance) {
+    if (hwnd_) {
+        return false;  // one window per object
+    }
     instance = OrProgram(instance);
     std::u16string superclass;
     LPCWSTR windowClass = className;

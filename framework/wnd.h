@@ -14,7 +14,8 @@ class CeWnd : public CeBaseWnd, public CeMsgWnd {
 
     // Creates the window bound to this object. An empty class name means the generic class; a
     // class of another procedure is superclassed as "TheWnd:" + its name, and its procedure
-    // becomes this object's Default(). A null instance means the program's module.
+    // becomes this object's Default(). A null instance means the program's module. Fails while
+    // the object is bound to a window.
     bool Create(LPCWSTR className, HWND parent, const RECT& rect, LPCWSTR title, DWORD style,
                 DWORD exStyle = 0, HMENU menuOrId = nullptr, HINSTANCE instance = nullptr);
     // A null rectangle means all zeros.

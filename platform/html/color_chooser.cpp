@@ -1,5 +1,5 @@
-// ChooseColorW: a full-screen modal chooser with the basic and the custom colours, run in a
-// nested message loop while its owner is disabled.
+// ChooseColorW: a full-screen modal chooser with the basic and the custom colours, run in the
+// dialogs' nested message loop while its owner is disabled.
 #include <algorithm>
 #include <array>
 
@@ -7,8 +7,10 @@
 #include "ce/font.h"
 #include "ce/gdi.h"
 #include "ce/html.h"
+#include "ce/shell.h"
 #include "ce/window.h"
 #include "core/device.h"
+#include "dialog/modal_loop.h"
 #include "gdi/surface.h"
 #include "html/color_layout.h"
 
@@ -319,13 +321,6 @@ bool RegisterChooserClass() {
     return RegisterClassW(&wc) != 0;
 }
 
-HWND TopLevelOf(HWND window) {
-    while (window && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) && GetParent(window)) {
-        window = GetParent(window);
-    }
-    return window;
-}
-
 HFONT MakeFont(int dpi, LONG weight) {
     LOGFONTW lf{};
     lf.lfHeight = -((11 * dpi + 48) / 96);
@@ -347,7 +342,7 @@ BOOL ChooseColorW(LPCHOOSECOLORW choice) {
     if (!RegisterChooserClass()) {
         return FALSE;
     }
-    HWND owner = IsWindow(choice->hwndOwner) ? TopLevelOf(choice->hwndOwner) : nullptr;
+    const HWND owner = ce::dialog::TopLevelWindowOf(choice->hwndOwner);
 
     Chooser c;
     std::copy_n(choice->lpCustColors, kCustomCount, c.custom.begin());
@@ -355,41 +350,36 @@ BOOL ChooseColorW(LPCHOOSECOLORW choice) {
     c.selected = CellOf(c, c.colour);
     c.cursor = std::max(c.selected, 0);
 
-    const ce::gdi::Surface& surface = ce::gdi::ScreenSurface();
-    const RECT screen{0, 0, surface.width, surface.height};
+    // Like every full-screen dialog, the chooser covers the work area, under the taskbar.
+    RECT screen{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0) || IsRectEmpty(&screen)) {
+        const ce::gdi::Surface& surface = ce::gdi::ScreenSurface();
+        screen = RECT{0, 0, surface.width, surface.height};
+    }
     const int dpi = std::max(ce::device::CurrentProfile().dpi, 1);
     c.layout = LayOutChooser(screen.right - screen.left, screen.bottom - screen.top, dpi);
     c.font = MakeFont(dpi, FW_NORMAL);
     c.titleFont = MakeFont(dpi, FW_BOLD);
 
-    HWND window = CreateWindowExW(0, kClassName, u"Color", WS_POPUP | WS_VISIBLE, screen.left,
-                                  screen.top, screen.right - screen.left,
-                                  screen.bottom - screen.top, owner, nullptr, nullptr, &c);
+    HWND window = CreateWindowExW(0, kClassName, u"Color", WS_POPUP, screen.left, screen.top,
+                                  screen.right - screen.left, screen.bottom - screen.top, owner,
+                                  nullptr, nullptr, &c);
     if (window) {
-        const bool disableOwner = owner && IsWindowEnabled(owner);
-        if (disableOwner) {
-            EnableWindow(owner, FALSE);
-        }
+        ce::dialog::ModalOwner disabled = ce::dialog::DisableOwner(owner);
+        ShowWindow(window, SW_SHOW);
         SetActiveWindow(window);
         SetFocus(window);
-        MSG message{};
-        while (!c.done && IsWindow(window)) {
-            if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-                // The program is quitting: the loop outside must see that too.
-                PostQuitMessage(static_cast<int>(message.wParam));
-                break;
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        // Ended by the program quitting or the owner going, the chooser answers as Cancel.
+        ce::dialog::RunModalLoop(
+            window, [&c] { return c.done; }, nullptr);
         // The owner comes back before the chooser goes, so that it is the one activated.
-        if (disableOwner) {
-            EnableWindow(owner, TRUE);
-        }
+        ce::dialog::ReenableOwner(disabled);
         if (IsWindow(window)) {
+            ShowWindow(window, SW_HIDE);
             DestroyWindow(window);
         }
-        if (owner) {
+        if (owner && IsWindow(owner) && IsWindowVisible(owner) && IsWindowEnabled(owner) &&
+            !GetActiveWindow()) {
             SetActiveWindow(owner);
         }
     }

@@ -104,7 +104,8 @@ RECT VisibleDesktop() {
 }
 
 void Watch(HWND topLevel) {
-    if (!IsWindow(topLevel)) {
+    // The shell's own windows (bars, taskbar) are never active: nothing to follow there.
+    if (!IsWindow(topLevel) || (GetWindowLongW(topLevel, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) {
         return;
     }
     ForgetGoneWindows();

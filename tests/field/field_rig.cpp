@@ -40,7 +40,7 @@ FieldRig::FieldRig(std::string_view profile, int height) {
     std::u16string name;
     ReadSkinHeader(skin_.folder + u"\\" + skin_.fileName, skin_.uniqueId, name);
     shell_.findSharedFolder = [](std::u16string& folder) {
-        folder = u"\\";
+        folder.assign(1, u'\\');
         return true;
     };
     shell_.loadString = [](UINT) { return std::u16string(); };

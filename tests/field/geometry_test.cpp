@@ -115,6 +115,23 @@ TEST(PileGeometry, StackedPileShowsAThinEdge) {
     EXPECT_EQ(CardPosition(one, ComputePileGeometry(one, layout, 240, 268), 0).y, 3);
 }
 
+TEST(AnimationFrames, FourFifthsOfTheWayInFixedPoint) {
+    const auto frames = AnimationFrames(POINT{10, 20}, POINT{60, -30});
+    const int xs[] = {10, 20, 30, 40};
+    const int ys[] = {20, 10, 0, -10};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(frames[static_cast<std::size_t>(i)].x, xs[i]) << i;
+        EXPECT_EQ(frames[static_cast<std::size_t>(i)].y, ys[i]) << i;
+    }
+    // -7 pixels: a step of -358/256 (truncated toward zero), positions shifted arithmetically.
+    const auto back = AnimationFrames(POINT{10, 0}, POINT{3, 0});
+    EXPECT_EQ(back[1].x, 8);
+    EXPECT_EQ(back[2].x, 7);
+    EXPECT_EQ(back[3].x, 5);
+    const auto still = AnimationFrames(POINT{5, 5}, POINT{5, 5});
+    EXPECT_EQ(still[3].x, 5);
+}
+
 TEST(PaintOrder, StableByKey) {
     std::vector<PileView> piles(4);
     piles[1].paintKey = 1;

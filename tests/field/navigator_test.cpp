@@ -175,14 +175,56 @@ TEST_F(Navigator, PileAboveTheWindowIsInAColumnOnly) {
     EXPECT_TRUE(inAny(nav.Rows(), static_cast<std::uint16_t>(SpotOf(1, 1))));
 }
 
+// Two cards one pixel less than a card height apart do not cut each other (the later one's
+// rectangle shrunk by a pixel misses the first): both start in the first one's band.
 TEST_F(Navigator, EqualLeftsInOneBandKeepTheHigherSpot) {
-    AddPile(20, 30, kStacked, 1);
-    AddPile(20, 40, kStacked, 1);  // same left, 10 pixels lower, inside the first band
-    AddPile(60, 30, kStacked, 1);
+    AddPile(20, 30, kStacked, 1);  // left 7, top 13
+    AddPile(50, 30, kStacked, 1);  // left 37, top 13
+    AddPile(50, 64, kStacked, 1);  // left 37, top 47: inside the band 13 .. 48
     RebuildAll(NavigationAlgorithm::kCardWise);
-    ASSERT_FALSE(nav.Rows().empty());
-    // Spot 0 is covered by spot 1 except its top strip (13..23): band 13..23, then 23.. etc.
-    EXPECT_EQ(nav.Rows()[0], (Line{0, 2}));
+    ASSERT_EQ(nav.Rows().size(), 1u);  // spot 2 is in no row at all
+    EXPECT_EQ(nav.Rows()[0], (Line{0, 1}));
+    EXPECT_EQ(nav.Columns()[1], (Line{1, 2}));
+}
+
+TEST_F(Navigator, CardWiseFallbacksGoThroughTheOtherLine) {
+    // Left and Right from a spot dropped from its row go via the spots above it.
+    AddPile(20, 30, kStacked, 1);
+    AddPile(50, 30, kStacked, 1);
+    AddPile(50, 64, kStacked, 1);
+    AddPile(80, 120, kStacked, 1);
+    RebuildAll(NavigationAlgorithm::kCardWise);
+    ASSERT_EQ(nav.Rows().size(), 2u);
+    ASSERT_EQ(nav.Rows()[0], (Line{0, 1}));
+    ASSERT_EQ(nav.Rows()[1], (Line{3}));
+    Put(2, 0);
+    EXPECT_TRUE(nav.MoveLeft());
+    EXPECT_EQ(Cursor().first, 0);
+    Put(2, 0);
+    EXPECT_TRUE(nav.MoveRight());
+    EXPECT_EQ(Cursor().first, 3);
+    // Up and Down from a spot dropped from its column go via the spots before it in its row.
+    layout.piles.clear();
+    AddPile(20, 100, kStacked, 1);  // left 7
+    AddPile(45, 100, kStacked, 1);  // left 32: inside the column band 7 .. 33
+    AddPile(20, 20, kStacked, 1);   // above the first
+    RebuildAll(NavigationAlgorithm::kCardWise);
+    ASSERT_EQ(nav.Columns()[0], (Line{2, 0}));
+    Put(1, 0);
+    EXPECT_TRUE(nav.MoveUp());
+    EXPECT_EQ(Cursor().first, 2);
+    // Without a spot above, column previous wraps through the columns; from the dropped spot it
+    // goes through the spot before it.
+    layout.piles.clear();
+    AddPile(20, 100, kStacked, 1);
+    AddPile(45, 100, kStacked, 1);
+    RebuildAll(NavigationAlgorithm::kCardWise);
+    Put(0, 0);
+    EXPECT_TRUE(nav.MoveUp());
+    EXPECT_EQ(Cursor().first, 0);
+    Put(1, 0);
+    EXPECT_TRUE(nav.MoveUp());
+    EXPECT_EQ(Cursor().first, 0);
 }
 
 TEST_F(Navigator, NoEnabledSpotMeansNoLines) {
@@ -212,17 +254,6 @@ TEST_F(Navigator, CardWiseRightWrapsToTheFirstRow) {
     Put(8, 0);
     EXPECT_TRUE(nav.MoveDown());
     EXPECT_EQ(Cursor(), (std::pair<std::uint16_t, std::uint16_t>{4, 0}));
-}
-
-TEST_F(Navigator, CardWiseFallbackGoesThroughTheColumn) {
-    // A card covered to a strip by the next one: the strip is in a row, the second is too.
-    AddPile(20, 30, kFanDown, 2);
-    AddPile(60, 30, kStacked, 1);
-    AddPile(100, 80, kStacked, 1);
-    RebuildAll(NavigationAlgorithm::kCardWise);
-    Put(2, 0);
-    EXPECT_TRUE(nav.MoveLeft());
-    EXPECT_NE(Cursor().first, 2);
 }
 
 TEST_F(Navigator, PileWiseWalksInsideAPileFannedDown) {
@@ -315,6 +346,45 @@ TEST(NavigatorOnADeal, NormalAndDestinationLines) {
     // Up inside the selected pile is not made; it leaves by the column.
     nav.MoveUp();
     EXPECT_NE(nav.CurrentSpot(), (std::pair<std::uint16_t, std::uint16_t>{0, 4}));
+
+    // Card-wise in normal mode only the top cards are in lines.
+    selection = NavigatorSelection{};
+    nav.Rebuild(true, false, true, NavigationAlgorithm::kCardWise);
+    for (const auto* lines : {&nav.Rows(), &nav.Columns()}) {
+        for (const Line& line : *lines) {
+            for (const std::uint16_t spot : line) {
+                const HotSpot& s = nav.Spots()[spot];
+                EXPECT_EQ(s.card + 1, layout.piles[s.pile].Count()) << s.pile << "/" << s.card;
+            }
+        }
+    }
+
+    // A card with nowhere to go: only it stays, one row and one column of one spot.
+    std::uint16_t stuck = kNone;
+    for (std::uint16_t p = 0; p < 8 && stuck == kNone; ++p) {
+        const std::uint16_t id = layout.piles[p].cards.back().id;
+        bool anywhere = false;
+        for (std::uint16_t q = 0; q < layout.piles.size(); ++q) {
+            anywhere = anywhere || (q != p && game.CanDrop(id, q));
+        }
+        if (!anywhere) {
+            stuck = p;
+        }
+    }
+    ASSERT_NE(stuck, kNone);
+    selection.pressedPile = stuck;
+    selection.pressedCard = 5;
+    selection.pressedCardId = layout.piles[stuck].cards[5].id;
+    selection.selectedPile = stuck;
+    selection.selectedCard = 5;
+    for (const NavigationAlgorithm algorithm :
+         {NavigationAlgorithm::kCardWise, NavigationAlgorithm::kPileWise}) {
+        nav.Rebuild(false, true, true, algorithm);
+        ASSERT_EQ(nav.Rows().size(), 1u);
+        ASSERT_EQ(nav.Columns().size(), 1u);
+        EXPECT_EQ(nav.Rows()[0].size(), 1u);
+        EXPECT_EQ(nav.Columns()[0].size(), 1u);
+    }
 }
 
 }  // namespace

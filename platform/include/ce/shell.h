@@ -201,3 +201,53 @@ constexpr DWORD SIPF_LOCKED = 0x00000004;
 // SPI_GETSIPINFO fills a SIPINFO whose cbSize is set; SPI_SETSIPINFO takes one.
 BOOL SHSipInfo(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 BOOL SipShowIM(DWORD flags);
+
+// Window scroll bars: a window's vertical bar, drawn by the device at its right edge while its
+// range is not empty (the window then has WS_VSCROLL and a client area narrower by
+// SM_CXVSCROLL). Taps on it come to the window as WM_VSCROLL.
+struct SCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+};
+using LPSCROLLINFO = SCROLLINFO*;
+using LPCSCROLLINFO = const SCROLLINFO*;
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+constexpr int SB_CTL = 2;
+constexpr UINT SIF_RANGE = 0x0001;
+constexpr UINT SIF_PAGE = 0x0002;
+constexpr UINT SIF_POS = 0x0004;
+constexpr UINT SIF_DISABLENOSCROLL = 0x0008;  // an empty range keeps the bar, disabled
+constexpr UINT SIF_TRACKPOS = 0x0010;
+constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+// WM_VSCROLL codes (low word of wParam; the high word carries the thumb position).
+constexpr WORD SB_LINEUP = 0;
+constexpr WORD SB_LINEDOWN = 1;
+constexpr WORD SB_PAGEUP = 2;
+constexpr WORD SB_PAGEDOWN = 3;
+constexpr WORD SB_THUMBPOSITION = 4;
+constexpr WORD SB_THUMBTRACK = 5;
+constexpr WORD SB_TOP = 6;
+constexpr WORD SB_BOTTOM = 7;
+constexpr WORD SB_ENDSCROLL = 8;
+// Answer the new position; the position is kept within nMin .. nMax - max(nPage - 1, 0).
+int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
+BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
+int GetScrollPos(HWND window, int bar);
+
+constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+constexpr UINT SW_INVALIDATE = 0x0002;
+constexpr UINT SW_ERASE = 0x0004;
+constexpr int ERROR_REGION = 0;  // results of ScrollWindowEx
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+// Moves the client area's content by (dx, dy): with SW_SCROLLCHILDREN the child windows move
+// along; the area scrolled is drawn again.
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
+                   LPRECT updateRect, UINT flags);

@@ -45,10 +45,26 @@ int WINAPI ChooserProgram(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     return 0;
 }
 
+// Where the chooser's parts are on the screen: it covers the work area.
+RECT WorkArea() {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
 ce::chooser::ChooserLayout ScreenLayout() {
-    const auto& screen = headless::Screen();
-    return ce::chooser::LayOutChooser(screen.width, screen.height,
-                                      ce::device::CurrentProfile().dpi);
+    const RECT area = WorkArea();
+    auto l = ce::chooser::LayOutChooser(area.right - area.left, area.bottom - area.top,
+                                        ce::device::CurrentProfile().dpi);
+    for (RECT* r :
+         {&l.title, &l.basicLabel, &l.customLabel, &l.previewLabel, &l.preview, &l.ok, &l.cancel}) {
+        OffsetRect(r, area.left, area.top);
+    }
+    for (RECT& r : l.cells) {
+        OffsetRect(&r, area.left, area.top);
+    }
+    l.ruleY += area.top;
+    return l;
 }
 
 POINT Centre(const RECT& r) {
@@ -210,9 +226,9 @@ TEST_F(ColorChooserTest, RefusesAnUnusableRequest) {
 TEST_F(ColorChooserTest, LayoutFitsEveryScreen) {
     for (const char* profile : {"qvga", "qvga-131", "vga"}) {
         headless::Start(profile);
-        const auto& screen = headless::Screen();
         const auto layout = ScreenLayout();
-        const RECT all{0, 0, screen.width, screen.height};
+        const RECT all = WorkArea();
+        EXPECT_GT(all.bottom - all.top, headless::Screen().height * 3 / 4);
         std::vector<RECT> parts(layout.cells.begin(), layout.cells.end());
         parts.insert(parts.end(), {layout.title, layout.basicLabel, layout.customLabel,
                                    layout.previewLabel, layout.preview, layout.ok, layout.cancel});

@@ -1,6 +1,7 @@
 // Reading markup and laying it out: breaks, entities, white space, wrapping, bad input.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,17 @@ TEST_F(MarkupTest, ParagraphsAndListsShapeThePage) {
     EXPECT_EQ(list.lines[3].fragments[0].x, list.lines[0].fragments[0].x);
 }
 
+TEST_F(MarkupTest, TextScalesWithTheDensity) {
+    const auto small = LayOutMarkup(u"Rules<br>x", 240);
+    ce::headless::Start("vga");
+    const auto large = LayOutMarkup(u"Rules<br>x", 480);
+    ASSERT_EQ(small.lines.size(), 2u);
+    ASSERT_EQ(large.lines.size(), 2u);
+    EXPECT_NEAR(large.lines[0].height, 2 * small.lines[0].height, 2);
+    EXPECT_NEAR(large.lines[0].fragments[0].width, 2 * small.lines[0].fragments[0].width, 3);
+    EXPECT_EQ(large.lines[0].fragments[0].x, 2 * small.lines[0].fragments[0].x);
+}
+
 TEST_F(MarkupTest, NastyInputNeverBreaksTheReaderOrTheLayout) {
     std::u16string deep;
     for (int i = 0; i < 2000; ++i) {
@@ -241,6 +253,82 @@ TEST_F(MarkupTest, NastyInputNeverBreaksTheReaderOrTheLayout) {
     EXPECT_EQ(Lines(u"<b attr=\"x>y\">z"), Texts{u"z"});
     EXPECT_EQ(Lines(u"<script>alert(1)"), Texts{});
     EXPECT_EQ(Lines(lone), Texts{u"a\uFFFDb\uFFFD"});
+}
+
+}  // namespace
+
+namespace {
+
+// Random mixtures of the pieces markup is made of, with the layout's promises checked on each.
+TEST_F(MarkupTest, RandomMarkupKeepsTheLayoutsPromises) {
+    const std::vector<std::u16string> tokens = {
+        u"<b>",
+        u"</b>",
+        u"<i>",
+        u"</i>",
+        u"<u>",
+        u"</u>",
+        u"<br>",
+        u"<p>",
+        u"</p>",
+        u"<h1>",
+        u"</h2>",
+        u"<ul>",
+        u"</ul>",
+        u"<li>",
+        u"<",
+        u">",
+        u"&",
+        u"&#",
+        u"&#x",
+        u"1",
+        u"F",
+        u";",
+        u"amp;",
+        u"nbsp;",
+        u" ",
+        u"\n",
+        u"\t",
+        u"word",
+        u"Wide",
+        u"<!--",
+        u"-->",
+        u"<script>",
+        u"</script>",
+        u"\"",
+        u"'",
+        u"=",
+        u"/",
+        std::u16string(1, static_cast<char16_t>(0xD800)),
+        std::u16string(1, static_cast<char16_t>(0xDC00)),
+        u"\u00A0",
+        std::u16string(40, u'm'),
+    };
+    std::mt19937 random(2026);
+    for (int round = 0; round < 300; ++round) {
+        std::u16string markup;
+        const int length = static_cast<int>(random() % 60);
+        for (int i = 0; i < length; ++i) {
+            markup += tokens[random() % tokens.size()];
+        }
+        const int width = 24 + static_cast<int>(random() % 220);
+        const auto page = LayOutMarkup(markup, width);
+        int bottom = 4;
+        for (const auto& line : page.lines) {
+            EXPECT_GE(line.top, bottom) << "lines follow each other";
+            EXPECT_GT(line.height, 0);
+            bottom = line.top + line.height;
+            for (const auto& f : line.fragments) {
+                EXPECT_FALSE(f.text.empty());
+                EXPECT_GE(f.x, 4);
+                // A character wider than all the room there is still gets a line of its own.
+                const bool lone = &f == &line.fragments.front() && f.text.size() <= 2;
+                EXPECT_TRUE(f.x + f.width <= width - 4 || lone)
+                    << "width " << width << ", round " << round;
+            }
+        }
+        EXPECT_EQ(page.height, bottom + 4);
+    }
 }
 
 }  // namespace

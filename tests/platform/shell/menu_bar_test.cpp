@@ -22,7 +22,8 @@ int IconX(int left96) {
 std::vector<UINT> MenuMessages() {
     std::vector<UINT> out;
     for (const Note& n : NotesLog()) {
-        if (n.message != WM_ACTIVATE) {
+        if (n.message == WM_ENTERMENULOOP || n.message == WM_INITMENUPOPUP ||
+            n.message == WM_EXITMENULOOP || n.message == WM_COMMAND) {
             out.push_back(n.message);
         }
     }
@@ -216,6 +217,39 @@ TEST_F(MenuBar, ComesAndGoesWithItsWindowsActivation) {
 
     DestroyWindow(main);
     EXPECT_FALSE(IsWindow(mainBar));
+}
+
+TEST_F(MenuBar, ReplacingTheBarInTheOtherFormKeepsTheTaskbar) {
+    HWND main = MakeWindow(u"Fortalis");
+    HWND icons = MakeIconBar(main);
+    ASSERT_NE(icons, nullptr);
+    ASSERT_TRUE(SHFullScreen(icons, SHFS_HIDETASKBAR));
+    DestroyWindow(icons);
+    HWND softkeys = MakeBar(main, 130);
+    ASSERT_NE(softkeys, nullptr);
+    ASSERT_TRUE(SHFullScreen(softkeys, SHFS_SHOWTASKBAR));
+    headless::RunUntilIdle();
+    EXPECT_TRUE(IsWindowVisible(softkeys));
+    EXPECT_TRUE(IsWindowVisible(FindWindowW(u"ShellTaskbar", nullptr)));
+    ClearNotes();
+    headless::Tap(Width() / 4, KeyY());
+    headless::RunUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<WORD>{40002});
+}
+
+TEST_F(MenuBar, AMenuGivesOneKeyPerTopLevelItem) {
+    HWND main = MakeWindow(u"Fortalis");
+    HWND bar = MakeBar(main, 108, 0, 0, SHCMBF_HMENU);  // one item: the popup "Menu"
+    ASSERT_NE(bar, nullptr);
+    HMENU popup = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, 0));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(GetMenuItemID(popup, 0), 9u);
+    ClearNotes();
+    headless::Tap(Width() / 4, KeyY());
+    headless::Key(VK_DOWN);
+    headless::Key(VK_RETURN);
+    headless::RunUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<WORD>{9});
 }
 
 TEST_F(MenuBar, KeysDoNothingWhileTheOwnerIsDisabled) {

@@ -31,6 +31,16 @@ int WINAPI Program(HINSTANCE, HINSTANCE, LPWSTR, int) {
         return 1;
     }
     ShowWindow(info.hwndMB, SW_SHOW);
+    if (barId == 125) {
+        // A full-screen dialog with the done button and its own softkeys over the main window.
+        HWND dialog = CreateWindowExW(0, u"Noting", u"Options", WS_POPUP, 0, 0, 10, 10, main,
+                                      nullptr, nullptr, nullptr);
+        info.hwndParent = dialog;
+        SHCreateMenuBar(&info);
+        SHINITDLGINFO init{SHIDIM_FLAGS, dialog, 13};
+        SHInitDialog(&init);
+        ShowWindow(dialog, SW_SHOW);
+    }
     SHFullScreen(main, SHFS_SHOWSIPBUTTON);
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -127,6 +137,18 @@ TEST_F(Pictures, SoftkeyBarWithItsMenuOpen) {
     EXPECT_EQ(menu.right, Width());
     EXPECT_EQ(menu.bottom, BarTop());
     EXPECT_EQ(Commands(), std::vector<WORD>{40006});
+}
+
+TEST_F(Pictures, DoneButtonDialogWithItsSoftkeys) {
+    barId = 125;
+    headless::RunProgram(Program, {
+                                      [&] {
+                                          EXPECT_TRUE(headless::SavePng(Picture("done_dialog")));
+                                          headless::Tap(Width() - Scale(16), Scale(13));
+                                      },
+                                  });
+    ASSERT_FALSE(Commands().empty());
+    EXPECT_EQ(Commands().front(), 1);  // the dialog's IDOK
 }
 
 }  // namespace

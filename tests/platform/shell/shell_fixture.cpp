@@ -12,6 +12,8 @@ LRESULT CALLBACK NotingProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_EXITMENULOOP:
         case WM_INITMENUPOPUP:
         case WM_ACTIVATE:
+        case WM_VSCROLL:
+        case WM_SIZE:
             NotesLog().push_back({window, message, wParam});
             break;
         default:
