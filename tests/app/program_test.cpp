@@ -388,3 +388,107 @@ TEST_F(KeyboardTest, KeysMoveTheCursorAndTheActKeyPlays) {
 
 }  // namespace
 }  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+namespace headless = ce::headless;
+
+// The buttons of the menu bar at the bottom of a 240 x 320 screen.
+constexpr int kBarY = 320 - 13;
+constexpr int kUndoIcon = 12;
+constexpr int kNextMoveIcon = 36;
+constexpr int kMenuIcon = 96;
+constexpr int kLeftSoftkey = 60;
+constexpr int kRightSoftkey = 180;
+
+class MenuBarTest : public ProgramTest {
+  protected:
+    void SetUp() override { StartDevice(); }
+
+    // Opens the popup from its button and chooses the n-th item (from 1).
+    static std::vector<Step> Choose(int button, int item) {
+        std::vector<Step> steps{[button] { headless::Tap(button, kBarY); }};
+        steps.push_back([item] {
+            for (int i = 0; i < item; ++i) {
+                headless::Key(VK_DOWN);
+            }
+            headless::Key(VK_RETURN);
+        });
+        return steps;
+    }
+};
+
+TEST_F(MenuBarTest, BothFormsSendTheirCommands) {
+    struct Case {
+        std::uint8_t softkeyMenu;
+        int undo;          // the button that undoes
+        int menu;          // the button that opens the popup
+        int nextMoveItem;  // 0: a button of its own
+    };
+    for (const Case& c :
+         {Case{0, kUndoIcon, kMenuIcon, 0}, Case{1, kLeftSoftkey, kRightSoftkey, 3}}) {
+        SCOPED_TRACE(static_cast<int>(c.softkeyMenu));
+        StartDevice();
+        StorePreferences({{u"softkeyMenu", {c.softkeyMenu}}, {u"timedGame", {0}}});
+        std::u16string undoCaption;
+        std::uint16_t hint = 0;
+        std::uint32_t first = 0;
+        std::uint32_t afterNew = 0;
+        std::uint32_t afterRestart = 0;
+        bool softkeyForm = false;
+        std::vector<Step> steps{[&] {
+                                    softkeyForm = Main().MenuBar().IsSoftkeyForm();
+                                    first = Main().Prefs().curGameNumber;
+                                    headless::Tap(c.undo, kBarY);
+                                },
+                                [&] {
+                                    undoCaption = BoxCaption();
+                                    headless::Key(VK_RETURN);
+                                }};
+        if (c.nextMoveItem == 0) {
+            steps.push_back([] { headless::Tap(kNextMoveIcon, kBarY); });
+        } else {
+            for (Step& s : Choose(c.menu, c.nextMoveItem)) {
+                steps.push_back(std::move(s));
+            }
+        }
+        steps.push_back([&] {
+            hint = Main().HintCursor();
+            headless::Advance(1000);  // a later tick count: another game number
+        });
+        for (Step& s : Choose(c.menu, 1)) {  // New Game
+            steps.push_back(std::move(s));
+        }
+        steps.push_back([&] { afterNew = Main().Prefs().curGameNumber; });
+        for (Step& s : Choose(c.menu, 2)) {  // Restart Game
+            steps.push_back(std::move(s));
+        }
+        steps.push_back([&] { afterRestart = Main().Prefs().curGameNumber; });
+        Run(steps);
+
+        EXPECT_EQ(softkeyForm, c.softkeyMenu == 1);
+        EXPECT_EQ(undoCaption, u"No Undo");
+        EXPECT_EQ(hint, 1u);
+        EXPECT_NE(afterNew, first);
+        EXPECT_EQ(afterRestart, afterNew);
+    }
+}
+
+TEST_F(MenuBarTest, AnIntermediateDensityKeepsTheSoftkeysAndLargerCards) {
+    StartDevice("qvga-131");
+    StorePreferences({{u"softkeyMenu", {0}}});
+    bool softkeyForm = false;
+    int cardWidth = 0;
+    Run({[&] {
+        softkeyForm = Main().MenuBar().IsSoftkeyForm();
+        cardWidth = Main().Field()->Layout().cardWidth;
+        headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) / "start-qvga-131.png");
+    }});
+    EXPECT_TRUE(softkeyForm);
+    EXPECT_EQ(cardWidth, 36);
+    EXPECT_EQ(Value(kPrefs, u"softkeyMenu"), std::vector<std::uint8_t>{1});
+}
+
+}  // namespace
+}  // namespace app::testing
