@@ -492,3 +492,126 @@ TEST_F(MenuBarTest, AnIntermediateDensityKeepsTheSoftkeysAndLargerCards) {
 
 }  // namespace
 }  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+namespace headless = ce::headless;
+
+// Fortalis deal 68 has no move at all: it is lost as soon as it is dealt.
+constexpr std::uint32_t kLostDeal = 68;
+
+class GameEndTest : public CommandTest {};
+
+TEST_F(GameEndTest, ALostDealOffersNewGameRestartAndUndo) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<WORD>> answers;  // one box after the other
+        std::vector<std::u16string> captions;
+        bool sameDealAtEnd;
+        int played;
+    };
+    const Case cases[] = {
+        {"new game", {{VK_RETURN}}, {u"Sorry\u2026"}, false, 2},
+        {"restart",
+         {{VK_DOWN, VK_RETURN}, {VK_RETURN}},
+         {u"Sorry\u2026", u"Sorry\u2026"},
+         false,
+         3},
+        {"undo with nothing to undo",
+         {{VK_ESCAPE}, {VK_RETURN}},
+         {u"Sorry\u2026", u"No Undo"},
+         false,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartDevice();
+        std::vector<std::u16string> captions;
+        std::uint32_t number = 0;
+        std::vector<Step> steps{[] {
+            Main().Prefs().curGameNumber = kLostDeal;
+            PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandRestart, 0);
+        }};
+        for (const auto& keys : c.answers) {
+            steps.push_back([&captions, keys] {
+                captions.push_back(BoxCaption());
+                for (WORD key : keys) {
+                    headless::Key(key);
+                }
+            });
+        }
+        steps.push_back([&] {
+            EXPECT_FALSE(TheBox());
+            number = Main().Prefs().curGameNumber;
+        });
+        Run(steps);
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(number == kLostDeal, c.sameDealAtEnd);
+        EXPECT_EQ(Statistics().played, c.played);
+    }
+}
+
+}  // namespace
+}  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+namespace headless = ce::headless;
+
+TEST_F(StartUpTest, AMissingInstallationEndsWithoutSavingAndTheNextStartAsks) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        std::u16string caption;
+    };
+    const Case cases[] = {
+        {"no skins",
+         [] {
+             std::filesystem::remove_all(headless::Root() / "fs" / "Program Files" / "Shared Data" /
+                                         "Skins");
+         },
+         u"No Skins"},
+        {"no installation record",
+         [] {
+             HKEY key = nullptr;
+             ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER,
+                                     u"SOFTWARE\\Velmora Software\\Tessaro\\Fortalis", 0, 0, &key),
+                       ERROR_SUCCESS);
+             RegDeleteKeyW(key, u"InstallDir");
+             RegCloseKey(key);
+         },
+         u"Application Corrupted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartDevice();
+        c.damage();
+        std::u16string caption;
+        const int code = Run({[&] {
+            caption = BoxCaption();
+            headless::Key(VK_RETURN);
+        }});
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_FALSE(Value(std::u16string(kBase) + u"\\gameState\\Fortalis", u"data"))
+            << "nothing was saved";
+        if (c.caption == u"No Skins") {
+            // The run ended unsaved: the next start asks about the abnormal end first.
+            std::u16string question;
+            const auto failedBefore = Value(kPrefs, u"failed");
+            EXPECT_EQ(failedBefore, std::vector<std::uint8_t>{1});
+            const int second = Run({[&] {
+                                        question = BoxCaption();
+                                        headless::Key(VK_ESCAPE);
+                                    },
+                                    [] { headless::Key(VK_RETURN); }});
+            EXPECT_EQ(question, u"Warning");
+            EXPECT_EQ(second, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace app::testing
