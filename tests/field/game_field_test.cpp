@@ -553,6 +553,57 @@ TEST(Replay, RepaintsOnceAtTheEndWithoutAnimationAndPerStepWithIt) {
     }
 }
 
+// Where a pile shows card `index` (its empty place for -1), from the field's geometry.
+POINT PlaceOf(const GameField& field, std::uint16_t pile, int index) {
+    const PileGeometry g = field.Geometry(pile);
+    if (index < 0) {
+        return POINT{g.left, g.top};
+    }
+    return CardPosition(field.Layout().piles[pile], g, index);
+}
+
+std::vector<std::pair<int, int>> Points(const auto& points) {
+    std::vector<std::pair<int, int>> out;
+    for (const POINT& p : points) {
+        out.emplace_back(p.x, p.y);
+    }
+    return out;
+}
+
+TEST(Replay, AFlightStartsOnTheCardBelowTheBlockAndHeadsForTheCardBelowItsPlace) {
+    FieldRig rig;
+    rig.Deal(0, 1);
+    GameField& field = rig.Field();
+    // One after the other on the classic deal (six cards on each tableau pile, an ace on each
+    // foundation); each flight goes from the card the block lay on, as the source shows it
+    // without the block, to the card it will lie on, or to an empty place.
+    struct Case {
+        std::uint16_t source;
+        int start, n;
+        std::uint16_t destination;
+        int at;
+    } cases[] = {
+        {0, 5, 1, 1, 6},  // the top card from card 4 of a fanned pile to card 5 of another
+        {0, 2, 3, 2, 6},  // three cards: from card 1 to the top card of pile 2
+        {2, 4, 2, 1, 3},  // into the middle of a pile: to card 2
+        {0, 0, 2, 3, 6},  // the rest of a pile: from its empty place
+        {8, 0, 1, 0, 0},  // an ace from a foundation's empty place to the empty pile
+        {4, 5, 1, 9, 1},  // onto a stacked foundation: to its ace
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.source << "/" << c.start << " to " << c.destination << "/" << c.at);
+        const POINT end = PlaceOf(field, c.destination, c.at - 1);
+        field.AnimateMove(c.source, c.start, c.n, c.destination, c.at);
+        const POINT start = PlaceOf(field, c.source, c.start - 1);
+        // The first frame at the start point, the others 1/5, 2/5 and 3/5 of the way on.
+        EXPECT_EQ(Points(field.LastFlight()), Points(AnimationFrames(start, end)));
+    }
+    field.ReplayChanges({SetPile(5, engine::kPileActive, 0)});
+    field.AnimateMove(6, 5, 1, 5, 6);
+    EXPECT_TRUE(field.LastFlight().empty());  // not animated
+}
+
 TEST(Replay, BlockImagesUseFullFanSteps) {
     FieldRig rig;
     rig.Deal(0, 1);
