@@ -222,7 +222,7 @@ int WINAPI Main(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
         DispatchMessageW(&message);
     }
     UnregisterClassW(kClassName, instance);
-    return 0;
+    return static_cast<int>(message.wParam);
 }
 
 }  // namespace gallery
