@@ -196,8 +196,8 @@ std::string ActiveWindowText() {
     return std::string(text, text + std::char_traits<char16_t>::length(text));
 }
 
-// With no scene named, closing a scene or pressing Enter on a menu-bar scene shows the next
-// one, and the program ends after the last.
+// With no scene named, Enter shows the next scene (it closes a modal one; Space does it on a
+// menu-bar scene too), and the program ends after the last.
 TEST(GalleryScenes, PagesThroughEveryScene) {
     headless::Start("qvga");
     SceneArgument().clear();
@@ -210,10 +210,9 @@ TEST(GalleryScenes, PagesThroughEveryScene) {
     };
     const int result = headless::RunProgram(
         GalleryEntry,
-        {step([] { headless::Tap(Width() - Scaled(16), Scaled(13)); }),
-         step([] { headless::Key(VK_RETURN); }), step([] { headless::Key(VK_SPACE); }),
-         step([] { headless::Key(VK_RETURN); }), step([] { headless::Key(VK_ESCAPE); }),
-         step([] { headless::Key(VK_ESCAPE); })});
+        {step([] { headless::Key(VK_RETURN); }), step([] { headless::Key(VK_RETURN); }),
+         step([] { headless::Key(VK_SPACE); }), step([] { headless::Key(VK_RETURN); }),
+         step([] { headless::Key(VK_RETURN); }), step([] { headless::Key(VK_RETURN); })});
     EXPECT_EQ(result, 0);
     EXPECT_EQ(shown, (std::vector<std::string>{"Options", "Fortalis", "Fortalis", "Fortalis",
                                                "Color", "Game Rules"}));
