@@ -65,7 +65,18 @@ const std::vector<Case>& Cases() {
          {{"", [] { TapControl(gallery::kGameType); }},
           {"open", [] { headless::Key(VK_ESCAPE); }},
           {nullptr, [] { headless::Tap(Width() - Scaled(16), Scaled(13)); }}}},  // "ok"
-        {"iconbar", {{"", nullptr}}},
+        {"iconbar",
+         {{"",
+           [] {
+               headless::StylusDown(Scaled(36), BarKeyY());  // held: the tool tip
+               headless::Advance(600);
+           }},
+          {"tip",
+           [] {
+               headless::StylusUp(Scaled(36), BarKeyY());
+               headless::Tap(Scaled(96), BarKeyY());  // the menu's drop-down arrow
+           }},
+          {"menu", [] { headless::Key(VK_ESCAPE); }}}},
         {"softkeys",
          {{nullptr, [] { headless::Tap(Width() * 3 / 4, BarKeyY()); }},
           {"", [] { headless::Key(VK_ESCAPE); }}}},
