@@ -16,6 +16,7 @@
 #include "ce/windows.h"
 #include "core/device.h"
 #include "device/headless.h"
+#include "gallery_ids.h"
 #include "gallery_window.h"
 #include "gdi/surface.h"
 #include "scenes.h"
@@ -23,6 +24,7 @@
 namespace {
 
 namespace headless = ce::headless;
+using gallery::Scene;
 
 int Scaled(int pixels96) {
     return (pixels96 * ce::device::CurrentProfile().dpi + 48) / 96;
@@ -32,6 +34,13 @@ int Width() {
 }
 int BarKeyY() {
     return headless::Screen().height - Scaled(13);
+}
+
+// A tap in the middle of a control of the active dialog.
+void TapControl(int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(GetActiveWindow(), id), &r);
+    headless::Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 // What a step does once the program waits for input: first the picture is taken (when named),
@@ -52,8 +61,22 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
-        {"dialog", {{"", [] { headless::Tap(Width() - Scaled(16), Scaled(13)); }}}},  // "ok"
-        {"iconbar", {{"", nullptr}}},
+        {"dialog",
+         {{"", [] { TapControl(gallery::kGameType); }},
+          {"open", [] { headless::Key(VK_ESCAPE); }},
+          {nullptr, [] { headless::Tap(Width() - Scaled(16), Scaled(13)); }}}},  // "ok"
+        {"iconbar",
+         {{"",
+           [] {
+               headless::StylusDown(Scaled(36), BarKeyY());  // held: the tool tip
+               headless::Advance(600);
+           }},
+          {"tip",
+           [] {
+               headless::StylusUp(Scaled(36), BarKeyY());
+               headless::Tap(Scaled(96), BarKeyY());  // the menu's drop-down arrow
+           }},
+          {"menu", [] { headless::Key(VK_ESCAPE); }}}},
         {"softkeys",
          {{nullptr, [] { headless::Tap(Width() * 3 / 4, BarKeyY()); }},
           {"", [] { headless::Key(VK_ESCAPE); }}}},
@@ -160,7 +183,6 @@ TEST(GalleryScenes, EachSceneIsPictured) {
 }
 
 TEST(GalleryScenes, CommandLineNamesOneSceneOrAll) {
-    using gallery::Scene;
     const struct {
         std::u16string_view line;
         std::optional<std::vector<Scene>> scenes;
@@ -176,6 +198,45 @@ TEST(GalleryScenes, CommandLineNamesOneSceneOrAll) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(gallery::ScenesOf(c.line), c.scenes) << std::string(c.line.begin(), c.line.end());
+    }
+}
+
+std::string ActiveWindowText() {
+    char16_t text[64] = {};
+    GetWindowTextW(GetActiveWindow(), text, 64);
+    return std::string(text, text + std::char_traits<char16_t>::length(text));
+}
+
+// With no scene named, Enter shows the next scene (it closes a modal one; Space does it on a
+// menu-bar scene too), and the program ends after the last.
+TEST(GalleryScenes, PagesThroughEveryScene) {
+    headless::Start("qvga");
+    SceneArgument().clear();
+    std::vector<std::string> shown;
+    auto step = [&](void (*act)()) {
+        return [&shown, act] {
+            shown.push_back(ActiveWindowText());
+            act();
+        };
+    };
+    const int result = headless::RunProgram(
+        GalleryEntry,
+        {step([] { headless::Key(VK_RETURN); }), step([] { headless::Key(VK_RETURN); }),
+         step([] { headless::Key(VK_SPACE); }), step([] { headless::Key(VK_RETURN); }),
+         step([] { headless::Key(VK_RETURN); }), step([] { headless::Key(VK_RETURN); })});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Options", "Fortalis", "Fortalis", "Fortalis",
+                                               "Color", "Game Rules"}));
+}
+
+// Closing the program while a scene is up (the host window's close box) ends it cleanly.
+TEST(GalleryScenes, ClosingTheProgramEndsEveryScene) {
+    for (Scene scene : gallery::AllScenes()) {
+        headless::Start("qvga");
+        const std::u16string_view name = gallery::SceneName(scene);
+        SceneArgument() = std::u16string(name);
+        EXPECT_EQ(headless::RunProgram(GalleryEntry, {}), 0)
+            << std::string(name.begin(), name.end());
     }
 }
 

@@ -151,7 +151,8 @@ void Gallery::SetBar(int barId) {
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-// The table, with a line at the bottom saying how to move on where a key does it.
+// The table, with a line at the top saying how to move on where a key does it (popups of the
+// menu bar open at the bottom).
 void Gallery::Paint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window_, &paint);
@@ -171,9 +172,9 @@ void Gallery::Paint() {
         HGDIOBJ previous = SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(255, 255, 255));
-        RECT line{Scale(4), client.bottom - Scale(20), client.right - Scale(4), client.bottom};
+        RECT line{Scale(6), Scale(4), client.right - Scale(6), Scale(24)};
         DrawTextW(dc, u"Enter: next scene", -1, &line,
-                  DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
         SelectObject(dc, previous);
         DeleteObject(font);
     }
@@ -222,7 +223,7 @@ int WINAPI Main(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
         DispatchMessageW(&message);
     }
     UnregisterClassW(kClassName, instance);
-    return 0;
+    return static_cast<int>(message.wParam);
 }
 
 }  // namespace gallery

@@ -8,7 +8,8 @@
 namespace gallery {
 
 // The program's entry: `commandLine` names one scene (see scenes.h) or none for all of them.
-// Answers 0, or 2 for a command line that names no scene.
+// Answers the exit code of the message loop (0 when the window was closed), or 2 for a command
+// line that names no scene.
 int WINAPI Main(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show);
 
 }  // namespace gallery
