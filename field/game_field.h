@@ -84,6 +84,8 @@ class GameField : public CeWnd {
     void Select(std::uint32_t pile, std::uint32_t card);
     void ClearSelection() { Select(kNone, kNone); }
     KeyboardNavigator& Navigator() { return navigator_; }
+    // The navigator's Rebuild with the field's play mode and the chosen navigation algorithm.
+    void RebuildNavigator(bool normal, bool destination);
     const FieldLayout& Layout() const { return layout_; }
     PileGeometry Geometry(std::uint16_t pile) const;
     RECT ClientRect() const { return client_; }

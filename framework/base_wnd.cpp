@@ -45,6 +45,13 @@ HWND CeBaseWnd::GetTopLevelWindow(HWND window) {
     return window;
 }
 
+int CeBaseWnd::GetScrollPos(int bar) const {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    return ::GetScrollInfo(hwnd_, bar, &info) ? info.nPos : 0;
+}
+
 BOOL CeBaseWnd::CenterWindow(HWND over) {
     HDC screenDc = ::GetDC(nullptr);
     const RECT screen{0, 0, ::GetDeviceCaps(screenDc, HORZRES), ::GetDeviceCaps(screenDc, VERTRES)};

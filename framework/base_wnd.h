@@ -27,6 +27,9 @@ class CeBaseWnd {
     // Takes the stylus unless this window has it already (then answers nullptr).
     HWND SetCapture();
 
+    // The position of a scroll bar; 0 when it cannot be read.
+    int GetScrollPos(int bar) const;
+
     // Centres this window over `over` (nullptr: the screen), kept on the screen.
     BOOL CenterWindow(HWND over);
 
@@ -74,6 +77,16 @@ class CeBaseWnd {
     int ReleaseDC(HDC dc) { return ::ReleaseDC(hwnd_, dc); }
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(hwnd_, id, elapse, nullptr); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(hwnd_, id); }
+    int SetScrollPos(int bar, int position, BOOL redraw = TRUE) {
+        return ::SetScrollPos(hwnd_, bar, position, redraw);
+    }
+    int SetScrollInfo(int bar, LPCSCROLLINFO info, BOOL redraw = TRUE) {
+        return ::SetScrollInfo(hwnd_, bar, info, redraw);
+    }
+    int ScrollWindowEx(int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
+                       LPRECT updateRect, UINT flags) {
+        return ::ScrollWindowEx(hwnd_, dx, dy, scroll, clip, update, updateRect, flags);
+    }
     BOOL SHSipPreference(SIPSTATE state) { return ::SHSipPreference(hwnd_, state); }
     BOOL SHFullScreen(DWORD state) { return ::SHFullScreen(hwnd_, state); }
 

@@ -7,6 +7,7 @@
 #include "ce/controls.h"
 #include "ce/gdi.h"
 #include "ce/html.h"
+#include "ce/shell.h"
 #include "core/device.h"
 #include "html/fonts.h"
 #include "html/layout.h"
@@ -15,11 +16,7 @@
 namespace ce::html {
 namespace {
 
-constexpr int kMargin96 = 4;     // around the text
-constexpr int kIndicator96 = 3;  // width of the scroll indicator in the right margin
-constexpr int kMinThumb96 = 12;
-
-constexpr COLORREF kThumbColour = RGB(0x9C, 0x9C, 0x9C);
+constexpr int kMargin96 = 4;  // around the text
 
 class Viewer {
   public:
@@ -52,6 +49,8 @@ class Viewer {
     const PageLayout& Page();
     void ScrollTo(int position);
     bool Key(WPARAM key);
+    void Scroll(WORD code);
+    void UpdateBar();
     void Paint();
     void PaintPage(HDC dc, const RECT& client);
 
@@ -63,12 +62,11 @@ class Viewer {
     PageLayout page_;
     int layoutWidth_ = -1;
     int layoutHeight_ = -1;
-    bool indicator_ = false;  // the page is longer than the window: room kept for the indicator
+    bool barShown_ = false;  // the page is longer than the window: its scroll bar is there
     int scroll_ = 0;
     bool dragging_ = false;
     int dragY_ = 0;
     int dragScroll_ = 0;
-    bool contextMenu_ = false;
 };
 
 // Lays the page out for the window's size when the source or the size changed.
@@ -87,32 +85,54 @@ const PageLayout& Viewer::Page() {
     if (width <= 0 || height <= 0) {
         // Nothing shows yet; the page is laid out once the window has a size.
         page_ = PageLayout{};
-        indicator_ = false;
         layoutWidth_ = width;
         layoutHeight_ = height;
         return page_;
     }
+    // Whether the page needs the scroll bar is decided at the width it has without one, so
+    // that the bar coming or going never makes the decision change.
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const int fullWidth = width + (barShown_ ? bar : 0);
     HDC screen = GetDC(window_);
     TextMeasure measure(screen, fonts_);
     const int margin = fonts_.Scale(kMargin96);
-    PageMargins margins{margin, margin, margin, margin};
-    page_ = LayOut(document_, width, margins, measure);
-    indicator_ = page_.height > height;
-    if (indicator_) {
-        margins.right += fonts_.Scale(kIndicator96) + 1;
-        page_ = LayOut(document_, width, margins, measure);
+    const PageMargins margins{margin, margin, margin, margin};
+    page_ = LayOut(document_, fullWidth, margins, measure);
+    const bool needsBar = page_.height > height;
+    if (needsBar) {
+        page_ = LayOut(document_, fullWidth - bar, margins, measure);
     }
     ReleaseDC(window_, screen);
-    layoutWidth_ = width;
+    scroll_ = needsBar ? std::clamp(scroll_, 0, std::max(0, page_.height - height)) : 0;
+    layoutWidth_ = needsBar ? fullWidth - bar : fullWidth;
     layoutHeight_ = height;
-    scroll_ = std::clamp(scroll_, 0, std::max(0, page_.height - height));
+    barShown_ = needsBar;
+    UpdateBar();
+    // Without a bar after all (the window would not take one) the page stays as it is.
+    const RECT now = Client();
+    barShown_ = now.right < fullWidth;
+    layoutWidth_ = static_cast<int>(now.right);
+    layoutHeight_ = static_cast<int>(now.bottom);
     return page_;
+}
+
+// The window's scroll bar shows the page: its range the page's height, its page the window's.
+void Viewer::UpdateBar() {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = barShown_ ? std::max(0, page_.height - 1) : 0;
+    info.nPage = barShown_ ? static_cast<UINT>(std::max(layoutHeight_, 0)) : 0;
+    info.nPos = scroll_;
+    SetScrollInfo(window_, SB_VERT, &info, TRUE);
 }
 
 void Viewer::ScrollTo(int position) {
     position = std::clamp(position, 0, MaxScroll());
     if (position != scroll_) {
         scroll_ = position;
+        SetScrollPos(window_, SB_VERT, scroll_, TRUE);
         InvalidateRect(window_, nullptr, FALSE);
     }
 }
@@ -140,6 +160,42 @@ bool Viewer::Key(WPARAM key) {
             return true;
         default:
             return false;
+    }
+}
+
+void Viewer::Scroll(WORD code) {
+    const int page = std::max(LineStep(), ClientHeight() - LineStep());
+    switch (code) {
+        case SB_LINEUP:
+            ScrollTo(scroll_ - LineStep());
+            break;
+        case SB_LINEDOWN:
+            ScrollTo(scroll_ + LineStep());
+            break;
+        case SB_PAGEUP:
+            ScrollTo(scroll_ - page);
+            break;
+        case SB_PAGEDOWN:
+            ScrollTo(scroll_ + page);
+            break;
+        case SB_TOP:
+            ScrollTo(0);
+            break;
+        case SB_BOTTOM:
+            ScrollTo(MaxScroll());
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info{};
+            info.cbSize = sizeof(info);
+            info.fMask = SIF_TRACKPOS;
+            if (GetScrollInfo(window_, SB_VERT, &info)) {
+                ScrollTo(info.nTrackPos);
+            }
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -171,22 +227,12 @@ void Viewer::PaintPage(HDC dc, const RECT& client) {
                         static_cast<UINT>(fragment.text.size()), nullptr);
         }
     }
-    if (indicator_ && page.height > client.bottom) {
-        const int track = static_cast<int>(client.bottom);
-        const int thumb = std::clamp(track * track / std::max(page.height, 1),
-                                     std::min(fonts_.Scale(kMinThumb96), track), track);
-        const int range = std::max(1, page.height - track);
-        const int thumbTop = (track - thumb) * scroll_ / range;
-        const int width = fonts_.Scale(kIndicator96);
-        RECT r{client.right - width - 1, thumbTop, client.right - 1, thumbTop + thumb};
-        HBRUSH brush = CreateSolidBrush(kThumbColour);
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-    }
 }
 
 // Draws the page in a picture of its own, then puts that on the screen in one copy.
 void Viewer::Paint() {
+    // Laying out may bring the scroll bar and so change the client area: first, then paint.
+    Page();
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window_, &ps);
     if (!dc) {
@@ -218,6 +264,8 @@ void Viewer::Paint() {
 LRESULT Viewer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: {
+            // A long page gets the device's scroll bar at the right edge.
+            SetWindowLongW(window_, GWL_STYLE, GetWindowLongW(window_, GWL_STYLE) | WS_VSCROLL);
             const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
             if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName)) {
                 SetSource(create->lpszName);
@@ -242,7 +290,7 @@ LRESULT Viewer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Page();
             return TRUE;
         case DTM_ENABLECONTEXTMENU:
-            contextMenu_ = wParam != 0 || lParam != 0;
+            // Accepted; the viewer has no menu to offer, so there is nothing to switch on.
             return TRUE;
         case WM_SIZE:
             InvalidateRect(window_, nullptr, FALSE);
@@ -255,6 +303,9 @@ LRESULT Viewer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETDLGCODE:
             // A dialog leaves the arrows to the viewer, which scrolls with them.
             return DLGC_WANTARROWS;
+        case WM_VSCROLL:
+            Scroll(LOWORD(wParam));
+            return 0;
         case WM_KEYDOWN:
             if (Key(wParam)) {
                 return 0;

@@ -47,9 +47,10 @@ int MaxPos(const BarState& s) {
     return std::max(s.min, s.max - std::max(static_cast<int>(s.page) - 1, 0));
 }
 
-bool Wanted(HWND window, const BarState& s) {
+// A range the page does not cover shows the bar, whether or not the window was made with one.
+bool Wanted(const BarState& s) {
     const bool range = s.max > s.min && (s.page == 0 || s.page <= static_cast<UINT>(s.max - s.min));
-    return (GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL) && (range || s.keepWhenEmpty);
+    return range || s.keepWhenEmpty;
 }
 
 // The bar in the window's own coordinates (those of GetWindowDC) and in client coordinates.
@@ -260,9 +261,13 @@ BarState* StateFor(HWND window, int bar, bool make) {
 // After a change: the bar comes or goes (and the client area with it), or is drawn again.
 void Update(HWND window, bool redraw) {
     BarState* s = Find(window);
-    const bool wanted = Wanted(window, *s);
+    const bool wanted = Wanted(*s);
     if (wanted != s->shown) {
         s->shown = wanted;
+        const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+        SetWindowLongW(
+            window, GWL_STYLE,
+            static_cast<LONG_PTR>(wanted ? (style | WS_VSCROLL) : (style & ~WS_VSCROLL)));
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         RECT client;

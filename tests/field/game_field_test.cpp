@@ -7,6 +7,7 @@
 #include "device/headless.h"
 #include "field/layout_loader.h"
 #include "field_rig.h"
+#include "game_fixtures.h"
 
 namespace field {
 namespace {
@@ -232,6 +233,38 @@ TEST(DragAndDrop, IllegalMissedAndSourceDropsDrawTheCardsBack) {
         EXPECT_EQ(WholeScreen(), before) << to.x << "," << to.y;
     }
     EXPECT_EQ(rig.checkGameEnds, 0);
+}
+
+TEST(DragAndDrop, TheBottomCardLiftsTheWholePileAtFullFanSteps) {
+    // Sixteen cards on pile 0 (every card may be picked up and dropped anywhere), closed up.
+    engine::testing::DefinitionTables tables = engine::testing::SandboxTables(16, 3);
+    for (std::size_t p = 0; p < 3; ++p) {
+        tables.piles[p].x = static_cast<std::int16_t>(20 + 50 * p);
+    }
+    FieldRig rig("qvga", 200);
+    rig.settings.advPileView = 0;
+    rig.Deal(tables, 1);
+    const PileGeometry g = rig.Field().Geometry(0);
+    ASSERT_LT(g.dy, 13);
+    const POINT press = rig.CardPoint(0, 0);
+    const POINT moved{press.x + 60, press.y - 40};
+    headless::StylusDown(press.x, press.y);
+    headless::StylusMove(moved.x, moved.y);
+    headless::RunUntilIdle();
+    ASSERT_TRUE(rig.Field().IsDragging());
+    EXPECT_EQ(rig.Field().Layout().piles[0].Count(), 0);
+    // The image runs 35 + 15 x 13 pixels down from the lifted bottom card's place.
+    const int x = g.left + 60 + 13;
+    const int bottom = g.top - 40 + 35 + 15 * 13;
+    ASSERT_LT(bottom + 2, 200);
+    EXPECT_NE(headless::Pixel(x, bottom - 4), kGreen);
+    EXPECT_EQ(headless::Pixel(x, bottom + 1), kGreen);
+    const POINT to = rig.TopPoint(1);
+    headless::StylusMove(to.x, to.y);
+    headless::StylusUp(to.x, to.y);
+    headless::RunUntilIdle();
+    EXPECT_EQ(rig.Game().Pile(1).count, 16);
+    EXPECT_EQ(FieldPiles(rig.Field()), GamePiles(rig.Game()));
 }
 
 // --- Hand-made games with tap events ----------------------------------------------------------
@@ -470,6 +503,16 @@ TEST(FlashHint, BlinksTwiceEachOnTheVirtualClock) {
     }
 }
 
+TEST(FlashHint, RebuildsTheKeyboardLinesAfterwards) {
+    FieldRig rig;
+    rig.settings.playMode = kPlayKeyboard;
+    rig.Deal(0, 1);
+    rig.Field().Navigator().ClearLines();
+    rig.Field().FlashHint(8, kNone);
+    EXPECT_TRUE(rig.Field().Navigator().HasLines());
+    EXPECT_EQ(rig.Field().SelectedPile(), kNone);
+}
+
 // --- Advanced pile view -----------------------------------------------------------------------
 
 // A host window short enough to close up the six-card tableau piles (step 12 < 13).
@@ -491,6 +534,37 @@ TEST_F(Lens, PressOnAClosedUpPileExpandsItAndReleaseEndsIt) {
     headless::StylusUp(p.x, p.y);
     headless::RunUntilIdle();
     EXPECT_FALSE(rig.Field().IsExpanded());
+}
+
+TEST_F(Lens, ADragStartsBeyondTwiceTheScaledThreshold) {
+    rig.Deal(0, 1);
+    // The top card is focused: moving down more than 6 pixels lifts it; 6 only follows.
+    const POINT p = rig.CardPoint(0, 5);
+    headless::StylusDown(p.x, p.y);
+    headless::StylusMove(p.x, p.y + 6);
+    headless::RunUntilIdle();
+    ASSERT_TRUE(rig.Field().IsExpanded());
+    EXPECT_EQ(rig.Field().LensFocus(), 5);
+    EXPECT_FALSE(rig.Field().IsDragging());
+    headless::StylusMove(p.x, p.y + 7);
+    headless::RunUntilIdle();
+    EXPECT_TRUE(rig.Field().IsDragging());
+    EXPECT_FALSE(rig.Field().IsExpanded());
+    headless::StylusUp(p.x, p.y + 7);
+    headless::RunUntilIdle();
+}
+
+TEST_F(Lens, FocusOnTheLastCardDrawsThePileAsClosedUp) {
+    rig.Deal(0, 1);
+    const auto closed = WholeScreen();
+    const POINT p = rig.CardPoint(0, 5);
+    headless::StylusDown(p.x, p.y);
+    headless::RunUntilIdle();
+    ASSERT_TRUE(rig.Field().IsExpanded());
+    ASSERT_EQ(rig.Field().LensFocus(), 5);
+    EXPECT_EQ(WholeScreen(), closed);
+    headless::StylusUp(p.x, p.y);
+    headless::RunUntilIdle();
 }
 
 TEST_F(Lens, StylusOffTheBandsCollapsesAndCancelsThePress) {

@@ -346,6 +346,45 @@ TEST(NavigatorOnADeal, NormalAndDestinationLines) {
     // Up inside the selected pile is not made; it leaves by the column.
     nav.MoveUp();
     EXPECT_NE(nav.CurrentSpot(), (std::pair<std::uint16_t, std::uint16_t>{0, 4}));
+
+    // Card-wise in normal mode only the top cards are in lines.
+    selection = NavigatorSelection{};
+    nav.Rebuild(true, false, true, NavigationAlgorithm::kCardWise);
+    for (const auto* lines : {&nav.Rows(), &nav.Columns()}) {
+        for (const Line& line : *lines) {
+            for (const std::uint16_t spot : line) {
+                const HotSpot& s = nav.Spots()[spot];
+                EXPECT_EQ(s.card + 1, layout.piles[s.pile].Count()) << s.pile << "/" << s.card;
+            }
+        }
+    }
+
+    // A card with nowhere to go: only it stays, one row and one column of one spot.
+    std::uint16_t stuck = kNone;
+    for (std::uint16_t p = 0; p < 8 && stuck == kNone; ++p) {
+        const std::uint16_t id = layout.piles[p].cards.back().id;
+        bool anywhere = false;
+        for (std::uint16_t q = 0; q < layout.piles.size(); ++q) {
+            anywhere = anywhere || (q != p && game.CanDrop(id, q));
+        }
+        if (!anywhere) {
+            stuck = p;
+        }
+    }
+    ASSERT_NE(stuck, kNone);
+    selection.pressedPile = stuck;
+    selection.pressedCard = 5;
+    selection.pressedCardId = layout.piles[stuck].cards[5].id;
+    selection.selectedPile = stuck;
+    selection.selectedCard = 5;
+    for (const NavigationAlgorithm algorithm :
+         {NavigationAlgorithm::kCardWise, NavigationAlgorithm::kPileWise}) {
+        nav.Rebuild(false, true, true, algorithm);
+        ASSERT_EQ(nav.Rows().size(), 1u);
+        ASSERT_EQ(nav.Columns().size(), 1u);
+        EXPECT_EQ(nav.Rows()[0].size(), 1u);
+        EXPECT_EQ(nav.Columns()[0].size(), 1u);
+    }
 }
 
 }  // namespace

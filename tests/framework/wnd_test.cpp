@@ -345,6 +345,20 @@ TEST_F(WindowTest, ChildWindowsAndCreationFailures) {
     EXPECT_FALSE(orphan.Create(nullptr, nullptr, 0, 0, 10, 10, u"", WS_CHILD)) << "no parent";
 }
 
+TEST_F(WindowTest, ScrollPositionIsReadBackAndZeroWithoutAWindow) {
+    Recorder r;
+    ASSERT_TRUE(r.Create(nullptr, nullptr, 0, 0, 100, 100, u"", WS_POPUP | WS_VSCROLL));
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 99, 20, 0, 0};
+    r.SetScrollInfo(SB_VERT, &info);
+    r.SetScrollPos(SB_VERT, 30);
+    EXPECT_EQ(r.GetScrollPos(SB_VERT), 30);
+    r.SetScrollPos(SB_VERT, 500);
+    EXPECT_EQ(r.GetScrollPos(SB_VERT), 80) << "kept within the range";
+
+    CeBaseWnd none;
+    EXPECT_EQ(none.GetScrollPos(SB_VERT), 0);
+}
+
 TEST_F(WindowTest, AttachAndDetach) {
     Recorder r;
     HWND w = r.Make();

@@ -179,9 +179,9 @@ TEST(SharedString, FormatDoublesItsBufferUntilTheTextFits) {
     }
 }
 
-TEST(ErrorText, FallsBackToTheCode) {
-    EXPECT_EQ(Narrow(util::ErrorText(1400).View()), "Error 1400 occured");
-    EXPECT_EQ(Narrow(util::ErrorText(0).View()), "Error 0 occured");
+TEST(ErrorText, TheDevicesTextElseTheCode) {
+    EXPECT_EQ(Narrow(util::ErrorText(1400).View()), "The window handle is not valid.");
+    EXPECT_EQ(Narrow(util::ErrorText(99999).View()), "Error 99999 occured");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr UINT DTM_ENABLECONTEXTMENU = 1134;
 struct CHOOSECOLORW {
     DWORD lStructSize;
     HWND hwndOwner;
-    HWND hInstance;  // unused: the chooser has no template of the caller's
+    HINSTANCE hInstance;  // the caller's instance; the chooser needs nothing of it
     COLORREF rgbResult;
     COLORREF* lpCustColors;  // 16 colours, shown and kept as they are
     DWORD Flags;

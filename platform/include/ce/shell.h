@@ -202,9 +202,9 @@ constexpr DWORD SIPF_LOCKED = 0x00000004;
 BOOL SHSipInfo(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 BOOL SipShowIM(DWORD flags);
 
-// Window scroll bars: the vertical bar of a WS_VSCROLL window, drawn by the device at its right
-// edge while its range is not empty (the client area is then narrower by SM_CXVSCROLL). Taps on
-// it come to the window as WM_VSCROLL.
+// Window scroll bars: a window's vertical bar, drawn by the device at its right edge while its
+// range is not empty (the window then has WS_VSCROLL and a client area narrower by
+// SM_CXVSCROLL). Taps on it come to the window as WM_VSCROLL.
 struct SCROLLINFO {
     UINT cbSize;
     UINT fMask;

@@ -125,9 +125,10 @@ TEST_F(ViewerTest, KeysAndStylusScrollTheContent) {
     }
     Show(viewer, text);
     SetFocus(viewer);
-    const RECT page{0, 0, 190, 100};  // the text, without the indicator at the right
+    RECT page{};  // the text, without the scroll bar at the right
+    GetClientRect(viewer, &page);
+    EXPECT_EQ(page.right, 200 - GetSystemMetrics(SM_CXVSCROLL)) << "a scroll bar shows";
     const auto start = Rows(page);
-    EXPECT_GT(InkBox({190, 0, 200, 100}).right, 0) << "a scroll indicator shows";
 
     // One row of the new picture is the row `by` pixels below in the old one.
     auto shiftedBy = [&](const std::vector<std::vector<std::uint32_t>>& before, int by) {
@@ -150,6 +151,11 @@ TEST_F(ViewerTest, KeysAndStylusScrollTheContent) {
     headless::Key(VK_HOME);
     headless::RunUntilIdle();
     EXPECT_TRUE(Rows(page) == start);
+    headless::Tap(200 - 4, 100 - 4);  // the bar's lower end
+    headless::RunUntilIdle();
+    EXPECT_TRUE(shiftedBy(start, 14) || shiftedBy(start, 100 - 14)) << "the bar scrolls it too";
+    headless::Key(VK_HOME);
+    headless::RunUntilIdle();
     headless::Drag(50, 80, 50, 30);
     headless::RunUntilIdle();
     EXPECT_TRUE(shiftedBy(start, 50)) << "the content follows the stylus";
@@ -234,6 +240,67 @@ TEST(ViewerPictures, RulesPageOnEachScreen) {
         EXPECT_TRUE(
             headless::SavePng(std::string(HTML_TEST_PICTURES) + "/viewer-" + profile + "-end.png"));
     }
+    headless::Start("qvga");
+}
+
+}  // namespace
+
+namespace {
+
+INT_PTR CALLBACK ViewerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        return TRUE;
+    }
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR dialogResult = 0;
+
+int WINAPI ViewerDialogProgram(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    HMODULE library = LoadLibraryW(u"Htmlview.dll");
+    InitEntry(GetProcAddress(library, MAKEINTRESOURCEW(1)))(instance);
+    // Template 200 of the test's resources: one viewer filling the dialog.
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(200), RT_DIALOG);
+    const auto* dialogTemplate =
+        static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(nullptr, found)));
+    dialogResult = DialogBoxIndirectParamW(instance, dialogTemplate, nullptr, ViewerDialogProc, 0);
+    FreeLibrary(library);
+    return 0;
+}
+
+// In a dialog the viewer keeps the arrows for scrolling, and Enter still ends the dialog.
+TEST(ViewerInADialog, ArrowsScrollAndEnterAnswers) {
+    headless::Start("qvga");
+    dialogResult = 0;
+    HWND viewer = nullptr;
+    RECT area{};
+    std::vector<std::vector<std::uint32_t>> before;
+    std::u16string text;
+    for (int i = 0; i < 30; ++i) {
+        text += u"Spaces may be filled by any available card.<br>";
+    }
+    headless::RunProgram(ViewerDialogProgram,
+                         {[&] {
+                              viewer = GetDlgItem(GetActiveWindow(), 100);
+                              ASSERT_NE(viewer, nullptr);
+                              Show(viewer, text);
+                          },
+                          [&] {
+                              GetClientRect(viewer, &area);
+                              MapWindowPoints(viewer, nullptr, reinterpret_cast<POINT*>(&area), 2);
+                              before = Rows(area);
+                              EXPECT_EQ(GetFocus(), viewer);
+                              headless::Key(VK_DOWN);
+                          },
+                          [&] {
+                              EXPECT_FALSE(Rows(area) == before) << "the page scrolled";
+                              headless::Key(VK_RETURN);
+                          }});
+    EXPECT_EQ(dialogResult, IDOK);
     headless::Start("qvga");
 }
 

@@ -83,6 +83,21 @@ TEST_F(ScrollBars, BarTakesItsRoomWhileTheRangeIsNotEmpty) {
     EXPECT_LT(ClientWidth(w), Scale(kSize));
 }
 
+TEST_F(ScrollBars, AWindowMadeWithoutABarGetsOneForARange) {
+    HWND w = CreateWindowExW(0, u"Noting", u"Page", WS_VISIBLE, 0, Scale(26), Scale(100),
+                             Scale(100), nullptr, nullptr, nullptr, nullptr);
+    SCROLLINFO info = Info(SIF_POS, 0, 0, 0, 0);
+    EXPECT_FALSE(GetScrollInfo(w, SB_VERT, &info));
+    info = Info(SIF_RANGE | SIF_PAGE | SIF_POS, 0, 300, 101, 0);
+    SetScrollInfo(w, SB_VERT, &info, TRUE);
+    EXPECT_TRUE(GetWindowLongW(w, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(ClientWidth(w), Scale(100) - GetSystemMetrics(SM_CXVSCROLL));
+    info = Info(SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0);
+    SetScrollInfo(w, SB_VERT, &info, TRUE);
+    EXPECT_FALSE(GetWindowLongW(w, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(ClientWidth(w), Scale(100));
+}
+
 TEST_F(ScrollBars, TapsOnTheBarBecomeScrollCodes) {
     HWND w = MakeScrolling();
     SCROLLINFO set = Info(SIF_RANGE | SIF_PAGE | SIF_POS, 0, 399, 100, 0);

@@ -1,0 +1,40 @@
+// The main window's menu bar in its two forms: the icon bar (menu-bar resource 107 with the
+// four-image strip) and the softkey bar (resource 130). The form can be changed at run time.
+#pragma once
+
+#include "ce/types.h"
+
+namespace app {
+
+class MainMenuBar {
+  public:
+    static constexpr UINT kIconBar = 107;
+    static constexpr UINT kSoftkeyBar = 130;
+    static constexpr int kImageStripQvga = 500;
+    static constexpr int kImageStripVga = 501;
+    static constexpr int kImageCount = 4;
+
+    MainMenuBar() = default;
+    MainMenuBar(const MainMenuBar&) = delete;
+    MainMenuBar& operator=(const MainMenuBar&) = delete;
+    ~MainMenuBar();
+
+    // False when no bar could be made.
+    bool Create(HWND parent, HINSTANCE instance, bool vga, bool softkeyForm);
+    // Rebuilds the bar in the other form when it is not the one shown.
+    void SetSoftkeyForm(bool softkeyForm);
+    bool IsSoftkeyForm() const { return softkeyForm_; }
+    HWND Window() const { return window_; }
+    void Destroy();
+
+  private:
+    bool Build();
+
+    HWND parent_ = nullptr;
+    HINSTANCE instance_ = nullptr;
+    HWND window_ = nullptr;
+    bool vga_ = false;
+    bool softkeyForm_ = false;
+};
+
+}  // namespace app

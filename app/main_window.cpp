@@ -1,0 +1,412 @@
+#include "app/main_window.h"
+
+#include <algorithm>
+#include <span>
+
+#include "app/card_metrics_choice.h"
+#include "app/command_ids.h"
+#include "app/registry_paths.h"
+#include "app/shell_services.h"
+#include "ce/dialog.h"
+#include "ce/resources.h"
+#include "engine/solitaire_game.h"
+#include "field/game_field.h"
+#include "framework/display_metrics.h"
+#include "skins/skin_loader.h"
+#include "util/device.h"
+
+namespace app {
+
+namespace {
+
+MainWindow* g_instance = nullptr;
+
+constexpr UINT kStringWarning = 3019;
+constexpr UINT kStringAbnormalEnd = 3020;
+
+std::u16string LoadText(UINT id) {
+    WCHAR buffer[512] = {};
+    const int length = LoadStringW(util::InstanceHandle(), id, buffer, 512);
+    return std::u16string(buffer, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+}  // namespace
+
+// The end-of-game examination's view of the main window.
+class MainWindow::EndHost final : public GameEndHost {
+  public:
+    explicit EndHost(MainWindow& window) : window_(window) {}
+
+    bool IsWon() override { return window_.game_->IsWon(); }
+    bool AnyMoveLeft() override {
+        engine::FoundMove move;
+        return window_.game_->FindMove(0, true, move);
+    }
+    void RebuildNavigator() override { window_.RebuildNavigator(); }
+    bool AskWinnerName(std::uint32_t) override {
+        // The name dialog comes with the best-times list; until then a winning time is
+        // congratulated like any other.
+        ShowWin();
+        return false;
+    }
+    void ShowBestTimes() override {}
+    void ShowWin() override { window_.ShowMessage(3024, 3025, MB_OK); }
+    int ShowLoss() override {
+        // Yes: New Game, No: Restart, Cancel: Undo, in the order the text names them.
+        switch (window_.ShowMessage(110, 111, MB_YESNOCANCEL)) {
+            case IDNO:
+                return kCommandRestart;
+            case IDCANCEL:
+                return kCommandUndo;
+            default:
+                return kCommandNewGame;
+        }
+    }
+    int ShowTimeUp() override {
+        return window_.ShowMessage(3002, 3003, MB_YESNO) == IDNO ? kCommandRestart
+                                                                 : kCommandNewGame;
+    }
+    bool Undo() override { return window_.Undo(); }
+    void NewGame(std::uint32_t gameNumber) override { window_.NewGame(gameNumber, true); }
+    void ResetHintCursor() override { window_.hintCursor_ = 0; }
+
+  private:
+    MainWindow& window_;
+};
+
+std::uint32_t MainWindow::DeviceTicks::TickCount() {
+    return GetTickCount();
+}
+
+MainWindow::MainWindow(const BuildVariant& build)
+    : build_(build), cardMetrics_(ChooseCardMetrics(build.vga, g_HIDPI_PIFontScale)) {
+    g_instance = this;
+}
+
+MainWindow::~MainWindow() {
+    // The menu bar, the field and the game, in that order; the window itself goes with CeWnd.
+    menuBar_.Destroy();
+    field_.reset();
+    game_.reset();
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+MainWindow* MainWindow::Instance() {
+    return g_instance;
+}
+
+int MainWindow::ShowMessage(UINT captionId, UINT textId, UINT type) {
+    const std::u16string caption = LoadText(captionId);
+    const std::u16string text = LoadText(textId);
+    return WithClockStopped(
+        [&] { return MessageBoxW(hwnd_, text.c_str(), caption.c_str(), type); });
+}
+
+// --- Creation ---------------------------------------------------------------------------------
+
+int MainWindow::OnCreate(CREATESTRUCTW* /*create*/, bool& handled) {
+    handled = true;
+    activation_ = SHACTIVATEINFO{};
+    activation_.cbSize = 12;
+    basePath_ = LoadRegistryBasePath(util::InstanceHandle());
+    prefsStore_ = std::make_unique<PreferencesStore>(
+        basePath_, DefaultSkinFileName(build_.vga, g_HIDPI_PIFontScale));
+    skinShell_.findSharedFolder = [this](std::u16string& folder) {
+        return prefsStore_->FindSharedFolder(folder);
+    };
+    skinShell_.loadString = [](UINT id) { return LoadText(id); };
+    skinShell_.showMessage = [this](const std::u16string& caption, const std::u16string& text) {
+        MessageBoxW(hwnd_, text.c_str(), caption.c_str(), MB_OK);
+    };
+    skinShell_.endProgram = [this] { FatalEnd(); };
+
+    const bool softkeyAtStart = !build_.vga && g_HIDPI_PIFontScale > 1.0;
+    if (!menuBar_.Create(hwnd_, util::InstanceHandle(), build_.vga, softkeyAtStart)) {
+        return -1;
+    }
+    field_ = field::GameField::Create(hwnd_, *this);
+    if (!field_) {
+        return -1;
+    }
+    game_ = std::make_unique<engine::SolitaireGame>();
+    game_->SetTickSource(&ticks_);
+    game_->SetHistoryAppendedHook([this] { hintCursor_ = 0; });
+    field_->SetGame(game_.get());
+
+    if (!LoadPreferences()) {
+        return 0;  // the program has been ended; the loop finds the quit message first
+    }
+    if (g_HIDPI_PIFontScale == 1.0 || g_HIDPI_PIFontScale == 2.0) {
+        menuBar_.SetSoftkeyForm(prefs_.softkeyMenu != 0);
+    } else {
+        prefs_.softkeyMenu = 1;
+    }
+    field_->ApplyPlaySettings();
+    if (!LoadGameDefinition()) {
+        return -1;
+    }
+
+    prefs_.refreshNeeded = false;
+    clock_.Restart(0);
+    clock_.Suspend();
+    SetTimer(kClockTimer, kClockPeriodMs);
+
+    std::uint32_t elapsed = 0;
+    if (game_->RestoreState(store_, basePath_, elapsed)) {
+        clock_.Restart(elapsed);
+        field_->LoadLayout();
+        field_->LoadCardImages();
+    } else {
+        NewGame(0, false);
+    }
+    if (prefs_.KeyboardPlay() && field_) {
+        field_->Navigator().ClearLines();
+        navigatorRefreshPending_ = true;
+    }
+    return 0;
+}
+
+bool MainWindow::LoadPreferences() {
+    const auto askReset = [this] {
+        return ShowMessage(kStringWarning, kStringAbnormalEnd, MB_YESNO) == IDYES;
+    };
+    if (prefsStore_->Load(prefs_, askReset) ==
+        PreferencesStore::LoadResult::kApplicationCorrupted) {
+        EndApplicationCorrupted(skinShell_);
+        return false;
+    }
+    skin_ = SkinChoice{prefs_.skinFolder, prefs_.skinFilename, prefs_.skinUniqueID};
+    return true;
+}
+
+void MainWindow::TakeSkinIntoPreferences() {
+    prefs_.skinFolder = skin_.folder;
+    prefs_.skinFilename = skin_.fileName;
+    prefs_.skinUniqueID = skin_.uniqueId;
+}
+
+bool MainWindow::LoadGameDefinition() {
+    if (prefs_.gameType >= Preferences::kGameTypes) {
+        prefs_.gameType = 0;
+    }
+    HINSTANCE instance = util::InstanceHandle();
+    HRSRC found = FindResourceW(
+        instance, MAKEINTRESOURCEW(static_cast<WORD>(3900 + prefs_.gameType)), u"SOLDB");
+    if (!found) {
+        return false;
+    }
+    HGLOBAL loaded = LoadResource(instance, found);
+    const auto* bytes = static_cast<const std::uint8_t*>(LockResource(loaded));
+    const DWORD size = SizeofResource(instance, found);
+    if (!bytes || size == 0) {
+        return false;
+    }
+    return game_->LoadDefinition(std::span<const std::uint8_t>(bytes, size), cardMetrics_);
+}
+
+void MainWindow::FatalEnd() {
+    ended_ = true;
+    KillTimer(kClockTimer);
+    PostQuitMessage(0);
+}
+
+// --- The deal ---------------------------------------------------------------------------------
+
+void MainWindow::NewGame(std::uint32_t gameNumber, bool redraw) {
+    prefs_.curGameNumber = game_->NewGame(gameNumber);
+    hintCursor_ = 0;
+    ReloadField();
+    clock_.Restart(0);
+    if (redraw) {
+        field_->Redraw();
+    }
+    if (!prefs_.refreshNeeded) {
+        SendMessageW(UM_CHECKGAMEEND);
+    }
+}
+
+void MainWindow::RefreshAfterRestore() {
+    field_->LoadLayout();
+    field_->LoadCardImages();
+    clock_.Restart(clock_.Elapsed());
+}
+
+void MainWindow::ReloadField() {
+    field_->LoadLayout();
+    field_->LoadCardImages();
+    if (prefs_.KeyboardPlay()) {
+        field_->Navigator().ClearLines();
+    }
+}
+
+void MainWindow::RebuildNavigator() {
+    field_->Navigator().Rebuild(
+        true, false, prefs_.KeyboardPlay(),
+        static_cast<field::NavigationAlgorithm>(prefs_.keyboardNavAlg != 0));
+    field_->Redraw();
+}
+
+GameRecords MainWindow::Records() {
+    return GameRecords(store_, basePath_, GameKeyName(game_->Definition().Name()));
+}
+
+void MainWindow::CheckGameEnd() {
+    if (ended_ || !game_->HasRunTimePart()) {
+        return;
+    }
+    const GameRecords records = Records();
+    EndHost host(*this);
+    ExamineGameEnd(host, clock_, prefs_, records, WallClockSeconds());
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+bool MainWindow::Undo() {
+    if (!game_->UndoStep()) {
+        ShowMessage(3000, 3001, MB_OK);
+        return false;
+    }
+    ReloadField();
+    field_->Redraw();
+    if (prefs_.KeyboardPlay()) {
+        RebuildNavigator();
+    }
+    return true;
+}
+
+void MainWindow::ShowNextMove() {
+    engine::FoundMove move;
+    bool found = game_->FindMove(hintCursor_, false, move);
+    if (!found && hintCursor_ != 0) {
+        hintCursor_ = 0;
+        found = game_->FindMove(0, false, move);
+    }
+    if (found) {
+        field_->FlashHint(move.source, move.destination);
+        ++hintCursor_;
+    }
+}
+
+int MainWindow::OnCommand(WPARAM wParam, LPARAM /*lParam*/, bool& handled) {
+    if (ended_ || !game_) {
+        return 0;
+    }
+    switch (LOWORD(wParam)) {
+        case kCommandUndo:
+            Undo();
+            break;
+        case kCommandNextMove:
+            ShowNextMove();
+            break;
+        case kCommandNewGame:
+            RecordAbandonedGame(clock_, Records());
+            NewGame(0, true);
+            break;
+        case kCommandRestart:
+            RecordAbandonedGame(clock_, Records());
+            Restart();
+            break;
+        case kCommandGameRules:
+        case kCommandOptions:
+        case kCommandBestTimes:
+        case kCommandAbout:
+        case kCommandStatistics:
+        case kCommandSkins:
+            // Their pages come with the dialogs; the command is known and does nothing yet.
+            break;
+        default:
+            return 0;
+    }
+    handled = true;
+    return 0;
+}
+
+// --- Clock and window -------------------------------------------------------------------------
+
+void MainWindow::OnTimer(UINT_PTR /*id*/, bool& handled) {
+    handled = true;
+    if (ended_ || clock_.IsSuspended() || !field_) {
+        return;
+    }
+    if (navigatorRefreshPending_) {
+        navigatorRefreshPending_ = false;
+        RebuildNavigator();
+    }
+    const GameClock::TickResult tick =
+        clock_.Tick(WallClockSeconds(), ClockSettings(prefs_), field_->IsDragging());
+    if (tick.redraw) {
+        field_->Redraw();
+    }
+    if (tick.checkGameEnd) {
+        SendMessageW(UM_CHECKGAMEEND);
+    }
+}
+
+void MainWindow::OnSize(UINT type, int width, int height, bool& handled) {
+    CeMsgWnd::OnSize(type, width, height, handled);
+    handled = true;
+    clock_.Resume();
+    if (field_) {
+        RECT client{};
+        GetClientRect(&client);
+        ::MoveWindow(field_->Hwnd(), 0, 0, client.right - client.left, client.bottom - client.top,
+                     TRUE);
+    }
+}
+
+void MainWindow::OnSettingChange(WORD /*flag*/, LPCWSTR /*section*/, bool& handled) {
+    handled = true;
+    SHHandleWMSettingChange(hwnd_, Current().wParam, Current().lParam, &activation_);
+}
+
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, bool& handled) {
+    switch (message) {
+        case UM_CHECKGAMEEND:
+            CheckGameEnd();
+            break;
+        case WM_ACTIVATE:
+            shell::HideInputPanel();
+            if (LOWORD(wParam) == 0) {
+                clock_.Suspend();
+            } else {
+                clock_.Resume();
+            }
+            break;
+        case WM_ENTERMENULOOP:
+            clock_.Suspend();
+            break;
+        case WM_EXITMENULOOP:
+            clock_.Resume();
+            break;
+        default:
+            break;
+    }
+    handled = false;
+    return 0;
+}
+
+void MainWindow::SaveAll() {
+    TakeSkinIntoPreferences();
+    prefsStore_->Save(prefs_);
+    if (game_ && game_->HasRunTimePart()) {
+        game_->SaveState(store_, basePath_, clock_.Elapsed());
+    }
+}
+
+void MainWindow::OnClose(bool& handled) {
+    handled = true;
+    if (!ended_) {
+        SaveAll();
+    }
+    DestroyWindow();
+}
+
+void MainWindow::OnDestroy(bool& handled) {
+    KillTimer(kClockTimer);
+    PostQuitMessage(0);
+    CeMsgWnd::OnDestroy(handled);
+}
+
+}  // namespace app

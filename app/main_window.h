@@ -1,0 +1,143 @@
+// MainWindow: the program's one top-level window. It owns the menu bar, the play area, the game,
+// the preferences, the card metrics and the game clock, creates and restores them at start-up,
+// saves them on close, and carries out the player's commands and keys.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/game_clock.h"
+#include "app/game_end.h"
+#include "app/main_menu_bar.h"
+#include "app/preferences.h"
+#include "app/registry_store.h"
+#include "ce/shell.h"
+#include "ce/window.h"
+#include "engine/card_metrics.h"
+#include "engine/tick_source.h"
+#include "field/field_host.h"
+#include "framework/wnd.h"
+
+namespace engine {
+class SolitaireGame;
+}
+namespace field {
+class GameField;
+}
+
+namespace app {
+
+// The two deliverables differ in their screen class.
+struct BuildVariant {
+    bool vga = false;
+};
+
+// Sent, never posted, whenever the game in play may have ended.
+inline constexpr UINT UM_CHECKGAMEEND = field::UM_CHECKGAMEEND;
+inline constexpr UINT_PTR kClockTimer = 1;
+inline constexpr UINT kClockPeriodMs = 50;
+inline constexpr const char16_t* kMainWindowClass = u"FortalisVelmoraMainWindow";
+
+class MainWindow final : public CeWnd, public field::FieldHost {
+  public:
+    explicit MainWindow(const BuildVariant& build);
+    ~MainWindow() override;
+
+    // The one main window of the process; nullptr outside its lifetime.
+    static MainWindow* Instance();
+
+    field::GameField* Field() const { return field_.get(); }
+    engine::SolitaireGame* Game() const { return game_.get(); }
+    Preferences& Prefs() { return prefs_; }
+    GameClock& Clock() { return clock_; }
+    const std::u16string& BasePath() const { return basePath_; }
+    std::uint16_t HintCursor() const { return hintCursor_; }
+    MainMenuBar& MenuBar() { return menuBar_; }
+
+    // Deals gameNumber (0: a fresh number) and starts the clock from 0.
+    void NewGame(std::uint32_t gameNumber, bool redraw);
+    void Restart() { NewGame(prefs_.curGameNumber, true); }
+    // After a saved game was restored into the game.
+    void RefreshAfterRestore();
+    // The Undo command; false when there was nothing to undo ("No Undo" was shown).
+    bool Undo();
+    void ShowNextMove();
+    // Saves the preferences (clearing the unclean-exit marker) and the game in play.
+    void SaveAll();
+
+    // Runs `show` with the clock stopped, so that the time a dialog is open does not count.
+    template <typename Show>
+    auto WithClockStopped(Show show) {
+        clock_.Suspend();
+        auto result = show();
+        clock_.Resume();
+        return result;
+    }
+    // A message box owned by this window, texts from the string table.
+    int ShowMessage(UINT captionId, UINT textId, UINT type);
+
+    // --- FieldHost ----------------------------------------------------------------------------
+    const Preferences& Settings() const override { return prefs_; }
+    std::uint32_t ElapsedSeconds() const override { return clock_.Elapsed(); }
+    const engine::CardMetrics& CardMetrics() const override { return cardMetrics_; }
+    SkinChoice& Skin() override { return skin_; }
+    const SkinLoaderShell& SkinShell() const override { return skinShell_; }
+
+    // --- Handlers -----------------------------------------------------------------------------
+    void OnClose(bool& handled) override;
+    int OnCreate(CREATESTRUCTW* create, bool& handled) override;
+    int OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) override;
+    void OnDestroy(bool& handled) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags, bool& handled) override;
+    void OnSize(UINT type, int width, int height, bool& handled) override;
+    void OnTimer(UINT_PTR id, bool& handled) override;
+    void OnSettingChange(WORD flag, LPCWSTR section, bool& handled) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+  private:
+    class EndHost;
+    class DeviceTicks final : public engine::TickSource {
+      public:
+        std::uint32_t TickCount() override;
+    };
+
+    bool LoadPreferences();
+    bool LoadGameDefinition();
+    void TakeSkinIntoPreferences();
+    void FatalEnd();
+    void CheckGameEnd();
+    void ReloadField();
+    void RebuildNavigator();
+    GameRecords Records();
+
+    // Keyboard play.
+    bool DirectionKey(UINT key);
+    void Act();
+    void Deselect();
+
+    BuildVariant build_;
+    MainMenuBar menuBar_;
+    std::unique_ptr<field::GameField> field_;
+    std::unique_ptr<engine::SolitaireGame> game_;
+    engine::CardMetrics cardMetrics_{};
+    std::uint16_t hintCursor_ = 0;
+    GameClock clock_;
+    bool navigatorRefreshPending_ = false;
+    bool ended_ = false;  // a fatal start-up condition ended the program
+    Preferences prefs_;
+    std::u16string basePath_;
+    std::unique_ptr<PreferencesStore> prefsStore_;
+    RegistryKeyValueStore store_;
+    SkinChoice skin_;
+    SkinLoaderShell skinShell_;
+    DeviceTicks ticks_;
+    std::int64_t selectionTime_ = 0;
+    SHACTIVATEINFO activation_{};
+};
+
+// The entry point's work: the build check, the single-instance hand-off, the main window and the
+// message loop. Answers the exit code.
+int RunMainWindow(HINSTANCE instance, int show, const BuildVariant& build);
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#include "app/shell_services.h"
+
+#include "ce/shell.h"
+#include "controls/classes.h"
+
+namespace app::shell {
+
+void InitExtraControls() {
+    ce::controls::RegisterControlClasses();
+    SHInitExtraControls();
+}
+
+void HideInputPanel() {
+    SipShowIM(SIPF_OFF);
+}
+
+void FullScreen(HWND window) {
+    SHFullScreen(window, SHFS_SHOWSIPBUTTON);
+}
+
+RECT WorkArea() {
+    RECT area{0, 0, 0, 0};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+}  // namespace app::shell

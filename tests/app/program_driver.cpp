@@ -1,0 +1,123 @@
+#include "program_driver.h"
+
+#include <cstdlib>
+
+#include "backend/installer.h"
+#include "ce/window.h"
+#include "device/headless.h"
+#include "device/program.h"
+#include "field/game_field.h"
+#include "registry/session.h"
+
+namespace app::testing {
+
+namespace fs = std::filesystem;
+namespace headless = ce::headless;
+
+namespace {
+
+const ce::device::ProgramInfo kInstall = {
+    "patiora-test", "qvga", u"SOFTWARE\\Velmora Software\\Tessaro\\Fortalis\\InstallDir",
+    u"\\Program Files\\Fortalis"};
+
+int WINAPI QvgaEntry(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
+    return RunMainWindow(instance, show, BuildVariant{false});
+}
+int WINAPI VgaEntry(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
+    return RunMainWindow(instance, show, BuildVariant{true});
+}
+
+}  // namespace
+
+void ProgramTest::StartDevice(std::string_view profile) {
+    if (root_.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "patiora-ui-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+    }
+    ce::registry::CloseDatabase();
+    // A device folder of its own each time: nothing is left from the previous one.
+    static int devices = 0;
+    headless::Start(profile, root_ / (std::string(profile) + "-" + std::to_string(++devices)));
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    ASSERT_TRUE(
+        ce::backend::InstallIfNeeded(kInstall, ce::backend::DefaultSkinSources(executable)));
+}
+
+void ProgramTest::TearDown() {
+    ce::registry::CloseDatabase();
+    headless::Start();
+    if (!root_.empty()) {
+        fs::remove_all(root_);
+    }
+}
+
+int ProgramTest::Run(std::vector<Step> steps, bool vgaBuild) {
+    return headless::RunProgram(vgaBuild ? &VgaEntry : &QvgaEntry, std::move(steps));
+}
+
+MainWindow& ProgramTest::Main() {
+    MainWindow* window = MainWindow::Instance();
+    EXPECT_NE(window, nullptr);
+    return *window;
+}
+
+engine::SolitaireGame& ProgramTest::Game() {
+    return *Main().Game();
+}
+
+HWND ProgramTest::TheBox() {
+    return FindWindowW(u"MessageBox", nullptr);
+}
+
+std::u16string ProgramTest::BoxCaption() {
+    HWND box = TheBox();
+    if (!box) {
+        return {};
+    }
+    WCHAR caption[64] = {};
+    const int length = GetWindowTextW(box, caption, 64);
+    return std::u16string(caption, static_cast<std::size_t>(length));
+}
+
+POINT ProgramTest::SpotOnScreen(std::uint16_t pile, std::uint16_t card) {
+    field::GameField& field = *Main().Field();
+    const auto& spots = field.Navigator().Spots();
+    const field::HotSpot* chosen = nullptr;
+    for (const field::HotSpot& spot : spots) {
+        if (spot.pile != pile) {
+            continue;
+        }
+        if (card == field::kNone || spot.card == card) {
+            chosen = &spot;  // with kNone the last spot of the pile: its top card
+        }
+    }
+    EXPECT_NE(chosen, nullptr) << "pile " << pile << " card " << card;
+    if (!chosen) {
+        return {};
+    }
+    const RECT& r = chosen->visible;
+    POINT point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(field.Hwnd(), &point);
+    return point;
+}
+
+void ProgramTest::DragMove(const engine::FoundMove& move) {
+    const engine::CardState& card = Game().Card(move.source);
+    const POINT from = SpotOnScreen(card.pile, static_cast<std::uint16_t>(card.position));
+    const POINT to = SpotOnScreen(move.destination, field::kNone);
+    headless::Drag(from.x, from.y, to.x, to.y);
+}
+
+engine::FoundMove ProgramTest::FirstMove() {
+    engine::FoundMove move;
+    EXPECT_TRUE(Game().FindMove(0, false, move));
+    return move;
+}
+
+std::vector<std::uint8_t> ProgramTest::GameRecord() {
+    return Game().SavedRecord(0);
+}
+
+}  // namespace app::testing

@@ -1,0 +1,48 @@
+// Runs the real program from its entry point on a headless device of its own, and plays it as a
+// user would: stylus, keys and the answers to its message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/main_window.h"
+#include "engine/solitaire_game.h"
+
+namespace app::testing {
+
+using Step = std::function<void()>;
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    // A fresh device of the profile with the program installed.
+    void StartDevice(std::string_view profile = "qvga");
+    void TearDown() override;
+
+    // Runs the QVGA build (or the VGA build) to the end of its steps, then closes it.
+    static int Run(std::vector<Step> steps, bool vgaBuild = false);
+
+    static MainWindow& Main();
+    static engine::SolitaireGame& Game();
+    // The message box on the screen and its caption; nullptr / empty when there is none.
+    static HWND TheBox();
+    static std::u16string BoxCaption();
+
+    // The screen position of the middle of a card's visible part (card kNone: the pile's empty
+    // place, or its top card).
+    static POINT SpotOnScreen(std::uint16_t pile, std::uint16_t card);
+    // Drags the card of the move onto its destination pile.
+    static void DragMove(const engine::FoundMove& move);
+    static engine::FoundMove FirstMove();
+    // The history and the card places, enough to tell two games apart.
+    static std::vector<std::uint8_t> GameRecord();
+
+    std::filesystem::path root_;
+};
+
+}  // namespace app::testing
