@@ -41,8 +41,7 @@ BOOL AboutDialog::OnInitDialog() {
     SendDlgItemMessageW(kName, WM_SETFONT, reinterpret_cast<WPARAM>(nameFont_), TRUE);
     SetDlgItemTextW(hwnd_, kName, LoadText(kProductName).c_str());
     SetDlgItemTextW(hwnd_, kVersion, u"v.2.01");
-    SetDlgItemTextW(hwnd_, kNotice,
-                    u"Copyright \u00A9 2026 Velmora Software. All rights reserved.");
+    SetDlgItemTextW(hwnd_, kNotice, u"Copyright \u00A9 2026. All rights reserved.");
     SetDlgItemTextW(hwnd_, kMaker, u"Velmora Software");
     logo_ = LoadBitmapW(util::InstanceHandle(),
                         MAKEINTRESOURCEW(static_cast<WORD>(kLogoBitmap + (g_bIsVGA ? 1 : 0))));

@@ -140,7 +140,7 @@ void InterfacePage::ChooseBackground() {
     CHOOSECOLORW choice{};
     choice.lStructSize = sizeof choice;
     choice.hwndOwner = hwnd_;
-    choice.hInstance = reinterpret_cast<HWND>(util::InstanceHandle());
+    choice.hInstance = util::InstanceHandle();
     choice.rgbResult = color_;
     choice.lpCustColors = custom.data();
     choice.Flags = kChooserFlags;
