@@ -5,6 +5,7 @@
 
 #include "dialogs/dialog_ids.h"
 #include "dialogs/framed_dialog.h"
+#include "dialogs/game_end_dialogs.h"
 #include "dialogs/message_dialog.h"
 #include "framework/display_metrics.h"
 #include "harness.h"
@@ -158,5 +159,68 @@ TEST_P(FramedDialogTest, ParentIsToldToShowItsMenuBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, FramedDialogTest, Profiles());
+
+}  // namespace
+
+namespace {
+
+using namespace dialogs_test;
+
+class GameEndDialogsTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override { StartDevice(GetParam()); }
+};
+
+TEST_P(GameEndDialogsTest, EachMessageEndsOnItsOwnCommands) {
+    struct Case {
+        const char* name;
+        UINT (*show)();
+        const char16_t* title;
+        const char16_t* textStart;
+        UINT pressed;
+        UINT chosen;
+    };
+    const Case cases[] = {
+        {"loss undo", dialogs::ShowLoss, u"Sorry…", u"You lose.", 40002, 40002},
+        {"loss restart", dialogs::ShowLoss, u"Sorry…", u"You lose.", 40006, 40006},
+        {"loss closed", dialogs::ShowLoss, u"Sorry…", u"You lose.", IDOK, 0},
+        {"time up restart", dialogs::ShowTimeUp, u"Sorry…", u"Your time is up.", 40006, 40006},
+        {"time up undo is no choice", dialogs::ShowTimeUp, u"Sorry…", u"Your time is up.", 40002,
+         0},
+        {"win",
+         [] {
+             dialogs::ShowWin();
+             return 40005u;
+         },
+         u"Congratulations!", u"You win.", 40005, 40005},
+    };
+    for (const Case& c : cases) {
+        std::u16string title, text;
+        UINT chosen = 99;
+        RunWithSteps(
+            [&] {
+                dialogs::FramedDialog::SetMainWindow(CreateMainWindow());
+                chosen = c.show();
+                dialogs::FramedDialog::SetMainWindow(nullptr);
+                return 0;
+            },
+            {[&] {
+                 title = ItemText(ActiveFrame(), dialogs::kFrameTitle);
+                 text = ItemText(ContentOf(ActiveFrame()), dialogs::kMessageText);
+                 Command(c.pressed);
+             },
+             [] {
+                 // A command that is no choice leaves the dialog open: close it.
+                 if (ContentOf(ActiveFrame())) {
+                     Command(IDOK);
+                 }
+             }});
+        EXPECT_EQ(title, c.title) << c.name;
+        EXPECT_EQ(text.substr(0, std::u16string_view(c.textStart).size()), c.textStart) << c.name;
+        EXPECT_EQ(chosen, c.chosen) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GameEndDialogsTest, Profiles());
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/registry_store.h"
 #include "dialogs/best_times_dialogs.h"
 #include "dialogs/statistics_dialog.h"
+#include "framework/display_metrics.h"
 #include "harness.h"
 
 namespace {
@@ -73,13 +74,35 @@ TEST_P(RecordsTest, ListShowsEntriesInOrderWithEqualTimesLaterBelow) {
                          EXPECT_EQ(ListText(list, i, 0), expected[i][0]) << i;
                          EXPECT_EQ(ListText(list, i, 1), expected[i][1]) << i;
                      }
-                     // All ten lines are visible without scrolling.
-                     RECT rect{};
-                     GetClientRect(list, &rect);
-                     EXPECT_GE(rect.bottom, 10 * 12);
+                     // On every screen the list is as high as its ten lines.
+                     const RECT rect = ScreenRect(list);
+                     const int listHeight = g_bIsVGA ? 312 : IsIntermediateScale() ? 207 : 161;
+                     EXPECT_EQ(rect.bottom - rect.top, listHeight);
+                     EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0);
                      SaveScreen(Picture("best_times"));
                      Command(IDCANCEL);
                  }});
+}
+
+TEST_P(RecordsTest, TenthPlaceTieDoesNotQualifyAndAShorterTimePushesTheTenthOut) {
+    app::BestTimesTable table = bestTimes_.Read();
+    for (std::uint32_t i = 1; i <= 10; ++i) {
+        bestTimes_.Insert(table, u"P" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)),
+                          i * 10);
+    }
+    EXPECT_FALSE(table.Qualifies(100));
+    ASSERT_TRUE(table.Qualifies(99));
+    bestTimes_.Insert(table, u"New", 99);
+    dialogs::BestTimesDialog dialog(bestTimes_);
+    std::u16string ninth, tenth;
+    RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
+                     HWND list = GetDlgItem(ContentOf(ActiveFrame()), kList);
+                     ninth = ListText(list, 8, 0) + u" " + ListText(list, 8, 1);
+                     tenth = ListText(list, 9, 0) + u" " + ListText(list, 9, 1);
+                     Command(IDCANCEL);
+                 }});
+    EXPECT_EQ(ninth, u"P9 1:30");
+    EXPECT_EQ(tenth, u"New 1:39");
 }
 
 TEST_P(RecordsTest, ClearAsksAndOnYesEmptiesTheTableAndCloses) {
