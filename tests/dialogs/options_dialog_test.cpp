@@ -331,7 +331,8 @@ TEST_P(OptionsTest, HelpShowsThePagesTextAndReturnsToTheOptions) {
                       Command(IDOK);
                   },
                   [&] {
-                      backInOptions = ActiveFrame() == optionsFrame;
+                      backInOptions = ActiveFrame() == optionsFrame &&
+                                      IsWindowVisible(dialog.Frame().MenuBar()->GetMenuBarHWND());
                       Command(IDCANCEL);
                   }});
     EXPECT_EQ(helpTitle, u"Help");

@@ -10,6 +10,7 @@
 
 #include "app/preferences.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/best_times_dialogs.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/html_dialog.h"
 #include "dialogs/skins_dialog.h"
@@ -215,5 +216,77 @@ TEST_P(PagesTest, TallContentScrollsAndShortContentHasNoBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, PagesTest, Profiles());
+
+}  // namespace
+
+namespace {
+
+using namespace dialogs_test;
+
+class ScrollingTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override { StartDevice(GetParam()); }
+};
+
+int EditBottomIn(HWND content) {
+    RECT edit = ScreenRect(GetDlgItem(content, 1007));
+    POINT bottom{0, edit.bottom};
+    ScreenToClient(content, &bottom);
+    return bottom.y;
+}
+
+TEST_P(ScrollingTest, FocusedControlIsBroughtIntoViewAndTheBarMovesTheChildren) {
+    app::Preferences prefs;
+    dialogs::QualifyDialog dialog(prefs, 61);
+    int shownBottom = 0;
+    int clientBottom = 0;
+    std::vector<std::pair<int, int>> moves;  // position, edit bottom
+    RunWithSteps(
+        [&] { return dialog.RunModal(CreateMainWindow()); },
+        {[&] {
+             HWND content = ContentOf(ActiveFrame());
+             RECT rect{};
+             GetClientRect(content, &rect);
+             MoveWindow(content, 0, ScaleY(25), rect.right, ScaleY(40), TRUE);
+         },
+         [&] {
+             HWND content = ContentOf(ActiveFrame());
+             RECT client{};
+             GetClientRect(content, &client);
+             clientBottom = client.bottom;
+             shownBottom = EditBottomIn(content);
+             const int unscrolled = shownBottom + GetScrollPos(content, SB_VERT);
+             struct Step {
+                 WORD code;
+                 int thumb;
+             };
+             for (const Step step : {Step{SB_TOP, 0}, Step{SB_LINEDOWN, 0}, Step{SB_LINEUP, 0},
+                                     Step{SB_THUMBPOSITION, 7}, Step{SB_ENDSCROLL, 0},
+                                     Step{SB_PAGEUP, 0}, Step{SB_BOTTOM, 0}}) {
+                 SendMessageW(content, WM_VSCROLL, MAKEWPARAM(step.code, step.thumb), 0);
+                 const int position = GetScrollPos(content, SB_VERT);
+                 moves.emplace_back(position, EditBottomIn(content) + position - unscrolled);
+             }
+             Command(IDCANCEL);
+         }});
+    // ScaleY(8) above the bottom, unless the bar's range (its page is ScaleY(1) taller than the
+    // window) stops it up to ScaleY(1) - 1 pixels short.
+    EXPECT_GE(shownBottom, clientBottom - ScaleY(8));
+    EXPECT_LE(shownBottom, clientBottom - ScaleY(8) + ScaleY(1) - 1);
+    ASSERT_EQ(moves.size(), 7u);
+    const int five = ScaleY(5);
+    EXPECT_EQ(moves[0].first, 0);
+    EXPECT_EQ(moves[1].first, five);
+    EXPECT_EQ(moves[2].first, 0);
+    EXPECT_EQ(moves[3].first, 7);
+    EXPECT_EQ(moves[4].first, 7);
+    EXPECT_EQ(moves[5].first, 0);
+    EXPECT_GT(moves[6].first, 0);
+    for (const auto& [position, drift] : moves) {
+        EXPECT_EQ(drift, 0) << "the children moved with the bar to " << position;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ScrollingTest, Profiles());
 
 }  // namespace

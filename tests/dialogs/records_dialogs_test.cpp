@@ -145,6 +145,7 @@ TEST_P(RecordsTest, QualifyShowsTheTimeAndKeepsTheNameOnOkOnly) {
         {IDOK, u"", u"", IDOK},
         {IDOK, u"ABCDEFGHIJKLMNOPQRS", u"ABCDEFGHIJKLMNO", IDOK},
         {IDCANCEL, u"Zoe", u"Max", IDCANCEL},
+        {0, u"Ida", u"Ida", IDOK},  // Enter in the name confirms it
     };
     for (const Case& c : cases) {
         app::Preferences prefs;
@@ -164,7 +165,13 @@ TEST_P(RecordsTest, QualifyShowsTheTimeAndKeepsTheNameOnOkOnly) {
                                              ce::headless::Key(VK_BACK);
                                              ce::headless::Type(c.typed);
                                          },
-                                         [&] { Command(c.command); }});
+                                         [&] {
+                                             if (c.command) {
+                                                 Command(c.command);
+                                             } else {
+                                                 ce::headless::Key(VK_RETURN);
+                                             }
+                                         }});
         EXPECT_EQ(result, c.expectedResult);
         EXPECT_EQ(shownName, u"Max");
         EXPECT_EQ(text,
