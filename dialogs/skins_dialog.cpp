@@ -77,4 +77,22 @@ void SkinsDialog::OnFrameOK(bool&) {
     }
 }
 
+int SkinsDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
+    if (LOWORD(wParam) == kList && HIWORD(wParam) == LBN_DBLCLK) {
+        handled = true;
+        OnOK();
+        return 0;
+    }
+    return FramedDialog::OnCommand(wParam, lParam, handled);
+}
+
+bool TakeSkinChoice(app::Preferences& prefs) {
+    if (!prefs.refreshNeeded) {
+        return false;
+    }
+    prefs.refreshNeeded = false;
+    prefs.cardBack = 0;
+    return true;
+}
+
 }  // namespace dialogs

@@ -105,6 +105,7 @@ TEST_P(PagesTest, SkinsOkAndCancel) {
         prefs_.skinFilename = u"d_wood.skn";
         prefs_.skinUniqueID = 0x33333333;
         prefs_.refreshNeeded = false;
+        prefs_.cardBack = 2;
         dialogs::SkinsDialog dialog(prefs_);
         const int result =
             RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
@@ -115,7 +116,25 @@ TEST_P(PagesTest, SkinsOkAndCancel) {
         EXPECT_EQ(result, static_cast<int>(c.close)) << c.name;
         EXPECT_EQ(prefs_.skinFilename, c.fileName) << c.name;
         EXPECT_EQ(prefs_.refreshNeeded, c.refresh) << c.name;
+        // Taking the choice starts from the first back of the skin, even the one in use.
+        EXPECT_EQ(dialogs::TakeSkinChoice(prefs_), c.refresh) << c.name;
+        EXPECT_EQ(prefs_.cardBack, c.refresh ? 0u : 2u) << c.name;
+        EXPECT_FALSE(prefs_.refreshNeeded);
     }
+}
+
+TEST_P(PagesTest, DoubleTapOnASkinTakesIt) {
+    prefs_.skinUniqueID = 0x31313131;
+    dialogs::SkinsDialog dialog(prefs_);
+    const int result = RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
+                                        HWND list = GetDlgItem(ContentOf(ActiveFrame()), kSkinList);
+                                        SendMessageW(list, LB_SETCURSEL, 2, 0);
+                                        SendMessageW(GetParent(list), WM_COMMAND,
+                                                     MAKEWPARAM(kSkinList, LBN_DBLCLK),
+                                                     reinterpret_cast<LPARAM>(list));
+                                    }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(prefs_.skinFilename, u"d_wood.skn");
 }
 
 TEST(RulesMarkup, LineFeedsBecomeBreaksAndBytesKeepTheirLowSevenBits) {
