@@ -28,6 +28,15 @@ void StartDevice(const char* profile) {
     // Each test starts on an empty registry in a device folder of its own; the previous test's
     // folder goes.
     static std::filesystem::path folder;
+    static const bool cleanUp = [] {
+        // Only the files: the registry's own state is gone by then.
+        std::atexit([] {
+            std::error_code ignoredAtExit;
+            std::filesystem::remove_all(folder, ignoredAtExit);
+        });
+        return true;
+    }();
+    (void)cleanUp;
     ce::registry::CloseDatabase();
     std::error_code ignored;
     if (!folder.empty()) {
