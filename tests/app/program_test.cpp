@@ -615,3 +615,25 @@ TEST_F(StartUpTest, AMissingInstallationEndsWithoutSavingAndTheNextStartAsks) {
 
 }  // namespace
 }  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+namespace headless = ce::headless;
+
+TEST_F(StartUpTest, ARestoredGameThatWasNeverSavedAgainIsThrownAway) {
+    Run({[] { DragMove(FirstMove()); }});
+    // What a run leaves that restored the game and then stopped without a save.
+    const std::u16string saved = std::u16string(kBase) + u"\\gameState\\Fortalis";
+    SetValue(saved, u"failed", REG_BINARY, {1});
+    SetValue(kPrefs, u"failed", REG_BINARY, {1});
+
+    bool freshDeal = false;
+    Run({[] { headless::Key(VK_ESCAPE); },  // keep the preferences
+         [&] { freshDeal = Game().GameHistory().Empty(); }});
+    EXPECT_TRUE(freshDeal);
+    EXPECT_EQ(Value(saved, u"failed"), std::vector<std::uint8_t>{0}) << "the new deal was saved";
+}
+
+}  // namespace
+}  // namespace app::testing
