@@ -240,6 +240,25 @@ TEST(GalleryScenes, PagesThroughEveryScene) {
                                                "Color", "Game Rules"}));
 }
 
+// "Help…" in the options dialog's menu opens the rules page over it; closing the page goes
+// back to the dialog.
+TEST(GalleryScenes, HelpFromTheDialogOpensTheRulesPage) {
+    headless::Start("qvga");
+    SceneArgument() = u"dialog";
+    std::vector<std::string> shown;
+    headless::RunProgram(GalleryEntry, {[] { headless::Tap(Width() * 3 / 4, BarKeyY()); },
+                                        [] {
+                                            headless::Key(VK_DOWN);
+                                            headless::Key(VK_RETURN);
+                                        },
+                                        [&] {
+                                            shown.push_back(ActiveWindowText());
+                                            headless::Key(VK_ESCAPE);
+                                        },
+                                        [&] { shown.push_back(ActiveWindowText()); }});
+    EXPECT_EQ(shown, (std::vector<std::string>{"Game Rules", "Options"}));
+}
+
 // Closing the program while a scene is up (the host window's close box) ends it cleanly.
 TEST(GalleryScenes, ClosingTheProgramEndsEveryScene) {
     for (Scene scene : gallery::AllScenes()) {
