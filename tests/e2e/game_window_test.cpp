@@ -201,7 +201,7 @@ class GameWindowTest : public ::testing::Test {
                       At(w, fromX + (toX - fromX) * step / 6, fromY + (toY - fromY) * step / 6) +
                       " sleep 0.02 ";
         }
-        script += "mouseup 1 sleep 0.25";
+        script += "mouseup 1 sleep 0.15";
         Xdo(script);
     }
 
@@ -244,8 +244,8 @@ class GameWindowTest : public ::testing::Test {
         return bytes;
     }
 
-    // The screen Xvfb keeps as an XWD file, cut to the program's window and saved as PNG.
-    bool SaveScreenshot(const Window& w, const fs::path& file) {
+    // The screen Xvfb keeps as an XWD file, cut to the program's window.
+    bool Capture(const Window& w, ce::gdi::Surface& shot) {
         std::ifstream in(root_ / "fb" / "Xvfb_screen0", std::ios::binary);
         std::vector<std::uint8_t> xwd((std::istreambuf_iterator<char>(in)),
                                       std::istreambuf_iterator<char>());
@@ -267,7 +267,6 @@ class GameWindowTest : public ::testing::Test {
             xwd.size() < pixels + static_cast<std::size_t>(bytesPerLine) * height) {
             return false;
         }
-        ce::gdi::Surface shot;
         shot.width = 240 * kZoom;
         shot.height = 320 * kZoom;
         shot.pixels.assign(static_cast<std::size_t>(shot.width) * shot.height, 0);
@@ -284,7 +283,22 @@ class GameWindowTest : public ::testing::Test {
                 shot.Row(y)[x] = p[0] | p[1] << 8 | p[2] << 16;
             }
         }
-        return ce::headless::SavePng(shot, file);
+        return true;
+    }
+
+    bool SaveScreenshot(const Window& w, const fs::path& file) {
+        ce::gdi::Surface shot;
+        return Capture(w, shot) && ce::headless::SavePng(shot, file);
+    }
+
+    // The piles as shown: the play area without the two clocks.
+    std::vector<std::uint32_t> Piles(const Window& w) {
+        ce::gdi::Surface shot;
+        if (!Capture(w, shot)) {
+            return {};
+        }
+        return {shot.pixels.begin() + kTaskbar * kZoom * shot.width,
+                shot.pixels.begin() + 250 * kZoom * shot.width};
     }
 
     fs::path root_;
@@ -317,16 +331,36 @@ TEST_F(GameWindowTest, PlaysClosesAndFindsTheSameGameAgain) {
     SaveScreenshot(*window, fs::path(PATIORA_SCREENSHOT_DIR) / "e2e-dealt.png");
 
     // Top cards of the eight tableau piles lie around y = 44 + 5 * 13 + 17 in the play area,
-    // the four foundations at y = 20 from x = 135 on. Drag each top card onto each foundation
-    // and onto a few other piles: some of them land.
+    // the four foundations at y = 20 from x = 135 on. Drag top cards onto the foundations and
+    // onto other piles until two moves changed the piles; a deal that offers none of these
+    // is replaced through the menu's "New Game".
     const int topY = kTaskbar + 44 + 5 * 13 + 8;
     const int foundationY = kTaskbar + 20;
-    for (int from = 0; from < 8; ++from) {
-        for (int foundation = 0; foundation < 4; ++foundation) {
-            DragCard(*window, 15 + 30 * from, topY, 135 + 30 * foundation, foundationY);
+    int moves = 0;
+    int attempts = 0;
+    const auto drag = [&](int fromX, int fromY, int toX, int toY) {
+        if (moves >= 2 || ++attempts > 150) {
+            return;
         }
-        DragCard(*window, 15 + 30 * from, topY, 15 + 30 * ((from + 3) % 8), topY);
+        const std::vector<std::uint32_t> before = Piles(*window);
+        DragCard(*window, fromX, fromY, toX, toY);
+        moves += Piles(*window) != before ? 1 : 0;
+    };
+    for (int deal = 0; deal < 8 && moves < 2 && attempts <= 150; ++deal) {
+        for (int from = 0; from < 8; ++from) {
+            for (int foundation = 0; foundation < 4; ++foundation) {
+                drag(15 + 30 * from, topY, 135 + 30 * foundation, foundationY);
+            }
+            for (int to = 1; to < 8; to += 2) {
+                drag(15 + 30 * from, topY, 15 + 30 * ((from + to) % 8), topY);
+            }
+        }
+        if (moves == 0) {
+            Tap(*window, 96, 320 - 13);  // the menu button, then "New Game"
+            Xdo("key Down Return sleep 0.5");
+        }
     }
+    EXPECT_GT(moves, 0);
     Tap(*window, 135, kTaskbar + 20);
     kill(program, SIGTERM);  // as a logout closes it: the program saves
     EXPECT_EQ(WaitExit(program), 0);
