@@ -1,8 +1,10 @@
-// The gallery's scenes rendered on the headless device, QVGA and VGA, compared pixel for pixel
-// with the pictures stored under data/. PATIORA_UPDATE_PICTURES=1 stores the current rendering
-// instead (look at every picture before committing it).
+// The gallery's scenes rendered on the headless device (QVGA, the intermediate density and
+// VGA), compared pixel for pixel with the pictures stored under data/.
+// PATIORA_UPDATE_PICTURES=1 stores the current rendering instead (look at every picture before
+// committing it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +36,13 @@ int Width() {
 }
 int BarKeyY() {
     return headless::Screen().height - Scaled(13);
+}
+// The middle of a button of the icon bar: image buttons (the image and a margin) and separators
+// side by side from the left edge.
+int IconKeyX(int buttonsBefore, int separatorsBefore) {
+    const int image = ce::device::CurrentProfile().dpi >= 192 ? 32 : 16;
+    const int button = image + Scaled(8);
+    return buttonsBefore * button + separatorsBefore * Scaled(6) + button / 2;
 }
 
 // A tap in the middle of a control of the active dialog.
@@ -68,13 +77,13 @@ const std::vector<Case>& Cases() {
         {"iconbar",
          {{"",
            [] {
-               headless::StylusDown(Scaled(36), BarKeyY());  // held: the tool tip
+               headless::StylusDown(IconKeyX(1, 0), BarKeyY());  // held: the tool tip
                headless::Advance(600);
            }},
           {"tip",
            [] {
-               headless::StylusUp(Scaled(36), BarKeyY());
-               headless::Tap(Scaled(96), BarKeyY());  // the menu's drop-down arrow
+               headless::StylusUp(IconKeyX(1, 0), BarKeyY());
+               headless::Tap(IconKeyX(3, 2), BarKeyY());  // the menu's drop-down arrow
            }},
           {"menu", [] { headless::Key(VK_ESCAPE); }}}},
         {"softkeys",
@@ -164,10 +173,12 @@ TEST_P(GalleryPicture, MatchesTheStoredPictures) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GalleryPicture,
                          testing::Combine(testing::ValuesIn(Cases()),
-                                          testing::Values("qvga", "vga")),
+                                          testing::Values("qvga", "vga", "qvga-131")),
                          [](const testing::TestParamInfo<GalleryPicture::ParamType>& param) {
-                             return std::string(std::get<0>(param.param).scene) + "_" +
-                                    std::get<1>(param.param);
+                             std::string name = std::string(std::get<0>(param.param).scene) + "_" +
+                                                std::get<1>(param.param);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 // Every scene has a test case above, under the name the command line gives it.
@@ -227,6 +238,25 @@ TEST(GalleryScenes, PagesThroughEveryScene) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(shown, (std::vector<std::string>{"Options", "Fortalis", "Fortalis", "Fortalis",
                                                "Color", "Game Rules"}));
+}
+
+// "Help…" in the options dialog's menu opens the rules page over it; closing the page goes
+// back to the dialog.
+TEST(GalleryScenes, HelpFromTheDialogOpensTheRulesPage) {
+    headless::Start("qvga");
+    SceneArgument() = u"dialog";
+    std::vector<std::string> shown;
+    headless::RunProgram(GalleryEntry, {[] { headless::Tap(Width() * 3 / 4, BarKeyY()); },
+                                        [] {
+                                            headless::Key(VK_DOWN);
+                                            headless::Key(VK_RETURN);
+                                        },
+                                        [&] {
+                                            shown.push_back(ActiveWindowText());
+                                            headless::Key(VK_ESCAPE);
+                                        },
+                                        [&] { shown.push_back(ActiveWindowText()); }});
+    EXPECT_EQ(shown, (std::vector<std::string>{"Game Rules", "Options"}));
 }
 
 // Closing the program while a scene is up (the host window's close box) ends it cleanly.

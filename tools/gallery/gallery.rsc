@@ -2,7 +2,7 @@
 // both screen classes. Window and control styles come from the program's symbols.rsc.
 #include "symbols.rsc"
 
-define IDM_NEXT_SCENE 41000
+define ES_NUMBER 0x2000
 define IDM_DEFAULTS 41001
 define IDC_TITLE 2000
 define IDC_GAME_LABEL 2001
@@ -99,7 +99,7 @@ dialog 400
     control "COMBOBOX" IDC_GAME "" 54 19 102 80 style WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST
     control "BUTTON" IDC_TIMED "Timed Game" 4 36 64 12 style WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX
     control "STATIC" IDC_LIMIT_LABEL "Minutes:" 70 38 44 10 style WS_VISIBLE | SS_RIGHT
-    control "EDIT" IDC_LIMIT "10" 118 36 38 12 style WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL
+    control "EDIT" IDC_LIMIT "10" 118 36 38 12 style WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_NUMBER
     control "STATIC" IDC_BACKGROUND_LABEL "Background:" 4 55 48 10 style WS_VISIBLE | SS_LEFT
     control "BUTTON" IDC_BACKGROUND "" 54 53 36 14 style WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW | BS_NOTIFY
     control "BUTTON" IDC_DEFAULTS "Defaults" 104 53 52 14 style WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON

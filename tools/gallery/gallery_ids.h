@@ -28,6 +28,7 @@ constexpr int kBestTimes = 2010;
 constexpr int kTabs = 2012;
 
 // Commands.
+constexpr int kHelpCommand = 9;  // "Help…" of the options dialog's menu: the rules page
 constexpr int kDefaultsCommand = 41001;
 
 }  // namespace gallery

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gallery_ids.h"
+#include "rules_page.h"
 #include "screen.h"
 
 namespace gallery {
@@ -183,6 +184,9 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
                     if (state && HIWORD(wParam) == BN_CLICKED) {
                         ResetChoices(dialog, *state);
                     }
+                    return TRUE;
+                case kHelpCommand:
+                    ShowRulesPage(dialog);
                     return TRUE;
                 case kBackground:
                     if (state && HIWORD(wParam) == BN_CLICKED) {
