@@ -9,6 +9,12 @@
 #include "app/shell_services.h"
 #include "ce/dialog.h"
 #include "ce/resources.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/best_times_dialogs.h"
+#include "dialogs/game_end_dialogs.h"
+#include "dialogs/html_dialog.h"
+#include "dialogs/skins_dialog.h"
+#include "dialogs/statistics_dialog.h"
 #include "engine/solitaire_game.h"
 #include "field/game_field.h"
 #include "framework/display_metrics.h"
@@ -35,7 +41,7 @@ std::u16string LoadText(UINT id) {
 // The end-of-game examination's view of the main window.
 class MainWindow::EndHost final : public GameEndHost {
   public:
-    explicit EndHost(MainWindow& window) : window_(window) {}
+    EndHost(MainWindow& window, const GameRecords& records) : window_(window), records_(records) {}
 
     bool IsWon() override { return window_.game_->IsWon(); }
     bool AnyMoveLeft() override {
@@ -43,35 +49,20 @@ class MainWindow::EndHost final : public GameEndHost {
         return window_.game_->FindMove(0, true, move);
     }
     void RebuildNavigator() override { window_.RebuildNavigator(); }
-    bool AskWinnerName(std::uint32_t) override {
-        // The name dialog comes with the best-times list; until then a winning time is
-        // congratulated like any other.
-        ShowWin();
-        return false;
+    bool AskWinnerName(std::uint32_t seconds) override {
+        return dialogs::AskWinnerName(window_.prefs_, seconds);
     }
-    void ShowBestTimes() override {}
-    void ShowWin() override { window_.ShowMessage(3024, 3025, MB_OK); }
-    int ShowLoss() override {
-        // Yes: New Game, No: Restart, Cancel: Undo, in the order the text names them.
-        switch (window_.ShowMessage(110, 111, MB_YESNOCANCEL)) {
-            case IDNO:
-                return kCommandRestart;
-            case IDCANCEL:
-                return kCommandUndo;
-            default:
-                return kCommandNewGame;
-        }
-    }
-    int ShowTimeUp() override {
-        return window_.ShowMessage(3002, 3003, MB_YESNO) == IDNO ? kCommandRestart
-                                                                 : kCommandNewGame;
-    }
+    void ShowBestTimes() override { dialogs::ShowBestTimes(records_.bestTimes); }
+    void ShowWin() override { dialogs::ShowWin(); }
+    int ShowLoss() override { return static_cast<int>(dialogs::ShowLoss()); }
+    int ShowTimeUp() override { return static_cast<int>(dialogs::ShowTimeUp()); }
     bool Undo() override { return window_.Undo(); }
     void NewGame(std::uint32_t gameNumber) override { window_.NewGame(gameNumber, true); }
     void ResetHintCursor() override { window_.hintCursor_ = 0; }
 
   private:
     MainWindow& window_;
+    const GameRecords& records_;
 };
 
 std::uint32_t MainWindow::DeviceTicks::TickCount() {
@@ -122,6 +113,7 @@ int MainWindow::OnCreate(CREATESTRUCTW* /*create*/, bool& handled) {
     };
     skinShell_.endProgram = [this] { FatalEnd(); };
 
+    dialogs::FramedDialog::SetMainWindow(hwnd_);
     const bool softkeyAtStart = !build_.vga && g_HIDPI_PIFontScale > 1.0;
     if (!menuBar_.Create(hwnd_, util::InstanceHandle(), build_.vga, softkeyAtStart)) {
         return -1;
@@ -257,7 +249,7 @@ void MainWindow::CheckGameEnd() {
         return;
     }
     const GameRecords records = Records();
-    EndHost host(*this);
+    EndHost host(*this, records);
     ExamineGameEnd(host, clock_, prefs_, records, WallClockSeconds());
 }
 
@@ -309,18 +301,137 @@ int MainWindow::OnCommand(WPARAM wParam, LPARAM /*lParam*/, bool& handled) {
             Restart();
             break;
         case kCommandGameRules:
+            ShowGameRules();
+            break;
         case kCommandOptions:
+            ShowOptions();
+            break;
         case kCommandBestTimes:
+            ShowBestTimes();
+            break;
         case kCommandAbout:
+            ShowAbout();
+            break;
         case kCommandStatistics:
+            ShowStatistics();
+            break;
         case kCommandSkins:
-            // Their pages come with the dialogs; the command is known and does nothing yet.
+            ShowSkins();
             break;
         default:
             return 0;
     }
     handled = true;
     return 0;
+}
+
+// --- Dialogs ----------------------------------------------------------------------------------
+
+void MainWindow::ShowGameRules() {
+    dialogs::HtmlDialog rules(115, dialogs::RulesMarkup(game_->Definition().rulesText));
+    WithClockStopped([&] { return rules.RunModal(hwnd_); });
+}
+
+void MainWindow::ShowAbout() {
+    dialogs::AboutDialog about;
+    WithClockStopped([&] { return about.RunModal(hwnd_); });
+}
+
+void MainWindow::ShowBestTimes() {
+    const GameRecords records = Records();
+    dialogs::BestTimesDialog bestTimes(records.bestTimes);
+    WithClockStopped([&] { return bestTimes.RunModal(hwnd_); });
+}
+
+void MainWindow::ShowStatistics() {
+    const GameRecords records = Records();
+    const GameStatistics statistics = records.statistics.Read();
+    dialogs::StatisticsDialog dialog(statistics.PlayedAndWon(), statistics.totalSeconds,
+                                     records.statistics);
+    WithClockStopped([&] { return dialog.RunModal(hwnd_); });
+}
+
+void MainWindow::ShowOptions() {
+    WithClockStopped([&] {
+        TakeSkinIntoPreferences();
+        dialogs::OptionsDialog options(prefs_, *this);
+        return options.RunModal(hwnd_);
+    });
+    if (!prefs_.refreshNeeded || ended_) {
+        return;
+    }
+    prefs_.refreshNeeded = false;
+    if (prefs_.KeyboardPlay()) {
+        field_->ClearSelection();
+    }
+    field_->CollapseExpandedPile();
+    field_->Redraw();
+    SendMessageW(UM_CHECKGAMEEND);
+}
+
+void MainWindow::ShowSkins() {
+    WithClockStopped([&] {
+        // The chooser works on the preferences: give it the skin in use.
+        TakeSkinIntoPreferences();
+        dialogs::SkinsDialog skins(prefs_);
+        const int result = skins.RunModal(hwnd_);
+        if (dialogs::TakeSkinChoice(prefs_)) {
+            skin_ = SkinChoice{prefs_.skinFolder, prefs_.skinFilename, prefs_.skinUniqueID};
+            field_->LoadCardImages();
+            field_->Redraw();
+        }
+        return result;
+    });
+}
+
+// --- OptionsHost ------------------------------------------------------------------------------
+
+void MainWindow::SwitchGameType(std::uint32_t oldType, std::uint32_t newType) {
+    // The definition in the game is still the old one: its game is saved under its own name.
+    if (game_->HasRunTimePart()) {
+        game_->SaveState(store_, basePath_, clock_.Elapsed());
+    }
+    prefs_.gameType = newType;
+    if (!LoadGameDefinition()) {
+        // The new definition was refused: go back to the game that was being played.
+        prefs_.gameType = oldType;
+        if (!LoadGameDefinition()) {
+            FatalEnd();
+            return;
+        }
+    }
+    std::uint32_t elapsed = 0;
+    if (game_->RestoreState(store_, basePath_, elapsed)) {
+        hintCursor_ = 0;
+        clock_.Restart(elapsed);
+        ReloadField();
+    } else {
+        NewGame(0, false);
+    }
+    if (prefs_.KeyboardPlay()) {
+        navigatorRefreshPending_ = true;
+    }
+}
+
+void MainWindow::SwitchMenuForm(bool softkey) {
+    menuBar_.SetSoftkeyForm(softkey);
+}
+
+void MainWindow::ApplyPlayOptions() {
+    field_->ApplyPlaySettings();
+}
+
+void MainWindow::SavePreferences() {
+    TakeSkinIntoPreferences();
+    prefsStore_->Save(prefs_);
+}
+
+CardImageSet* MainWindow::CardImages() {
+    return field_ ? field_->CardImages() : nullptr;
+}
+
+SIZE MainWindow::LargeCardSize() {
+    return SIZE{cardMetrics_.largeCardWidth, cardMetrics_.largeCardHeight};
 }
 
 // --- Clock and window -------------------------------------------------------------------------
@@ -405,6 +516,7 @@ void MainWindow::OnClose(bool& handled) {
 
 void MainWindow::OnDestroy(bool& handled) {
     KillTimer(kClockTimer);
+    dialogs::FramedDialog::SetMainWindow(nullptr);
     if (!ended_) {  // a fatal end has posted the quit already; a second one would outlive us
         PostQuitMessage(0);
     }

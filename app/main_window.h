@@ -14,6 +14,7 @@
 #include "app/registry_store.h"
 #include "ce/shell.h"
 #include "ce/window.h"
+#include "dialogs/options_dialog.h"
 #include "engine/card_metrics.h"
 #include "engine/tick_source.h"
 #include "field/field_host.h"
@@ -39,7 +40,7 @@ inline constexpr UINT_PTR kClockTimer = 1;
 inline constexpr UINT kClockPeriodMs = 50;
 inline constexpr const char16_t* kMainWindowClass = u"FortalisVelmoraMainWindow";
 
-class MainWindow final : public CeWnd, public field::FieldHost {
+class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::OptionsHost {
   public:
     explicit MainWindow(const BuildVariant& build);
     ~MainWindow() override;
@@ -84,6 +85,14 @@ class MainWindow final : public CeWnd, public field::FieldHost {
     SkinChoice& Skin() override { return skin_; }
     const SkinLoaderShell& SkinShell() const override { return skinShell_; }
 
+    // --- OptionsHost --------------------------------------------------------------------------
+    void SwitchGameType(std::uint32_t oldType, std::uint32_t newType) override;
+    void SwitchMenuForm(bool softkey) override;
+    void ApplyPlayOptions() override;
+    void SavePreferences() override;
+    CardImageSet* CardImages() override;
+    SIZE LargeCardSize() override;
+
     // --- Handlers -----------------------------------------------------------------------------
     void OnClose(bool& handled) override;
     int OnCreate(CREATESTRUCTW* create, bool& handled) override;
@@ -110,6 +119,14 @@ class MainWindow final : public CeWnd, public field::FieldHost {
     void ReloadField();
     void RebuildNavigator();
     GameRecords Records();
+
+    // The commands that show a dialog; each runs inside WithClockStopped.
+    void ShowGameRules();
+    void ShowAbout();
+    void ShowBestTimes();
+    void ShowStatistics();
+    void ShowOptions();
+    void ShowSkins();
 
     // Keyboard play.
     bool DirectionKey(UINT key);

@@ -6,6 +6,7 @@
 #include "ce/window.h"
 #include "device/headless.h"
 #include "device/program.h"
+#include "dialogs/dialog_ids.h"
 #include "field/game_field.h"
 #include "registry/session.h"
 
@@ -79,6 +80,31 @@ std::u16string ProgramTest::BoxCaption() {
     WCHAR caption[64] = {};
     const int length = GetWindowTextW(box, caption, 64);
     return std::u16string(caption, static_cast<std::size_t>(length));
+}
+
+HWND ProgramTest::TheFrame() {
+    HWND active = GetActiveWindow();
+    MainWindow* main = MainWindow::Instance();
+    if (!active || (main && active == main->Hwnd()) || !GetDlgItem(active, dialogs::kFrameTitle)) {
+        return nullptr;
+    }
+    return active;
+}
+
+std::u16string ProgramTest::FrameTitle() {
+    HWND frame = TheFrame();
+    if (!frame) {
+        return {};
+    }
+    WCHAR title[128] = {};
+    const int length = GetWindowTextW(GetDlgItem(frame, dialogs::kFrameTitle), title, 128);
+    return std::u16string(title, static_cast<std::size_t>(length));
+}
+
+void ProgramTest::FrameCommand(UINT id) {
+    if (HWND frame = TheFrame()) {
+        PostMessageW(frame, WM_COMMAND, id, 0);
+    }
 }
 
 POINT ProgramTest::SpotOnScreen(std::uint16_t pile, std::uint16_t card) {

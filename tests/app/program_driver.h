@@ -32,6 +32,11 @@ class ProgramTest : public ::testing::Test {
     // The message box on the screen and its caption; nullptr / empty when there is none.
     static HWND TheBox();
     static std::u16string BoxCaption();
+    // The framed dialog on top (the active window when it is not the main window), its title
+    // ("" when there is none) and a command sent to it as its softkeys send theirs.
+    static HWND TheFrame();
+    static std::u16string FrameTitle();
+    static void FrameCommand(UINT id);
 
     // The screen position of the middle of a card's visible part (card kNone: the pile's empty
     // place, or its top card).

@@ -6,10 +6,12 @@
 #include "app/command_ids.h"
 #include "app/game_statistics.h"
 #include "app/registry_store.h"
+#include "ce/controls.h"
 #include "ce/dialog.h"
 #include "ce/registry.h"
 #include "device/headless.h"
 #include "field/game_field.h"
+#include "game_fixtures.h"
 #include "program_driver.h"
 #include "registry_fixture.h"
 
@@ -264,19 +266,123 @@ TEST_F(CommandTest, ShowNextMoveWalksThroughEveryMoveAndStartsAgain) {
     EXPECT_EQ(cursors[moves], 1u);
 }
 
-TEST_F(CommandTest, CommandsWithoutTheirPagesChangeNothing) {
-    std::vector<std::uint8_t> before;
-    std::vector<std::uint8_t> after;
-    Run({[&] {
-        before = GameRecord();
-        for (int id : {kCommandGameRules, kCommandOptions, kCommandBestTimes, kCommandAbout,
-                       kCommandStatistics, kCommandSkins}) {
-            Command(id);
+// A control anywhere inside `root` (the pages of a tabbed dialog sit inside its content).
+HWND FindControl(HWND root, int id) {
+    for (HWND child = GetWindow(root, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(child) == id) {
+            return child;
         }
-        EXPECT_FALSE(TheBox());
-        after = GameRecord();
-    }});
-    EXPECT_EQ(after, before);
+        if (HWND found = FindControl(child, id)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+struct DialogCase {
+    int command;
+    const char16_t* title;
+    const char* picture;
+};
+const DialogCase kDialogs[] = {
+    {kCommandGameRules, u"Game Rules", "rules"},       {kCommandOptions, u"Options", "options"},
+    {kCommandBestTimes, u"Best Times", "best-times"},  {kCommandAbout, u"About", "about"},
+    {kCommandStatistics, u"Statistics", "statistics"}, {kCommandSkins, u"Skins", "skins"},
+};
+
+TEST_F(CommandTest, EveryDialogCommandOpensItsPageAndCloses) {
+    for (const UINT answer : {IDCANCEL, IDOK}) {
+        for (const DialogCase& c : kDialogs) {
+            SCOPED_TRACE(::testing::Message() << c.picture << (answer == IDOK ? " OK" : " Cancel"));
+            StartDevice();
+            StorePreferences({{u"timedGame", {0}}, {u"cardBack", Dword(2)}});
+            std::vector<std::uint8_t> before;
+            std::vector<std::uint8_t> after;
+            std::u16string title;
+            bool closed = false;
+            std::uint32_t elapsedBefore = 0;
+            std::uint32_t elapsedAfter = 0;
+            Run({[] { DragMove(FirstMove()); },
+                 [&] {
+                     before = GameRecord();
+                     elapsedBefore = Main().Clock().Elapsed();
+                     PostMessageW(Main().Hwnd(), WM_COMMAND, static_cast<WPARAM>(c.command), 0);
+                 },
+                 [&] {
+                     title = FrameTitle();
+                     if (answer == IDCANCEL) {
+                         headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
+                                           (std::string("dialog-") + c.picture + "-qvga.png"));
+                     }
+                     headless::Advance(20000);  // time in a dialog does not count
+                 },
+                 [&] { FrameCommand(answer); },
+                 [&] {
+                     closed = !TheFrame();
+                     after = GameRecord();
+                     elapsedAfter = Main().Clock().Elapsed();
+                 }});
+            EXPECT_EQ(title, c.title);
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(after, before) << "the game in play is untouched";
+            EXPECT_LE(elapsedAfter, elapsedBefore + 1);
+            // Only taking a skin (the one in use included) resets the card back.
+            const bool skinTaken = c.command == kCommandSkins && answer == IDOK;
+            EXPECT_EQ(Value(kPrefs, u"cardBack"), skinTaken ? Dword(0) : Dword(2));
+        }
+    }
+}
+
+TEST_F(CommandTest, SwitchingTheGameTypeThereAndBackRestoresBothGames) {
+    StorePreferences({{u"timedGame", {0}}});
+    std::vector<std::uint8_t> first;
+    std::vector<std::uint8_t> second;
+    std::vector<std::uint8_t> firstAgain;
+    std::vector<std::uint8_t> secondAgain;
+    std::uint32_t typeAfterSwitch = 0;
+    std::size_t secondHistory = 0;
+    std::size_t secondHistoryAgain = 0;
+    const auto chooseGame = [](int type) {
+        return std::vector<Step>{
+            [] { PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandOptions, 0); },
+            [type] {
+                HWND list = FindControl(TheFrame(), 5003);
+                ASSERT_NE(list, nullptr);
+                SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
+                FrameCommand(IDOK);
+            }};
+    };
+    std::vector<Step> steps{[] { DragMove(FirstMove()); }, [&] { first = GameRecord(); }};
+    for (Step& s : chooseGame(3)) {
+        steps.push_back(std::move(s));
+    }
+    steps.push_back([&] {
+        typeAfterSwitch = Main().Prefs().gameType;
+        DragMove(FirstMove());
+    });
+    steps.push_back([&] {
+        second = GameRecord();
+        secondHistory = Game().GameHistory().Count();
+    });
+    for (Step& s : chooseGame(0)) {
+        steps.push_back(std::move(s));
+    }
+    steps.push_back([&] { firstAgain = GameRecord(); });
+    for (Step& s : chooseGame(3)) {
+        steps.push_back(std::move(s));
+    }
+    steps.push_back([&] {
+        secondAgain = GameRecord();
+        secondHistoryAgain = Game().GameHistory().Count();
+    });
+    Run(steps);
+    EXPECT_EQ(typeAfterSwitch, 3u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(firstAgain, first);
+    EXPECT_EQ(secondAgain, second);
+    EXPECT_GT(secondHistory, 0u);
+    EXPECT_EQ(secondHistoryAgain, secondHistory) << "its history came back too";
+    EXPECT_EQ(Value(kPrefs, u"gameType"), Dword(3));
 }
 
 TEST_F(CommandTest, ATimedGameOfOneMinuteEndsAtSixtySeconds) {
@@ -290,12 +396,12 @@ TEST_F(CommandTest, ATimedGameOfOneMinuteEndsAtSixtySeconds) {
              headless::Advance(59000);
          },
          [&] {
-             at59 = BoxCaption();
+             at59 = FrameTitle();
              headless::Advance(2000);
          },
          [&] {
-             at61 = BoxCaption();
-             headless::Key(VK_ESCAPE);  // No: Restart
+             at61 = FrameTitle();
+             FrameCommand(kCommandRestart);
          },
          [&] { nextNumber = Main().Prefs().curGameNumber; }});
     EXPECT_EQ(at59, u"");
@@ -501,53 +607,122 @@ namespace headless = ce::headless;
 // Fortalis deal 68 has no move at all: it is lost as soon as it is dealt.
 constexpr std::uint32_t kLostDeal = 68;
 
-class GameEndTest : public CommandTest {};
+// The text of a list view's cell.
+std::u16string CellText(HWND list, int item, int column) {
+    WCHAR text[64] = {};
+    LVITEMW cell{};
+    cell.iSubItem = column;
+    cell.pszText = text;
+    cell.cchTextMax = 64;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
+                 reinterpret_cast<LPARAM>(&cell));
+    return text;
+}
+
+class GameEndTest : public CommandTest {
+  protected:
+    // The dialog or message on top: a frame's title, else a message box's caption.
+    static std::u16string OnTop() {
+        const std::u16string title = ProgramTest::FrameTitle();
+        return title.empty() ? ProgramTest::BoxCaption() : title;
+    }
+
+    // Selective Castle one move from its win: every card on its foundation but the King of the
+    // first suit, which waits on the tableau.
+    static void ArrangeOneMoveFromTheWin() {
+        std::vector<std::vector<std::uint16_t>> piles(12);
+        for (std::uint16_t card = 0; card < 52; ++card) {
+            piles[card / 13].push_back(card);
+        }
+        piles[0].pop_back();
+        piles[7].push_back(12);
+        engine::testing::Arrange(Game(), piles);
+        Main().RefreshAfterRestore();
+        Main().Field()->Redraw();
+    }
+};
+
+TEST_F(GameEndTest, AQualifyingWinAsksTheNameAndListsIt) {
+    StorePreferences({{u"gameType", Dword(2)}, {u"timedGame", {0}}});
+    std::u16string asked;
+    std::u16string listed;
+    std::u16string name;
+    std::u16string time;
+    bool freshDeal = false;
+    Run({[] { ArrangeOneMoveFromTheWin(); }, [] { headless::Advance(3000); },
+         [] {
+             DragMove(engine::FoundMove{12, 0});
+         },
+         [&] {
+             asked = FrameTitle();
+             headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
+                               "dialog-qualify-qvga.png");
+             SetWindowTextW(FindControl(TheFrame(), 1007), u"Ada");
+             FrameCommand(IDOK);
+         },
+         [&] {
+             listed = FrameTitle();
+             HWND list = FindControl(TheFrame(), 1004);
+             name = CellText(list, 0, 0);
+             time = CellText(list, 0, 1);
+             headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
+                               "dialog-best-times-after-win-qvga.png");
+             FrameCommand(IDOK);
+         },
+         [&] { freshDeal = !TheFrame() && !Game().IsWon() && Game().GameHistory().Empty(); }});
+    EXPECT_EQ(asked, u"Congratulations!");
+    EXPECT_EQ(listed, u"Best Times");
+    EXPECT_EQ(name, u"Ada");
+    EXPECT_EQ(time, u"0:03");
+    EXPECT_TRUE(freshDeal);
+    const auto statistics =
+        Value(std::u16string(kBase) + u"\\statistics\\Selective Castle", u"data");
+    ASSERT_TRUE(statistics);
+    GameStatistics recorded;
+    ASSERT_TRUE(GameStatistics::FromBytes(*statistics, recorded));
+    EXPECT_EQ(recorded.won, 1);
+    EXPECT_EQ(Value(kPrefs, u"lastEnteredName").value_or(std::vector<std::uint8_t>{}).at(0), 'A');
+}
 
 TEST_F(GameEndTest, ALostDealOffersNewGameRestartAndUndo) {
     struct Case {
         const char* name;
-        std::vector<std::vector<WORD>> answers;  // one box after the other
-        std::vector<std::u16string> captions;
-        bool sameDealAtEnd;
+        std::vector<UINT> answers;  // one dialog after the other; 0: Enter on a message box
+        std::vector<std::u16string> shown;
         int played;
     };
     const Case cases[] = {
-        {"new game", {{VK_RETURN}}, {u"Sorry\u2026"}, false, 2},
-        {"restart",
-         {{VK_DOWN, VK_RETURN}, {VK_RETURN}},
-         {u"Sorry\u2026", u"Sorry\u2026"},
-         false,
-         3},
-        {"undo with nothing to undo",
-         {{VK_ESCAPE}, {VK_RETURN}},
-         {u"Sorry\u2026", u"No Undo"},
-         false,
-         2},
+        {"new game", {kCommandNewGame}, {u"Sorry\u2026"}, 2},
+        {"restart", {kCommandRestart, kCommandNewGame}, {u"Sorry\u2026", u"Sorry\u2026"}, 3},
+        {"undo with nothing to undo", {kCommandUndo, 0}, {u"Sorry\u2026", u"No Undo"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartDevice();
-        std::vector<std::u16string> captions;
+        std::vector<std::u16string> shown;
         std::uint32_t number = 0;
         std::vector<Step> steps{[] {
             Main().Prefs().curGameNumber = kLostDeal;
             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandRestart, 0);
         }};
-        for (const auto& keys : c.answers) {
-            steps.push_back([&captions, keys] {
-                captions.push_back(BoxCaption());
-                for (WORD key : keys) {
-                    headless::Key(key);
+        for (const UINT answer : c.answers) {
+            steps.push_back([&shown, answer] {
+                shown.push_back(OnTop());
+                if (answer == 0) {
+                    headless::Key(VK_RETURN);
+                } else {
+                    FrameCommand(answer);
                 }
             });
         }
         steps.push_back([&] {
             EXPECT_FALSE(TheBox());
+            EXPECT_FALSE(TheFrame());
             number = Main().Prefs().curGameNumber;
         });
         Run(steps);
-        EXPECT_EQ(captions, c.captions);
-        EXPECT_EQ(number == kLostDeal, c.sameDealAtEnd);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_NE(number, kLostDeal) << "every answer ends on a fresh deal";
         EXPECT_EQ(Statistics().played, c.played);
     }
 }
