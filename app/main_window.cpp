@@ -423,7 +423,7 @@ void MainWindow::ApplyPlayOptions() {
 
 void MainWindow::SavePreferences() {
     TakeSkinIntoPreferences();
-    prefsStore_->Save(prefs_);
+    prefsStore_->SaveWhileRunning(prefs_);
 }
 
 CardImageSet* MainWindow::CardImages() {

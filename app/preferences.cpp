@@ -232,6 +232,12 @@ bool PreferencesStore::Save(Preferences& prefs) const {
     return key.IsOpen() && WriteAll(key, prefs);
 }
 
+bool PreferencesStore::SaveWhileRunning(Preferences& prefs) const {
+    prefs.failed = 1;
+    const RegistryKey key = RegistryKey::Create(prefsPath_);
+    return key.IsOpen() && WriteAll(key, prefs);
+}
+
 bool PreferencesStore::FindSharedFolder(std::u16string& folder) const {
     const RegistryKey key = RegistryKey::Open(basePath_ + std::u16string(kInstallKey));
     std::u16string installDir;

@@ -77,6 +77,9 @@ class PreferencesStore {
     bool SetDefaults(Preferences& prefs) const;
     // failed := 0 and every value written.
     bool Save(Preferences& prefs) const;
+    // Every value written while the program goes on: the run still counts as not yet saved
+    // (failed 1), so that an end without the closing save is still noticed.
+    bool SaveWhileRunning(Preferences& prefs) const;
     // The installation's shared folder: the installation folder's parent + "Shared Data".
     bool FindSharedFolder(std::u16string& folder) const;
 

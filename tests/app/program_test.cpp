@@ -302,6 +302,7 @@ TEST_F(CommandTest, EveryDialogCommandOpensItsPageAndCloses) {
             bool closed = false;
             std::uint32_t elapsedBefore = 0;
             std::uint32_t elapsedAfter = 0;
+            std::optional<std::vector<std::uint8_t>> failedWhileRunning;
             Run({[] { DragMove(FirstMove()); },
                  [&] {
                      before = GameRecord();
@@ -320,17 +321,62 @@ TEST_F(CommandTest, EveryDialogCommandOpensItsPageAndCloses) {
                  [&] {
                      closed = !TheFrame();
                      after = GameRecord();
+                     failedWhileRunning = Value(kPrefs, u"failed");
                      elapsedAfter = Main().Clock().Elapsed();
                  }});
             EXPECT_EQ(title, c.title);
             EXPECT_TRUE(closed);
             EXPECT_EQ(after, before) << "the game in play is untouched";
             EXPECT_LE(elapsedAfter, elapsedBefore + 1);
+            EXPECT_EQ(failedWhileRunning, std::vector<std::uint8_t>{1})
+                << "settings written from Options leave the run marked unsaved";
             // Only taking a skin (the one in use included) resets the card back.
             const bool skinTaken = c.command == kCommandSkins && answer == IDOK;
             EXPECT_EQ(Value(kPrefs, u"cardBack"), skinTaken ? Dword(0) : Dword(2));
         }
     }
+}
+
+TEST_F(CommandTest, AnotherSkinIsDrawnAtOnceAndKeptAtClose) {
+    StorePreferences({{u"timedGame", {0}}, {u"showTimer", {0}}});
+    std::u16string before;
+    std::u16string after;
+    std::vector<std::uint32_t> cardBefore;
+    std::vector<std::uint32_t> cardAfter;
+    // The whole screen: a four-colour deck draws two of its suits in other colours.
+    const auto cardPixels = [] {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < headless::Screen().height; ++y) {
+            for (int x = 0; x < headless::Screen().width; ++x) {
+                pixels.push_back(headless::Pixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    Run({[&] {
+             before = Main().Skin().fileName;
+             cardBefore = cardPixels();
+             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandSkins, 0);
+         },
+         [&] {
+             HWND list = FindControl(TheFrame(), 1036);
+             const LRESULT current = SendMessageW(list, LB_GETCURSEL, 0, 0);
+             SendMessageW(list, LB_SETCURSEL, current == 0 ? 1 : 0, 0);
+             FrameCommand(IDOK);
+         },
+         [&] {
+             after = Main().Skin().fileName;
+             cardAfter = cardPixels();
+         }});
+    EXPECT_NE(after, before);
+    EXPECT_NE(cardAfter, cardBefore) << "the cards are drawn from the new skin";
+    const auto stored = Value(kPrefs, u"skinFilename");
+    ASSERT_TRUE(stored);
+    std::u16string storedName;
+    for (std::size_t i = 0; i + 1 < stored->size() && ((*stored)[i] | (*stored)[i + 1]); i += 2) {
+        storedName.push_back(static_cast<char16_t>((*stored)[i] | ((*stored)[i + 1] << 8)));
+    }
+    EXPECT_EQ(storedName, after);
 }
 
 TEST_F(CommandTest, SwitchingTheGameTypeThereAndBackRestoresBothGames) {
@@ -504,6 +550,7 @@ namespace headless = ce::headless;
 constexpr int kBarY = 320 - 13;
 constexpr int kUndoIcon = 12;
 constexpr int kNextMoveIcon = 36;
+constexpr int kHelpIcon = 66;
 constexpr int kMenuIcon = 96;
 constexpr int kLeftSoftkey = 60;
 constexpr int kRightSoftkey = 180;
@@ -578,6 +625,69 @@ TEST_F(MenuBarTest, BothFormsSendTheirCommands) {
         EXPECT_EQ(hint, 1u);
         EXPECT_NE(afterNew, first);
         EXPECT_EQ(afterRestart, afterNew);
+    }
+}
+
+TEST_F(MenuBarTest, BothFormsAndCtrlAOpenEveryDialog) {
+    struct Opener {
+        int item;  // of the popup, from 1; 0: the Help icon; -1: Ctrl+A
+        const char16_t* title;
+    };
+    struct Case {
+        std::uint8_t softkeyMenu;
+        int menu;
+        std::vector<Opener> openers;
+    };
+    const Case cases[] = {
+        {0,
+         kMenuIcon,
+         {{0, u"Game Rules"},
+          {3, u"Best Times"},
+          {4, u"Statistics"},
+          {5, u"Options"},
+          {6, u"Skins"},
+          {7, u"About"},
+          {-1, u"About"}}},
+        {1,
+         kRightSoftkey,
+         {{4, u"Game Rules"},
+          {5, u"Best Times"},
+          {6, u"Statistics"},
+          {7, u"Options"},
+          {8, u"Skins"},
+          {9, u"About"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.softkeyMenu));
+        StartDevice();
+        StorePreferences({{u"softkeyMenu", {c.softkeyMenu}}, {u"timedGame", {0}}});
+        std::vector<std::u16string> titles;
+        std::vector<std::u16string> expected;
+        std::vector<Step> steps;
+        for (const Opener& opener : c.openers) {
+            expected.push_back(opener.title);
+            if (opener.item == 0) {
+                steps.push_back([] { headless::Tap(kHelpIcon, kBarY); });
+            } else if (opener.item < 0) {
+                steps.push_back([] {
+                    headless::KeyDown(VK_CONTROL);
+                    headless::Key('A');
+                    headless::KeyUp(VK_CONTROL);
+                });
+            } else {
+                for (Step& s : Choose(c.menu, opener.item)) {
+                    steps.push_back(std::move(s));
+                }
+            }
+            steps.push_back([&titles] {
+                titles.push_back(FrameTitle());
+                FrameCommand(IDCANCEL);
+            });
+        }
+        steps.push_back([&titles] { titles.push_back(FrameTitle()); });
+        expected.push_back(u"");
+        Run(steps);
+        EXPECT_EQ(titles, expected);
     }
 }
 

@@ -34,5 +34,36 @@ TEST_F(VgaProgramTest, StartsWithItsCardsAndIconBar) {
     EXPECT_EQ(rect.bottom, headless::Screen().height - 52);
 }
 
+// Each dialog of the menu as the VGA build shows it, kept as a picture, and closed again.
+TEST_F(VgaProgramTest, ShowsEachDialogAndClosesIt) {
+    struct Case {
+        UINT command;
+        const char* picture;
+    };
+    const Case cases[] = {{40001, "rules"}, {40007, "options"},    {40009, "best-times"},
+                          {40011, "about"}, {40018, "statistics"}, {40019, "skins"},
+                          {68, "loss"}};
+    std::vector<Step> steps;
+    for (const Case& c : cases) {
+        steps.push_back([c] {
+            if (c.command == 68) {  // Fortalis deal 68 has no move: the loss dialog
+                Main().Prefs().curGameNumber = 68;
+                PostMessageW(Main().Hwnd(), WM_COMMAND, 40006, 0);
+            } else {
+                PostMessageW(Main().Hwnd(), WM_COMMAND, c.command, 0);
+            }
+        });
+        steps.push_back([c] {
+            EXPECT_NE(TheFrame(), nullptr) << c.picture;
+            EXPECT_NE(FrameTitle(), u"") << c.picture;
+            headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
+                              (std::string("dialog-") + c.picture + "-vga.png"));
+            FrameCommand(c.command == 68 ? 40005 : IDCANCEL);
+        });
+        steps.push_back([c] { EXPECT_EQ(TheFrame(), nullptr) << c.picture; });
+    }
+    EXPECT_EQ(Run(steps, true), 0);
+}
+
 }  // namespace
 }  // namespace app::testing
