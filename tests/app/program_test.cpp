@@ -431,6 +431,37 @@ TEST_F(CommandTest, SwitchingTheGameTypeThereAndBackRestoresBothGames) {
     EXPECT_EQ(Value(kPrefs, u"gameType"), Dword(3));
 }
 
+TEST_F(CommandTest, OptionsOkAppliesThePlayModeAndTheMenuForm) {
+    StorePreferences({{u"timedGame", {0}}, {u"softkeyMenu", {0}}, {u"playMode", {1}}});
+    bool softkeyBefore = true;
+    bool softkeyAfter = false;
+    bool keyboardLines = false;
+    std::pair<std::uint16_t, std::uint16_t> spotBefore;
+    std::pair<std::uint16_t, std::uint16_t> spotAfter;
+    Run({[&] {
+             softkeyBefore = Main().MenuBar().IsSoftkeyForm();
+             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandOptions, 0);
+         },
+         [] {
+             SendMessageW(FindControl(TheFrame(), 5010), CB_SETCURSEL, 2, 0);  // Keyboard
+             SendMessageW(FindControl(TheFrame(), 5013), BM_SETCHECK, BST_CHECKED, 0);
+             FrameCommand(IDOK);
+         },
+         [&] {
+             softkeyAfter = Main().MenuBar().IsSoftkeyForm();
+             keyboardLines = Main().Field()->Navigator().HasLines();
+             spotBefore = Main().Field()->Navigator().CurrentSpot();
+             headless::Key(VK_RIGHT);
+         },
+         [&] { spotAfter = Main().Field()->Navigator().CurrentSpot(); }});
+    EXPECT_FALSE(softkeyBefore);
+    EXPECT_TRUE(softkeyAfter);
+    EXPECT_TRUE(keyboardLines);
+    EXPECT_NE(spotAfter, spotBefore) << "the arrow keys play at once";
+    EXPECT_EQ(Value(kPrefs, u"playMode"), std::vector<std::uint8_t>{2});
+    EXPECT_EQ(Value(kPrefs, u"softkeyMenu"), std::vector<std::uint8_t>{1});
+}
+
 TEST_F(CommandTest, ATimedGameOfOneMinuteEndsAtSixtySeconds) {
     StorePreferences({{u"timeLimit", Dword(1)}});
     std::u16string at59;
@@ -447,6 +478,8 @@ TEST_F(CommandTest, ATimedGameOfOneMinuteEndsAtSixtySeconds) {
          },
          [&] {
              at61 = FrameTitle();
+             headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
+                               "dialog-time-up-qvga.png");
              FrameCommand(kCommandRestart);
          },
          [&] { nextNumber = Main().Prefs().curGameNumber; }});
