@@ -2,7 +2,10 @@
 // four-image strip) and the softkey bar (resource 130). The form can be changed at run time.
 #pragma once
 
+#include <memory>
+
 #include "ce/types.h"
+#include "framework/menu_bar.h"
 
 namespace app {
 
@@ -14,27 +17,16 @@ class MainMenuBar {
     static constexpr int kImageStripVga = 501;
     static constexpr int kImageCount = 4;
 
-    MainMenuBar() = default;
-    MainMenuBar(const MainMenuBar&) = delete;
-    MainMenuBar& operator=(const MainMenuBar&) = delete;
-    ~MainMenuBar();
-
     // False when no bar could be made.
     bool Create(HWND parent, HINSTANCE instance, bool vga, bool softkeyForm);
     // Rebuilds the bar in the other form when it is not the one shown.
     void SetSoftkeyForm(bool softkeyForm);
-    bool IsSoftkeyForm() const { return softkeyForm_; }
-    HWND Window() const { return window_; }
-    void Destroy();
+    bool IsSoftkeyForm() const { return bar_ && bar_->IsSoftkeyForm(); }
+    HWND Window() const { return bar_ ? bar_->GetMenuBarHWND() : nullptr; }
+    void Destroy() { bar_.reset(); }
 
   private:
-    bool Build();
-
-    HWND parent_ = nullptr;
-    HINSTANCE instance_ = nullptr;
-    HWND window_ = nullptr;
-    bool vga_ = false;
-    bool softkeyForm_ = false;
+    std::unique_ptr<CMenuBar> bar_;
 };
 
 }  // namespace app

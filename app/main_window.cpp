@@ -405,7 +405,9 @@ void MainWindow::OnClose(bool& handled) {
 
 void MainWindow::OnDestroy(bool& handled) {
     KillTimer(kClockTimer);
-    PostQuitMessage(0);
+    if (!ended_) {  // a fatal end has posted the quit already; a second one would outlive us
+        PostQuitMessage(0);
+    }
     CeMsgWnd::OnDestroy(handled);
 }
 

@@ -262,6 +262,7 @@ void GameField::DrawTimerText() {
 }
 
 void GameField::Present(HDC target) {
+    ++presents_;
     BitBlt(target, client_.left, client_.top, clientWidth_, clientHeight_, backDc_, 0, 0, SRCCOPY);
 }
 
@@ -269,6 +270,7 @@ void GameField::Redraw() {
     if (!hwnd_) {
         return;
     }
+    ++redraws_;
     HDC dc = GetDC();
     renderNeeded_ = true;
     Render(true);

@@ -90,6 +90,16 @@ class GameField : public CeWnd {
     PileGeometry Geometry(std::uint16_t pile) const;
     RECT ClientRect() const { return client_; }
 
+    // --- Statistics of the window -------------------------------------------------------------
+    // What the field has put on the screen since it was made, as plain counts: full repaints
+    // (Redraw) and copies of the back buffer to the screen (every Present, also those of
+    // WM_PAINT, drag steps and animation frames). The field never acts on them.
+    int Redraws() const { return redraws_; }
+    int Presents() const { return presents_; }
+    // Where the last AnimateMove drew its block image, the top-left of each frame in order;
+    // empty when that move was not animated.
+    const std::vector<POINT>& LastFlight() const { return lastFlight_; }
+
     // --- Messages -----------------------------------------------------------------------------
     void OnLButtonDown(UINT keys, CePoint point, bool& handled) override;
     void OnLButtonUp(UINT keys, CePoint point, bool& handled) override;
@@ -140,6 +150,9 @@ class GameField : public CeWnd {
     HBITMAP backBitmap_ = nullptr;
     HGDIOBJ backPrevious_ = nullptr;
     bool renderNeeded_ = true;
+    int redraws_ = 0;
+    int presents_ = 0;
+    std::vector<POINT> lastFlight_;
     bool pointerTracked_ = false;
     HFONT timerFont_ = nullptr;
     int dpiX_ = 96;

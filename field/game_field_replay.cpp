@@ -111,6 +111,7 @@ std::unique_ptr<MemoryImage> GameField::MakeBlockImage(std::uint16_t index, int 
 
 void GameField::AnimateMove(std::uint16_t source, int start, int n, std::uint16_t destination,
                             int at) {
+    lastFlight_.clear();
     if (source >= layout_.piles.size() || destination >= layout_.piles.size() || n <= 0 ||
         start < 0 || start + n > layout_.piles[source].Count() || at < 0 ||
         at > layout_.piles[destination].Count()) {
@@ -145,6 +146,7 @@ void GameField::AnimateMove(std::uint16_t source, int start, int n, std::uint16_
             image->Draw(backDc_, frame.x, frame.y, key, false);
             Present(dc);
             frameBackground.Put(backDc_, frame.x, frame.y);
+            lastFlight_.push_back(frame);
             Sleep(kFramePauseMs);
         }
     }

@@ -99,17 +99,13 @@ LRESULT DefaultProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(state ? state->font : nullptr);
-        case DM_GETDEFID: {
+        case DM_GETDEFID:
+            // Only the recorded default counts: a push button looks like the default while it
+            // has the focus, and that look must not outlast the focus.
             if (state && state->defaultId) {
                 return MAKELONG(state->defaultId, DC_HASDEFID);
             }
-            for (HWND c : NavigationOrder(dialog)) {
-                if (SendMessageW(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {
-                    return MAKELONG(static_cast<WORD>(GetDlgCtrlID(c)), DC_HASDEFID);
-                }
-            }
             return 0;
-        }
         case DM_SETDEFID:
             if (state) {
                 state->defaultId = static_cast<WORD>(wParam);

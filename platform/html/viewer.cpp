@@ -16,7 +16,8 @@
 namespace ce::html {
 namespace {
 
-constexpr int kMargin96 = 4;  // around the text
+constexpr int kMargin96 = 4;     // around the text
+constexpr int kLineStep96 = 14;  // one arrow key's scroll, about a line of body text
 
 class Viewer {
   public:
@@ -33,7 +34,7 @@ class Viewer {
     }
     int ClientHeight() const { return static_cast<int>(Client().bottom); }
     int MaxScroll() { return std::max(0, Page().height - ClientHeight()); }
-    int LineStep() { return std::max(1, fonts_.Scale(14)); }
+    int LineStep() { return std::max(1, fonts_.Scale(kLineStep96)); }
 
     void SetSource(std::u16string source) {
         source_ = std::move(source);
@@ -339,8 +340,7 @@ LRESULT Viewer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-}  // namespace
-
+// Binds a Viewer to each window of the class; a registered WC_HTML is known by this procedure.
 LRESULT CALLBACK ViewerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* viewer = reinterpret_cast<Viewer*>(GetWindowLongW(window, 0));
     if (message == WM_NCCREATE && !viewer) {
@@ -358,6 +358,8 @@ LRESULT CALLBACK ViewerProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     }
     return viewer->Handle(message, wParam, lParam);
 }
+
+}  // namespace
 
 bool RegisterViewerClass(HINSTANCE instance) {
     WNDCLASSW existing{};

@@ -7,3 +7,4 @@
 
 // Tells the platform that the program scales itself on high-resolution screens.
 data "HI_RES_AWARE" "CEUX" words { 1 }
+#include "dialogs.rsc"

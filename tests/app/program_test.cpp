@@ -388,3 +388,252 @@ TEST_F(KeyboardTest, KeysMoveTheCursorAndTheActKeyPlays) {
 
 }  // namespace
 }  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+namespace headless = ce::headless;
+
+// The buttons of the menu bar at the bottom of a 240 x 320 screen.
+constexpr int kBarY = 320 - 13;
+constexpr int kUndoIcon = 12;
+constexpr int kNextMoveIcon = 36;
+constexpr int kMenuIcon = 96;
+constexpr int kLeftSoftkey = 60;
+constexpr int kRightSoftkey = 180;
+
+class MenuBarTest : public ProgramTest {
+  protected:
+    void SetUp() override { StartDevice(); }
+
+    // Opens the popup from its button and chooses the n-th item (from 1).
+    static std::vector<Step> Choose(int button, int item) {
+        std::vector<Step> steps{[button] { headless::Tap(button, kBarY); }};
+        steps.push_back([item] {
+            for (int i = 0; i < item; ++i) {
+                headless::Key(VK_DOWN);
+            }
+            headless::Key(VK_RETURN);
+        });
+        return steps;
+    }
+};
+
+TEST_F(MenuBarTest, BothFormsSendTheirCommands) {
+    struct Case {
+        std::uint8_t softkeyMenu;
+        int undo;          // the button that undoes
+        int menu;          // the button that opens the popup
+        int nextMoveItem;  // 0: a button of its own
+    };
+    for (const Case& c :
+         {Case{0, kUndoIcon, kMenuIcon, 0}, Case{1, kLeftSoftkey, kRightSoftkey, 3}}) {
+        SCOPED_TRACE(static_cast<int>(c.softkeyMenu));
+        StartDevice();
+        StorePreferences({{u"softkeyMenu", {c.softkeyMenu}}, {u"timedGame", {0}}});
+        std::u16string undoCaption;
+        std::uint16_t hint = 0;
+        std::uint32_t first = 0;
+        std::uint32_t afterNew = 0;
+        std::uint32_t afterRestart = 0;
+        bool softkeyForm = false;
+        std::vector<Step> steps{[&] {
+                                    softkeyForm = Main().MenuBar().IsSoftkeyForm();
+                                    first = Main().Prefs().curGameNumber;
+                                    headless::Tap(c.undo, kBarY);
+                                },
+                                [&] {
+                                    undoCaption = BoxCaption();
+                                    headless::Key(VK_RETURN);
+                                }};
+        if (c.nextMoveItem == 0) {
+            steps.push_back([] { headless::Tap(kNextMoveIcon, kBarY); });
+        } else {
+            for (Step& s : Choose(c.menu, c.nextMoveItem)) {
+                steps.push_back(std::move(s));
+            }
+        }
+        steps.push_back([&] {
+            hint = Main().HintCursor();
+            headless::Advance(1000);  // a later tick count: another game number
+        });
+        for (Step& s : Choose(c.menu, 1)) {  // New Game
+            steps.push_back(std::move(s));
+        }
+        steps.push_back([&] { afterNew = Main().Prefs().curGameNumber; });
+        for (Step& s : Choose(c.menu, 2)) {  // Restart Game
+            steps.push_back(std::move(s));
+        }
+        steps.push_back([&] { afterRestart = Main().Prefs().curGameNumber; });
+        Run(steps);
+
+        EXPECT_EQ(softkeyForm, c.softkeyMenu == 1);
+        EXPECT_EQ(undoCaption, u"No Undo");
+        EXPECT_EQ(hint, 1u);
+        EXPECT_NE(afterNew, first);
+        EXPECT_EQ(afterRestart, afterNew);
+    }
+}
+
+TEST_F(MenuBarTest, AnIntermediateDensityKeepsTheSoftkeysAndLargerCards) {
+    StartDevice("qvga-131");
+    StorePreferences({{u"softkeyMenu", {0}}});
+    bool softkeyForm = false;
+    int cardWidth = 0;
+    Run({[&] {
+        softkeyForm = Main().MenuBar().IsSoftkeyForm();
+        cardWidth = Main().Field()->Layout().cardWidth;
+        headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) / "start-qvga-131.png");
+    }});
+    EXPECT_TRUE(softkeyForm);
+    EXPECT_EQ(cardWidth, 36);
+    EXPECT_EQ(Value(kPrefs, u"softkeyMenu"), std::vector<std::uint8_t>{1});
+}
+
+}  // namespace
+}  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+namespace headless = ce::headless;
+
+// Fortalis deal 68 has no move at all: it is lost as soon as it is dealt.
+constexpr std::uint32_t kLostDeal = 68;
+
+class GameEndTest : public CommandTest {};
+
+TEST_F(GameEndTest, ALostDealOffersNewGameRestartAndUndo) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<WORD>> answers;  // one box after the other
+        std::vector<std::u16string> captions;
+        bool sameDealAtEnd;
+        int played;
+    };
+    const Case cases[] = {
+        {"new game", {{VK_RETURN}}, {u"Sorry\u2026"}, false, 2},
+        {"restart",
+         {{VK_DOWN, VK_RETURN}, {VK_RETURN}},
+         {u"Sorry\u2026", u"Sorry\u2026"},
+         false,
+         3},
+        {"undo with nothing to undo",
+         {{VK_ESCAPE}, {VK_RETURN}},
+         {u"Sorry\u2026", u"No Undo"},
+         false,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartDevice();
+        std::vector<std::u16string> captions;
+        std::uint32_t number = 0;
+        std::vector<Step> steps{[] {
+            Main().Prefs().curGameNumber = kLostDeal;
+            PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandRestart, 0);
+        }};
+        for (const auto& keys : c.answers) {
+            steps.push_back([&captions, keys] {
+                captions.push_back(BoxCaption());
+                for (WORD key : keys) {
+                    headless::Key(key);
+                }
+            });
+        }
+        steps.push_back([&] {
+            EXPECT_FALSE(TheBox());
+            number = Main().Prefs().curGameNumber;
+        });
+        Run(steps);
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(number == kLostDeal, c.sameDealAtEnd);
+        EXPECT_EQ(Statistics().played, c.played);
+    }
+}
+
+}  // namespace
+}  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+namespace headless = ce::headless;
+
+TEST_F(StartUpTest, AMissingInstallationEndsWithoutSavingAndTheNextStartAsks) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        std::u16string caption;
+    };
+    const Case cases[] = {
+        {"no skins",
+         [] {
+             std::filesystem::remove_all(headless::Root() / "fs" / "Program Files" / "Shared Data" /
+                                         "Skins");
+         },
+         u"No Skins"},
+        {"no installation record",
+         [] {
+             HKEY key = nullptr;
+             ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER,
+                                     u"SOFTWARE\\Velmora Software\\Tessaro\\Fortalis", 0, 0, &key),
+                       ERROR_SUCCESS);
+             RegDeleteKeyW(key, u"InstallDir");
+             RegCloseKey(key);
+         },
+         u"Application Corrupted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartDevice();
+        c.damage();
+        std::u16string caption;
+        const int code = Run({[&] {
+            caption = BoxCaption();
+            headless::Key(VK_RETURN);
+        }});
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_FALSE(Value(std::u16string(kBase) + u"\\gameState\\Fortalis", u"data"))
+            << "nothing was saved";
+        if (c.caption == u"No Skins") {
+            // The run ended unsaved: the next start asks about the abnormal end first.
+            std::u16string question;
+            const auto failedBefore = Value(kPrefs, u"failed");
+            EXPECT_EQ(failedBefore, std::vector<std::uint8_t>{1});
+            const int second = Run({[&] {
+                                        question = BoxCaption();
+                                        headless::Key(VK_ESCAPE);
+                                    },
+                                    [] { headless::Key(VK_RETURN); }});
+            EXPECT_EQ(question, u"Warning");
+            EXPECT_EQ(second, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+namespace headless = ce::headless;
+
+TEST_F(StartUpTest, ARestoredGameThatWasNeverSavedAgainIsThrownAway) {
+    Run({[] { DragMove(FirstMove()); }});
+    // What a run leaves that restored the game and then stopped without a save.
+    const std::u16string saved = std::u16string(kBase) + u"\\gameState\\Fortalis";
+    SetValue(saved, u"failed", REG_BINARY, {1});
+    SetValue(kPrefs, u"failed", REG_BINARY, {1});
+
+    bool freshDeal = false;
+    Run({[] { headless::Key(VK_ESCAPE); },  // keep the preferences
+         [&] { freshDeal = Game().GameHistory().Empty(); }});
+    EXPECT_TRUE(freshDeal);
+    EXPECT_EQ(Value(saved, u"failed"), std::vector<std::uint8_t>{0}) << "the new deal was saved";
+}
+
+}  // namespace
+}  // namespace app::testing

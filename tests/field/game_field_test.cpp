@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "device/headless.h"
 #include "field/layout_loader.h"
@@ -459,6 +460,148 @@ TEST(Replay, MoveBetweenAShownAndAHiddenPileIsNotAnimated) {
     rig.Field().AnimateMove(0, 4, 1, 1, 9);  // beyond the destination
     EXPECT_EQ(rig.Field().Layout().piles[0].Count(), 5);
     EXPECT_EQ(rig.Field().Layout().piles[1].Count(), 7);
+}
+
+// Five steps of one kind on the classic deal: tableau piles 0-7 of six cards fanned down,
+// foundations 8-11 stacked with an ace each.
+std::vector<FieldStep> FiveSteps(int kind, std::uint16_t destination = 1) {
+    std::vector<FieldStep> steps;
+    for (std::uint16_t i = 0; i < 5; ++i) {
+        FieldStep step;
+        step.kind = kind;
+        switch (kind) {
+            case kStepMove:  // the top card of pile 0 onto the destination
+                step.pile = 0;
+                step.rangeMode = 1;
+                step.rangeCount = 1;
+                step.destinationOrFaceUp = destination;
+                step.insertMode = 1;
+                break;
+            case kStepTurn:
+                step.pile = 2;
+                step.rangeMode = 2;
+                step.rangeStart = i;
+                step.rangeCount = 1;
+                step.destinationOrFaceUp = 0;
+                break;
+            case kStepShow:
+                step.pile = 5;
+                step.value = i % 2;
+                break;
+            case kStepReverse:
+                step.pile = 3;
+                break;
+            case kStepMark:
+                step.pile = 8;
+                step.markRank = i;
+                step.markSuit = 1;
+                step.markChanges = true;
+                break;
+            case kStepShuffle:
+                step.pile = 4;
+                step.value = static_cast<std::uint16_t>(i + 1);
+                break;
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+TEST(Replay, RepaintsOnceAtTheEndWithoutAnimationAndPerStepWithIt) {
+    constexpr int kMovePresents = 1 + 4 + 1;  // the source without the block, frames, landing
+    const DWORD frames = 4 * GameField::kFramePauseMs;
+    struct Case {
+        const char* name;
+        std::vector<FieldStep> steps;
+        bool hideDestination;
+        int redrawsAnimated, presentsAnimated;
+        DWORD msAnimated;
+    } cases[] = {
+        {"move", FiveSteps(kStepMove), false, 5, 5 * kMovePresents, 5 * frames},
+        // Only the source is shown without the card; a hidden destination is not repainted.
+        {"move to a hidden pile", FiveSteps(kStepMove, 5), true, 0, 5, 0},
+        {"turn", FiveSteps(kStepTurn), false, 5, 5, 0},
+        {"show", FiveSteps(kStepShow), false, 5, 5, 0},
+        {"reverse", FiveSteps(kStepReverse), false, 5, 5, 0},
+        {"mark", FiveSteps(kStepMark), false, 5, 5, 0},
+        {"shuffle", FiveSteps(kStepShuffle), false, 5, 5, 0},
+        {"no steps", {}, false, 0, 0, 0},
+    };
+    for (const std::uint8_t animation : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (animation ? ", animated" : ", not animated"));
+            FieldRig rig;
+            rig.settings.animation = animation;
+            rig.Deal(0, 1);
+            if (c.hideDestination) {
+                rig.Field().ReplayChanges({SetPile(5, engine::kPileActive, 0)});
+            }
+            const int redraws = rig.Field().Redraws();
+            const int presents = rig.Field().Presents();
+            const DWORD start = headless::Now();
+            std::vector<FieldStep> steps = c.steps;
+            rig.Field().ReplaySteps(steps);
+            EXPECT_TRUE(steps.empty());
+            EXPECT_EQ(rig.Field().Redraws() - redraws, animation ? c.redrawsAnimated : 1);
+            EXPECT_EQ(rig.Field().Presents() - presents, animation ? c.presentsAnimated : 1);
+            EXPECT_EQ(headless::Now() - start, animation ? c.msAnimated : 0u);
+            // The one repaint without animation comes after the last step: it shows them all.
+            const std::vector<std::uint32_t> shown = WholeScreen();
+            rig.Field().Redraw();
+            EXPECT_EQ(WholeScreen(), shown);
+        }
+    }
+}
+
+// Where a pile shows card `index` (its empty place for -1), from the field's geometry.
+POINT PlaceOf(const GameField& field, std::uint16_t pile, int index) {
+    const PileGeometry g = field.Geometry(pile);
+    if (index < 0) {
+        return POINT{g.left, g.top};
+    }
+    return CardPosition(field.Layout().piles[pile], g, index);
+}
+
+std::vector<std::pair<int, int>> Points(const auto& points) {
+    std::vector<std::pair<int, int>> out;
+    for (const POINT& p : points) {
+        out.emplace_back(p.x, p.y);
+    }
+    return out;
+}
+
+TEST(Replay, AFlightStartsOnTheCardBelowTheBlockAndHeadsForTheCardBelowItsPlace) {
+    FieldRig rig;
+    rig.Deal(0, 1);
+    GameField& field = rig.Field();
+    // One after the other on the classic deal (six cards on each tableau pile, an ace on each
+    // foundation); each flight goes from the card the block lay on, as the source shows it
+    // without the block, to the card it will lie on, or to an empty place.
+    struct Case {
+        std::uint16_t source;
+        int start, n;
+        std::uint16_t destination;
+        int at;
+    } cases[] = {
+        {0, 5, 1, 1, 6},  // the top card from card 4 of a fanned pile to card 5 of another
+        {0, 2, 3, 2, 6},  // three cards: from card 1 to the top card of pile 2
+        {2, 4, 2, 1, 3},  // into the middle of a pile: to card 2
+        {0, 0, 2, 3, 6},  // the rest of a pile: from its empty place
+        {8, 0, 1, 0, 0},  // an ace from a foundation's empty place to the empty pile
+        {4, 5, 1, 9, 1},  // onto a stacked foundation: to its ace
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.source << "/" << c.start << " to " << c.destination << "/" << c.at);
+        const POINT end = PlaceOf(field, c.destination, c.at - 1);
+        field.AnimateMove(c.source, c.start, c.n, c.destination, c.at);
+        const POINT start = PlaceOf(field, c.source, c.start - 1);
+        // The first frame at the start point, the others 1/5, 2/5 and 3/5 of the way on.
+        EXPECT_EQ(Points(field.LastFlight()), Points(AnimationFrames(start, end)));
+    }
+    field.ReplayChanges({SetPile(5, engine::kPileActive, 0)});
+    field.AnimateMove(6, 5, 1, 5, 6);
+    EXPECT_TRUE(field.LastFlight().empty());  // not animated
 }
 
 TEST(Replay, BlockImagesUseFullFanSteps) {

@@ -1,6 +1,7 @@
 // Pictures of the field on the headless device, for looking at: a fresh deal of every game on
-// both screen classes, a drag in progress, a selected card, a hint blink, the keyboard cursor and
-// a magnified pile. Each picture is also checked for the one thing it is meant to show.
+// both screen classes, a drag in progress, a selected card, a hint blink, the frames of a card
+// flight, the keyboard cursor and a magnified pile. Each picture is also checked for the one thing
+// it is meant to show.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,6 +77,34 @@ TEST_P(Screens, SelectedCardAndHintBlink) {
     rig.Field().Select(8, 0);
     rig.Field().Redraw();
     Save(profile + "_hint");
+}
+
+TEST_P(Screens, CardsInFlight) {
+    FieldRig rig(profile, ClientHeight(profile));
+    rig.Deal(0, 1);
+    GameField& field = rig.Field();
+    // Three cards from the first tableau pile onto the last one.
+    field.AnimateMove(0, 3, 3, 7, 6);
+    ASSERT_EQ(field.LastFlight().size(), 4u);
+    // The frames leave the screen when the cards land; the picture puts all four back over the
+    // field the cards landed on, to show the way they went.
+    POINT first{};
+    const auto block = field.MakeBlockImage(7, 6, 3, field.BackBuffer(), first);
+    ASSERT_NE(block, nullptr);
+    for (const POINT& frame : field.LastFlight()) {
+        block->Draw(field.BackBuffer(), frame.x, frame.y, field.CardImages()->TransparentColor(),
+                    false);
+    }
+    HDC dc = GetDC(field.Hwnd());
+    field.Present(dc);
+    ReleaseDC(field.Hwnd(), dc);
+    Save(profile + "_flight");
+    const POINT from = field.LastFlight().front();
+    const POINT to = field.LastFlight().back();
+    EXPECT_EQ(from.x, field.Geometry(0).left);
+    EXPECT_GT(to.x, from.x);
+    EXPECT_LT(to.x, field.Geometry(7).left);
+    field.Redraw();
 }
 
 TEST_P(Screens, KeyboardCursor) {

@@ -7,8 +7,9 @@
 // ---- Markup viewer ----
 // LoadLibraryW(u"Htmlview.dll") and ordinal 1 of it (also exported as "InitHTMLControl") make
 // the window class WC_HTML available; a viewer window shows the markup it is given: text, bold,
-// italic, underline, line breaks, paragraphs, headings, lists and character entities. It follows
-// no link, loads nothing and runs no script; tags it does not know are ignored.
+// italic, underline, line breaks, paragraphs, headings, lists and character entities, wrapped at
+// the window's width; a longer page scrolls by the arrow and page keys, a stylus drag and its
+// scroll bar. It follows no link, loads nothing and runs no script; unknown tags are ignored.
 #define WC_HTML u"DISPLAYCLASS"
 
 // BOOL InitHTMLControl(HINSTANCE instance): registers WC_HTML; TRUE when it is available.

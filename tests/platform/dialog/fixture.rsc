@@ -84,3 +84,12 @@ dialog 106
     control "BUTTON" IDOK "OK" 30 94 40 14 style WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON
     control "BUTTON" IDCANCEL "Cancel" 80 94 40 14 style WS_VISIBLE | WS_TABSTOP
 end
+
+dialog 107
+    rect 0 0 150 80
+    style WS_POPUP | WS_BORDER | WS_VISIBLE | DS_SETFONT | DS_CENTER
+    font 8 "Tahoma"
+    caption "No default"
+    control "BUTTON" 30 "Defaults" 6 6 60 14 style WS_VISIBLE | WS_TABSTOP
+    control "LISTBOX" 31 "" 6 24 138 40 style WS_VISIBLE | WS_TABSTOP | WS_BORDER | LBS_HASSTRINGS
+end

@@ -131,6 +131,8 @@ TEST_F(NavigationTest, EnterEscapeAndHelpKeys) {
     const Case cases[] = {
         {100, {VK_RETURN}, {IDOK}},                        // no default button: IDOK
         {100, {VK_TAB, VK_TAB, VK_TAB, VK_RETURN}, {17}},  // a focused push button
+        // Focus that has passed over a push button leaves no default behind.
+        {107, {VK_TAB, VK_RETURN}, {IDOK}},
         {104, {VK_RETURN}, {41}},                          // the default push button
         {104, {VK_ESCAPE}, {IDCANCEL}},
     };

@@ -1,0 +1,58 @@
+#include "dialogs/about_dialog.h"
+
+#include "ce/controls.h"
+#include "ce/dialog.h"
+#include "ce/gdi.h"
+#include "ce/resources.h"
+#include "dialogs/dialog_ids.h"
+#include "dialogs/texts.h"
+#include "framework/display_metrics.h"
+#include "framework/font.h"
+#include "util/device.h"
+
+namespace dialogs {
+namespace {
+
+constexpr UINT kTitle = 116;
+constexpr UINT kProductName = 1;
+
+constexpr int kLogo = 1016;
+constexpr int kName = 1017;
+constexpr int kVersion = 1018;
+constexpr int kNotice = 1019;
+constexpr int kMaker = 1020;
+
+}  // namespace
+
+AboutDialog::AboutDialog()
+    : FramedDialog(kAboutTemplate, kTitle, FrameBitmapId(), kMenuBarClose, kMenuBarClose) {}
+
+AboutDialog::~AboutDialog() {
+    if (logo_) {
+        DeleteObject(logo_);
+    }
+    if (nameFont_) {
+        DeleteObject(nameFont_);
+    }
+}
+
+BOOL AboutDialog::OnInitDialog() {
+    nameFont_ = GetFont(700, -11, u"Tahoma");
+    SendDlgItemMessageW(kName, WM_SETFONT, reinterpret_cast<WPARAM>(nameFont_), TRUE);
+    SetDlgItemTextW(hwnd_, kName, LoadText(kProductName).c_str());
+    SetDlgItemTextW(hwnd_, kVersion, u"v.2.01");
+    SetDlgItemTextW(hwnd_, kNotice, u"Copyright \u00A9 2026. All rights reserved.");
+    SetDlgItemTextW(hwnd_, kMaker, u"Velmora Software");
+    logo_ = LoadBitmapW(util::InstanceHandle(),
+                        MAKEINTRESOURCEW(static_cast<WORD>(kLogoBitmap + (g_bIsVGA ? 1 : 0))));
+    if (logo_) {
+        SendDlgItemMessageW(kLogo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
+    }
+    return FramedDialog::OnInitDialog();
+}
+
+bool AboutDialog::WantsScrolling() {
+    return true;
+}
+
+}  // namespace dialogs

@@ -1,0 +1,151 @@
+#include "dialogs/best_times_dialogs.h"
+
+#include <string>
+
+#include "ce/controls.h"
+#include "ce/dialog.h"
+#include "dialogs/dialog_ids.h"
+#include "dialogs/texts.h"
+#include "framework/display_metrics.h"
+
+namespace dialogs {
+namespace {
+
+constexpr UINT kQualifyTitle = 3015;
+constexpr UINT kBestTimesTitle = 3014;
+constexpr UINT kConfirmCaption = 3004;
+constexpr UINT kConfirmClearText = 3005;
+
+constexpr int kQualifyText = 1005;
+constexpr int kNameEdit = 1007;
+constexpr int kList = 1004;
+
+// A notification of the list that has no use here.
+constexpr UINT kIgnoredListNotification = static_cast<UINT>(-50);
+
+void InsertColumn(HWND list, int index, const char16_t* title, int width) {
+    std::u16string text = title;
+    LVCOLUMNW column{};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    column.fmt = LVCFMT_CENTER;
+    column.cx = width;
+    column.pszText = text.data();
+    column.iSubItem = index;
+    ::SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&column));
+}
+
+void InsertRow(HWND list, const app::BestTimeRow& row) {
+    std::u16string name = row.name;
+    std::u16string time = row.time;
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = 0;
+    item.pszText = name.data();
+    const auto index = ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    LVITEMW sub{};
+    sub.iSubItem = 1;
+    sub.pszText = time.data();
+    ::SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&sub));
+}
+
+}  // namespace
+
+// ---- QualifyDialog
+
+QualifyDialog::QualifyDialog(app::Preferences& prefs, std::uint32_t seconds)
+    : FramedDialog(kQualifyTemplate, kQualifyTitle, FrameBitmapId(), kMenuBarOkCancel,
+                   kMenuBarOkCancel),
+      prefs_(prefs),
+      seconds_(seconds) {}
+
+BOOL QualifyDialog::OnInitDialog() {
+    SetDlgItemTextW(hwnd_, kQualifyText, app::QualifyText(seconds_).c_str());
+    SendDlgItemMessageW(kNameEdit, EM_LIMITTEXT, app::BestTimesTable::kMaxNameLength, 0);
+    SetDlgItemTextW(hwnd_, kNameEdit, prefs_.lastEnteredName.c_str());
+    // The name is ready to be typed over.
+    HWND edit = GetDlgItem(kNameEdit);
+    ::SetFocus(edit);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    return FALSE;
+}
+
+void QualifyDialog::OnFrameOK(bool&) {
+    WCHAR name[app::BestTimesTable::kNameUnits] = {};
+    SendDlgItemMessageW(kNameEdit, WM_GETTEXT, app::BestTimesTable::kNameUnits,
+                        reinterpret_cast<LPARAM>(name));
+    prefs_.lastEnteredName = name;
+}
+
+bool QualifyDialog::WantsScrolling() {
+    return true;
+}
+
+// ---- BestTimesDialog
+
+BestTimesDialog::BestTimesDialog(const app::BestTimesStore& store)
+    : FramedDialog(kBestTimesTemplate, kBestTimesTitle, FrameBitmapId(), kMenuBarCloseClear,
+                   kMenuBarCloseClear),
+      store_(store),
+      table_(store.Read()) {}
+
+BOOL BestTimesDialog::OnInitDialog() {
+    HWND list = GetDlgItem(kList);
+    InsertColumn(list, 0, u"Name", ScaleX(140));
+    InsertColumn(list, 1, u"Time", ScaleX(40));
+    for (std::size_t i = app::BestTimesTable::kEntries; i-- > 0;) {
+        InsertRow(list, app::DescribeBestTime(table_.Entries()[i]));
+    }
+    return FramedDialog::OnInitDialog();
+}
+
+int BestTimesDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
+    if (LOWORD(wParam) != kCommandClear) {
+        return FramedDialog::OnCommand(wParam, lParam, handled);
+    }
+    handled = true;
+    const std::u16string caption = LoadText(kConfirmCaption);
+    const std::u16string text = LoadText(kConfirmClearText);
+    if (MessageBoxW(hwnd_, text.c_str(), caption.c_str(), MB_YESNO) == IDYES) {
+        store_.Clear(table_);
+        EndFrame(0);
+    }
+    return 0;
+}
+
+void BestTimesDialog::OnSize(UINT type, int width, int height, bool& handled) {
+    FramedDialog::OnSize(type, width, height, handled);
+    HWND list = GetDlgItem(kList);
+    if (!list) {
+        return;
+    }
+    // The list is as high as its ten lines when there is room, else as the window allows.
+    const int fullHeight = g_bIsVGA ? 312 : 161;
+    const bool intermediate = IsIntermediateScale();
+    const int top = intermediate ? 5 : ScaleY(5);
+    const int timeWidth = static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+    int listHeight = intermediate ? height - 10 : height - ScaleY(10);
+    int nameWidth = width - timeWidth - ScaleX(25);
+    if (height >= ScaleY(10) + fullHeight) {
+        if (!intermediate) {
+            listHeight = fullHeight;
+            nameWidth = width - timeWidth - ScaleX(13);
+        } else if (height > 216) {
+            listHeight = 207;
+            nameWidth = width - timeWidth - ScaleX(13) + 1;
+        }
+    }
+    ::MoveWindow(list, ScaleX(5), top, width - ScaleX(10), listHeight, TRUE);
+    ::SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, nameWidth);
+}
+
+LRESULT BestTimesDialog::OnNotify(int controlId, NMHDR* header, bool& handled) {
+    if (controlId == kList && header && header->code == kIgnoredListNotification) {
+        handled = true;
+        return 0;
+    }
+    return FramedDialog::OnNotify(controlId, header, handled);
+}
+
+}  // namespace dialogs

@@ -1,0 +1,47 @@
+// The best times of the game in play: the winner's name for a qualifying time, and the list with
+// its Clear command.
+#pragma once
+
+#include <cstdint>
+
+#include "app/best_times_table.h"
+#include "app/preferences.h"
+#include "dialogs/framed_dialog.h"
+
+namespace dialogs {
+
+// "Congratulations!": the time and the winner's name, prefilled with the last name entered. OK
+// keeps the name in prefs.lastEnteredName (an empty name is accepted); Cancel changes nothing.
+class QualifyDialog : public FramedDialog {
+  public:
+    QualifyDialog(app::Preferences& prefs, std::uint32_t seconds);
+
+    BOOL OnInitDialog() override;
+    void OnFrameOK(bool& proceed) override;
+    bool WantsScrolling() override;
+
+  private:
+    app::Preferences& prefs_;
+    std::uint32_t seconds_;
+};
+
+// "Best Times": ten lines of name and time ("---" for an empty entry). "Clear" asks first, then
+// empties the table and closes.
+class BestTimesDialog : public FramedDialog {
+  public:
+    // Reads the table now.
+    explicit BestTimesDialog(const app::BestTimesStore& store);
+
+    const app::BestTimesTable& Table() const { return table_; }
+
+    BOOL OnInitDialog() override;
+    int OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) override;
+    void OnSize(UINT type, int width, int height, bool& handled) override;
+    LRESULT OnNotify(int controlId, NMHDR* header, bool& handled) override;
+
+  private:
+    const app::BestTimesStore& store_;
+    app::BestTimesTable table_;
+};
+
+}  // namespace dialogs

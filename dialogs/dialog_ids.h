@@ -1,0 +1,53 @@
+// Resource and control ids of the dialog layer and the dialogs built on it.
+#pragma once
+
+#include "ce/types.h"
+
+namespace dialogs {
+
+// Posted to the window a dialog was run over when the dialog has closed: a dialog that receives
+// it shows its menu bar again (a nested dialog such as Help had covered it).
+constexpr UINT UM_SHOWMENUBAR = 5124;
+
+// Dialog templates.
+constexpr UINT kGamePageTemplate = 600;
+constexpr UINT kInterfacePageTemplate = 601;
+constexpr UINT kFrameTemplate = 602;
+constexpr UINT kBestTimesTemplate = 603;
+constexpr UINT kTabHostTemplate = 604;
+constexpr UINT kMessageTemplate = 605;
+constexpr UINT kQualifyTemplate = 606;
+constexpr UINT kHtmlTemplate = 607;
+constexpr UINT kAboutTemplate = 608;
+constexpr UINT kStatisticsTemplate = 610;
+constexpr UINT kSkinsTemplate = 612;
+constexpr UINT kAdvancedPageTemplate = 613;
+
+// Menu bars.
+constexpr UINT kMenuBarOkMenu = 109;      // "OK", "Menu" (Help..., Cancel)
+constexpr UINT kMenuBarClose = 124;       // "Close" (IDOK)
+constexpr UINT kMenuBarOkCancel = 125;    // "OK", "Cancel"
+constexpr UINT kMenuBarTimeUp = 126;      // "New Game", "Restart"
+constexpr UINT kMenuBarLoss = 127;        // "New Game", "Menu" (Restart, Undo)
+constexpr UINT kMenuBarCloseClear = 128;  // "Close" (IDCANCEL), "Clear"
+constexpr UINT kMenuBarNewGame = 132;     // "New Game"
+
+// Bitmaps.
+constexpr UINT kMenuIconsBitmap = 500;  // 501 on VGA
+constexpr UINT kLogoBitmap = 245;       // 246 on VGA
+
+// Commands.
+constexpr UINT kCommandHelp = 9;
+constexpr UINT kCommandClear = 40010;
+
+// Controls of the frame and of the tab host.
+constexpr int kFrameTitle = 6000;
+constexpr int kFramePicture = 6001;
+constexpr int kFrameExtra = 6002;
+constexpr int kTabControl = 6005;
+constexpr int kMessageText = 1006;
+
+// The bitmap id a frame is given: the menu icons of the screen class.
+UINT FrameBitmapId();
+
+}  // namespace dialogs

@@ -1,0 +1,47 @@
+#include "dialogs/game_end_dialogs.h"
+
+#include <array>
+
+#include "ce/dialog.h"
+#include "dialogs/best_times_dialogs.h"
+#include "dialogs/dialog_ids.h"
+#include "dialogs/message_dialog.h"
+
+namespace dialogs {
+namespace {
+
+constexpr UINT kNewGame = 40005;
+constexpr UINT kRestart = 40006;
+constexpr UINT kUndo = 40002;
+
+UINT ShowMessage(UINT title, UINT text, UINT menuBar, std::span<const UINT> commands) {
+    MessageDialog dialog(title, text, menuBar, menuBar, commands);
+    dialog.RunModal(FramedDialog::MainWindow());
+    return dialog.ChosenCommand();
+}
+
+}  // namespace
+
+bool AskWinnerName(app::Preferences& prefs, std::uint32_t seconds) {
+    QualifyDialog dialog(prefs, seconds);
+    return dialog.RunModal(FramedDialog::MainWindow()) == IDOK;
+}
+
+void ShowBestTimes(const app::BestTimesStore& store) {
+    BestTimesDialog dialog(store);
+    dialog.RunModal(FramedDialog::MainWindow());
+}
+
+void ShowWin() {
+    ShowMessage(3024, 3025, kMenuBarNewGame, std::array<UINT, 1>{kNewGame});
+}
+
+UINT ShowLoss() {
+    return ShowMessage(110, 111, kMenuBarLoss, std::array<UINT, 3>{kNewGame, kRestart, kUndo});
+}
+
+UINT ShowTimeUp() {
+    return ShowMessage(3002, 3003, kMenuBarTimeUp, std::array<UINT, 2>{kNewGame, kRestart});
+}
+
+}  // namespace dialogs

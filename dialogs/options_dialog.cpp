@@ -1,0 +1,362 @@
+#include "dialogs/options_dialog.h"
+
+#include <array>
+#include <memory>
+
+#include "ce/controls.h"
+#include "ce/dialog.h"
+#include "ce/gdi.h"
+#include "ce/html.h"
+#include "ce/shell.h"
+#include "dialogs/dialog_ids.h"
+#include "dialogs/html_dialog.h"
+#include "framework/display_metrics.h"
+#include "skins/card_image_set.h"
+#include "util/device.h"
+
+namespace dialogs {
+namespace {
+
+constexpr UINT kTitle = 3011;
+constexpr UINT kHelpTitle = 40001;
+constexpr std::array<UINT, 3> kPageTitles{3012, 3013, 3028};
+constexpr std::array<UINT, 3> kPageTemplates{kGamePageTemplate, kInterfacePageTemplate,
+                                             kAdvancedPageTemplate};
+
+// Game page.
+constexpr int kTimedGame = 5000;
+constexpr int kTimeLimitLabel = 5040;
+constexpr int kTimeLimit = 5001;
+constexpr int kGameTypeLabel = 5041;
+constexpr int kGameType = 5003;
+// Interface page.
+constexpr int kPlayModeLabel = 5042;
+constexpr int kPlayMode = 5010;
+constexpr int kCardBackLabel = 5043;
+constexpr int kCardBack = 1003;
+constexpr int kBackgroundLabel = 5044;
+constexpr int kBackground = 5012;
+constexpr int kShowTimer = 5015;
+// Advanced page.
+constexpr int kAnimation = 5009;
+constexpr int kAdvancedPileView = 5038;
+constexpr int kSoftkeyMenu = 5013;
+constexpr int kNavigationLabel1 = 5045;
+constexpr int kNavigationLabel2 = 5046;
+constexpr int kNavigation = 5039;
+
+constexpr std::array<std::uint32_t, 4> kTimeLimits{1, 3, 5, 10};
+constexpr std::array<const char16_t*, 4> kTimeTexts{u"1 min", u"3 min", u"5 min", u"10 min"};
+constexpr std::array<const char16_t*, 5> kGameTexts{u"Classic", u"Penny's Web", u"Selective",
+                                                    u"Strs & Alleys", u"Stronghold"};
+constexpr std::array<const char16_t*, 3> kPlayModeTexts{u"Tapping", u"Drag and Drop", u"Keyboard"};
+constexpr std::array<const char16_t*, 2> kNavigationTexts{u"Card-wise", u"Pile-wise"};
+
+// The custom colours of the colour chooser start black every time.
+constexpr int kCustomColors = 16;
+constexpr DWORD kChooserFlags = CC_RGBINIT | CC_PREVENTFULLOPEN | CC_ANYCOLOR;
+
+void Move(HWND page, int id, int x, int y, int width = -1, int height = -1) {
+    HWND control = GetDlgItem(page, id);
+    if (!control) {
+        return;
+    }
+    if (width < 0 || height < 0) {
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        width = rect.right - rect.left;
+        height = rect.bottom - rect.top;
+    }
+    MoveWindow(control, x, y, width, height, TRUE);
+}
+
+template <std::size_t N>
+void Fill(HWND page, int id, const std::array<const char16_t*, N>& texts) {
+    for (const char16_t* text : texts) {
+        SendDlgItemMessageW(page, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+}
+
+// The selection, or `none` when nothing is selected.
+std::uint32_t Selection(HWND page, int id, std::uint32_t none) {
+    const LRESULT selected = SendDlgItemMessageW(page, id, CB_GETCURSEL, 0, 0);
+    return selected == CB_ERR ? none : static_cast<std::uint32_t>(selected);
+}
+
+void Select(HWND page, int id, LRESULT index) {
+    SendDlgItemMessageW(page, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+std::uint8_t Checked(HWND page, int id) {
+    return IsDlgButtonChecked(page, id) == BST_CHECKED ? 1 : 0;
+}
+
+void Check(HWND page, int id, bool on) {
+    CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// y less `k` pixels at an intermediate scale.
+int Up(int y, int k) {
+    return IsIntermediateScale() ? y - k : y;
+}
+
+}  // namespace
+
+bool MenuFormChoosable() {
+    return g_HIDPI_PIFontScale == 1.0 || g_HIDPI_PIFontScale == 2.0;
+}
+
+// ---- InterfacePage
+
+InterfacePage::InterfacePage(TabbedDialog& host, OptionsHost& options, int cardBack, COLORREF color)
+    : DialogPage(kInterfacePageTemplate, host),
+      options_(options),
+      cardBack_(cardBack),
+      color_(color) {}
+
+int InterfacePage::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
+    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCardBack) {
+        handled = true;
+        CardImageSet* images = options_.CardImages();
+        const int backs = images ? images->BackCount() : 0;
+        // A skin without backs has nothing to cycle through.
+        if (backs > 0) {
+            cardBack_ = (cardBack_ + 1) % backs;
+            ::InvalidateRect(GetDlgItem(kCardBack), nullptr, TRUE);
+            ::UpdateWindow(GetDlgItem(kCardBack));
+        }
+        return 0;
+    }
+    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kBackground) {
+        handled = true;
+        ChooseBackground();
+        return 0;
+    }
+    return DialogPage::OnCommand(wParam, lParam, handled);
+}
+
+void InterfacePage::ChooseBackground() {
+    std::array<COLORREF, kCustomColors> custom{};
+    CHOOSECOLORW choice{};
+    choice.lStructSize = sizeof choice;
+    choice.hwndOwner = hwnd_;
+    choice.hInstance = util::InstanceHandle();
+    choice.rgbResult = color_;
+    choice.lpCustColors = custom.data();
+    choice.Flags = kChooserFlags;
+    if (ChooseColorW(&choice)) {
+        color_ = choice.rgbResult;
+        ::InvalidateRect(GetDlgItem(kBackground), nullptr, TRUE);
+    }
+}
+
+LRESULT InterfacePage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    if (message == WM_DRAWITEM && lParam) {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlID == static_cast<UINT>(kCardBack) ||
+            item.CtlID == static_cast<UINT>(kBackground)) {
+            handled = true;
+            Draw(item);
+            return TRUE;
+        }
+    }
+    return DialogPage::OnMessage(message, wParam, lParam, handled);
+}
+
+void InterfacePage::Draw(const DRAWITEMSTRUCT& item) {
+    if (item.CtlID == static_cast<UINT>(kCardBack)) {
+        FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        if (CardImageSet* images = options_.CardImages()) {
+            images->DrawOptionBack(item.hDC, item.rcItem.left, item.rcItem.top, cardBack_);
+        }
+        return;
+    }
+    HBRUSH brush = CreateSolidBrush(color_);
+    FillRect(item.hDC, &item.rcItem, brush);
+    DeleteObject(brush);
+    CardImageSet::DrawFrame(item.hDC, item.rcItem, 0x000000, 0x000000);
+}
+
+// ---- OptionsDialog
+
+OptionsDialog::OptionsDialog(app::Preferences& prefs, OptionsHost& host)
+    : TabbedDialog(kTitle, FrameBitmapId(), kMenuBarOkMenu, kMenuBarOkMenu),
+      prefs_(prefs),
+      host_(host) {}
+
+void OptionsDialog::CreatePages() {
+    for (std::size_t i = 0; i < kPageTemplates.size(); ++i) {
+        std::unique_ptr<DialogPage> page;
+        if (kPageTemplates[i] == kInterfacePageTemplate) {
+            auto created = std::make_unique<InterfacePage>(
+                *this, host_, static_cast<int>(prefs_.cardBack), prefs_.bgColor);
+            interface_ = created.get();
+            page = std::move(created);
+        } else {
+            page = std::make_unique<DialogPage>(kPageTemplates[i], *this);
+        }
+        page->CreatePage();
+        AddPage(kPageTitles[i], std::move(page));
+    }
+}
+
+void OptionsDialog::InitPages() {
+    PlaceControls();
+    LoadValues();
+}
+
+void OptionsDialog::PlaceControls() {
+    const int x = ScaleX(10);
+    const int listX = ScaleX(90);
+    HWND game = PageWindow(0);
+    HWND face = PageWindow(1);
+    HWND advanced = PageWindow(2);
+
+    Move(game, kTimeLimitLabel, x, Up(ScaleY(37), 1));
+    Move(game, kTimeLimit, listX, Up(ScaleY(35), 1));
+    Move(game, kGameTypeLabel, x, Up(ScaleY(67), 2));
+    Move(game, kGameType, listX, Up(ScaleY(65), 2));
+
+    Move(face, kPlayModeLabel, x, ScaleY(12));
+    Move(face, kPlayMode, listX, ScaleY(10));
+    Move(face, kCardBackLabel, x, Up(ScaleY(42), 1));
+    const SIZE card = host_.LargeCardSize();
+    Move(face, kCardBack, listX, Up(ScaleY(40), 1), card.cx, card.cy);
+    if (HWND button = ::GetDlgItem(face, kCardBack)) {
+        const LONG_PTR style = ::GetWindowLongW(button, GWL_STYLE);
+        ::SetWindowLongW(button, GWL_STYLE, (style & ~LONG_PTR{0xF}) | BS_OWNERDRAW | BS_NOTIFY);
+    }
+    if (HWND button = ::GetDlgItem(face, kBackground)) {
+        const LONG_PTR style = ::GetWindowLongW(button, GWL_STYLE);
+        ::SetWindowLongW(button, GWL_STYLE, (style & ~LONG_PTR{0xF}) | BS_OWNERDRAW);
+    }
+    Move(advanced, kNavigationLabel1, x, IsIntermediateScale() ? ScaleY(61) - 1 : ScaleY(86));
+    Move(advanced, kNavigationLabel2, x, IsIntermediateScale() ? ScaleY(77) - 1 : ScaleY(102));
+    Move(advanced, kNavigation, ScaleX(130), IsIntermediateScale() ? ScaleY(75) : ScaleY(100));
+
+    if (g_bIsVGA) {
+        Move(game, kTimedGame, x, ScaleY(10) - 1);
+        Move(advanced, kAnimation, x, ScaleY(10) - 1);
+        Move(advanced, kAdvancedPileView, x, ScaleY(35) - 1);
+        Move(advanced, kSoftkeyMenu, x, ScaleY(60) - 1);
+        Move(face, kBackgroundLabel, x, ScaleY(82) + 1);
+        Move(face, kBackground, listX, ScaleY(80), ScaleX(60), ScaleY(20));
+        Move(face, kShowTimer, x, ScaleY(110) - 1);
+    } else {
+        Move(game, kTimedGame, x, ScaleY(10));
+        Move(advanced, kAnimation, x, ScaleY(10));
+        Move(advanced, kAdvancedPileView, x, Up(ScaleY(35), 1));
+        Move(advanced, kSoftkeyMenu, x, ScaleY(60));
+        Move(face, kBackgroundLabel, x, Up(ScaleY(87), 8));
+        Move(face, kBackground, listX, Up(ScaleY(85), 7), ScaleX(60), ScaleY(20));
+        Move(face, kShowTimer, x, Up(ScaleY(115), 7));
+    }
+    if (IsIntermediateScale()) {
+        ::ShowWindow(::GetDlgItem(advanced, kSoftkeyMenu), SW_HIDE);
+    }
+
+    Fill(game, kTimeLimit, kTimeTexts);
+    Fill(game, kGameType, kGameTexts);
+    Fill(face, kPlayMode, kPlayModeTexts);
+    Fill(advanced, kNavigation, kNavigationTexts);
+}
+
+void OptionsDialog::LoadValues() {
+    HWND game = PageWindow(0);
+    HWND face = PageWindow(1);
+    HWND advanced = PageWindow(2);
+
+    Check(game, kTimedGame, prefs_.timedGame != 0);
+    for (std::size_t i = 0; i < kTimeLimits.size(); ++i) {
+        if (prefs_.timeLimit == kTimeLimits[i]) {
+            Select(game, kTimeLimit, static_cast<LRESULT>(i));
+        }
+    }
+    Select(game, kGameType, prefs_.gameType < app::Preferences::kGameTypes ? prefs_.gameType : 0);
+    Select(face, kPlayMode, prefs_.playMode);
+    Check(face, kShowTimer, prefs_.showTimer != 0);
+    Check(advanced, kAnimation, prefs_.animation != 0);
+    Check(advanced, kAdvancedPileView, prefs_.advPileView != 0);
+    if (MenuFormChoosable()) {
+        Check(advanced, kSoftkeyMenu, prefs_.softkeyMenu != 0);
+    }
+    Select(advanced, kNavigation, prefs_.keyboardNavAlg);
+}
+
+void OptionsDialog::ApplyPages() {
+    HWND game = PageWindow(0);
+    HWND face = PageWindow(1);
+    HWND advanced = PageWindow(2);
+
+    const std::uint32_t gameType = Selection(game, kGameType, 0);
+    if (gameType != prefs_.gameType) {
+        const std::uint32_t oldType = prefs_.gameType;
+        prefs_.gameType = gameType;
+        prefs_.refreshNeeded = true;
+        host_.SwitchGameType(oldType, gameType);
+    }
+    prefs_.animation = Checked(advanced, kAnimation);
+    const std::uint32_t playMode = Selection(face, kPlayMode, 1);
+    if (playMode != prefs_.playMode) {
+        prefs_.playMode = static_cast<std::uint8_t>(playMode);
+        prefs_.refreshNeeded = true;
+    }
+    if (interface_ && interface_->Color() != prefs_.bgColor) {
+        prefs_.bgColor = interface_->Color();
+        prefs_.refreshNeeded = true;
+    }
+    if (interface_ && static_cast<std::uint32_t>(interface_->CardBack()) != prefs_.cardBack) {
+        prefs_.cardBack = static_cast<std::uint32_t>(interface_->CardBack());
+        prefs_.refreshNeeded = true;
+    }
+    const std::uint8_t showTimer = Checked(face, kShowTimer);
+    if (showTimer != prefs_.showTimer) {
+        prefs_.showTimer = showTimer;
+        prefs_.refreshNeeded = true;
+    }
+    // Kept like every other box, so that a change sticks.
+    prefs_.advPileView = Checked(advanced, kAdvancedPileView);
+    if (MenuFormChoosable()) {
+        const std::uint8_t softkey = Checked(advanced, kSoftkeyMenu);
+        if (softkey != prefs_.softkeyMenu) {
+            prefs_.softkeyMenu = softkey;
+            host_.SwitchMenuForm(softkey != 0);
+        }
+    }
+    const std::uint32_t navigation = Selection(advanced, kNavigation, 1);
+    if (navigation != prefs_.keyboardNavAlg) {
+        prefs_.keyboardNavAlg = static_cast<std::uint8_t>(navigation);
+        if (prefs_.playMode == app::Preferences::kPlayModeKeyboard) {
+            prefs_.refreshNeeded = true;
+        }
+    }
+    host_.ApplyPlayOptions();
+    prefs_.timedGame = Checked(game, kTimedGame);
+    const std::uint32_t limit = Selection(game, kTimeLimit, 3);
+    prefs_.timeLimit = kTimeLimits[limit < kTimeLimits.size() ? limit : 3];
+    host_.SavePreferences();
+}
+
+UINT OptionsDialog::HelpStringId(int page) {
+    switch (page) {
+        case 0:
+            return 113;
+        case 1:
+            return 114;
+        default:
+            return IsIntermediateScale() ? 119 : 118;
+    }
+}
+
+void OptionsDialog::OnHelp() {
+    HWND focus = ::GetFocus();
+    SipShowIM(SIPF_OFF);
+    HtmlDialog help(kHelpTitle, HelpStringId(CurrentPage()));
+    help.RunModal(hwnd_);
+    SipShowIM(SIPF_OFF);
+    if (focus && ::IsWindow(focus)) {
+        ::SetFocus(focus);
+    }
+}
+
+}  // namespace dialogs

@@ -1,0 +1,98 @@
+#include "dialogs/skins_dialog.h"
+
+#include <cstdint>
+#include <string>
+
+#include "ce/controls.h"
+#include "ce/files.h"
+#include "dialogs/dialog_ids.h"
+#include "framework/display_metrics.h"
+#include "skins/skin_loader.h"
+
+namespace dialogs {
+namespace {
+
+constexpr UINT kTitle = 3021;
+constexpr int kList = 1036;
+
+}  // namespace
+
+SkinsDialog::SkinsDialog(app::Preferences& prefs)
+    : FramedDialog(kSkinsTemplate, kTitle, 0, kMenuBarOkCancel, kMenuBarOkCancel), prefs_(prefs) {}
+
+BOOL SkinsDialog::OnInitDialog() {
+    HWND list = GetDlgItem(kList);
+    const std::u16string pattern = prefs_.skinFolder + u"\\*.skn";
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW(pattern.c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::uint32_t id = 0;
+            std::u16string name;
+            if (!ReadSkinHeader(prefs_.skinFolder + u"\\" + found.cFileName, id, name)) {
+                continue;
+            }
+            const LRESULT item =
+                ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+            if (item >= 0) {
+                ::SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(item),
+                               static_cast<LPARAM>(id));
+            }
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    const LRESULT count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT item = 0; item < count; ++item) {
+        const auto id = static_cast<std::uint32_t>(
+            ::SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(item), 0));
+        if (id == prefs_.skinUniqueID) {
+            ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(item), 0);
+            break;
+        }
+    }
+    return FramedDialog::OnInitDialog();
+}
+
+void SkinsDialog::OnSize(UINT type, int width, int height, bool& handled) {
+    FramedDialog::OnSize(type, width, height, handled);
+    if (HWND list = GetDlgItem(kList)) {
+        ::MoveWindow(list, ScaleX(5), ScaleY(5), width - ScaleX(10), height - ScaleY(10), TRUE);
+    }
+}
+
+void SkinsDialog::OnFrameOK(bool&) {
+    HWND list = GetDlgItem(kList);
+    const LRESULT item = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
+    if (item == LB_ERR) {
+        return;
+    }
+    // The file is looked up again by its identifier: it may have gone meanwhile.
+    std::uint32_t id = static_cast<std::uint32_t>(
+        ::SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(item), 0));
+    std::u16string fileName;
+    if (FindSkin(prefs_.skinFolder, id, fileName, false)) {
+        prefs_.skinFilename = fileName;
+        prefs_.skinUniqueID = id;
+        prefs_.refreshNeeded = true;
+    }
+}
+
+int SkinsDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
+    if (LOWORD(wParam) == kList && HIWORD(wParam) == LBN_DBLCLK) {
+        handled = true;
+        OnOK();
+        return 0;
+    }
+    return FramedDialog::OnCommand(wParam, lParam, handled);
+}
+
+bool TakeSkinChoice(app::Preferences& prefs) {
+    if (!prefs.refreshNeeded) {
+        return false;
+    }
+    prefs.refreshNeeded = false;
+    prefs.cardBack = 0;
+    return true;
+}
+
+}  // namespace dialogs

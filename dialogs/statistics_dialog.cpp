@@ -1,0 +1,58 @@
+#include "dialogs/statistics_dialog.h"
+
+#include "ce/dialog.h"
+#include "dialogs/dialog_ids.h"
+#include "dialogs/texts.h"
+
+namespace dialogs {
+namespace {
+
+constexpr UINT kTitle = 117;
+constexpr UINT kConfirmCaption = 3004;
+constexpr UINT kConfirmClearText = 3018;
+
+constexpr int kPlayed = 1031;
+constexpr int kWon = 1032;
+constexpr int kWinRate = 1033;
+constexpr int kTotalTime = 1034;
+constexpr int kAverageTime = 1035;
+
+}  // namespace
+
+StatisticsDialog::StatisticsDialog(std::uint32_t playedAndWon, std::uint32_t totalSeconds,
+                                   const app::StatisticsStore& store)
+    : FramedDialog(kStatisticsTemplate, kTitle, FrameBitmapId(), kMenuBarCloseClear,
+                   kMenuBarCloseClear),
+      playedAndWon_(playedAndWon),
+      totalSeconds_(totalSeconds),
+      store_(store) {}
+
+BOOL StatisticsDialog::OnInitDialog() {
+    const app::StatisticsTexts texts = app::DescribeStatistics(playedAndWon_, totalSeconds_);
+    SetDlgItemTextW(hwnd_, kPlayed, texts.played.c_str());
+    SetDlgItemTextW(hwnd_, kWon, texts.won.c_str());
+    SetDlgItemTextW(hwnd_, kWinRate, texts.winRate.c_str());
+    SetDlgItemTextW(hwnd_, kTotalTime, texts.totalTime.c_str());
+    SetDlgItemTextW(hwnd_, kAverageTime, texts.averageTime.c_str());
+    return FramedDialog::OnInitDialog();
+}
+
+int StatisticsDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
+    if (LOWORD(wParam) != kCommandClear) {
+        return FramedDialog::OnCommand(wParam, lParam, handled);
+    }
+    handled = true;
+    const std::u16string caption = LoadText(kConfirmCaption);
+    const std::u16string text = LoadText(kConfirmClearText);
+    if (MessageBoxW(hwnd_, text.c_str(), caption.c_str(), MB_YESNO) == IDYES) {
+        store_.Clear();
+        EndFrame(0);
+    }
+    return 0;
+}
+
+bool StatisticsDialog::WantsScrolling() {
+    return true;
+}
+
+}  // namespace dialogs

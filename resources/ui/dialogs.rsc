@@ -1,0 +1,142 @@
+// The dialog templates: the frame every dialog is shown in, the contents it hosts and the pages
+// of the options. Positions are dialog units of 8-point Tahoma; the frame and the contents are
+// sized to the screen when they are shown, so only the controls' places matter here.
+
+define TCS_BOTTOM 0x0002
+
+// The frame: the title line; the content is placed below it.
+dialog 602
+    rect 0 0 160 200
+    style WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+    control "STATIC" 6000 "" 4 2 152 12 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+end
+
+// The tab host: pages above, the tab control along the bottom.
+dialog 604
+    rect 0 0 160 180
+    style WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | DS_CONTROL | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+    control "SysTabControl32" 6005 "" 0 166 160 14 style WS_VISIBLE | WS_TABSTOP | TCS_BOTTOM
+end
+
+// A message: one static of several lines.
+dialog 605
+    rect 0 0 160 180
+    style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+    control "STATIC" 1006 "" 6 6 148 120 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+end
+
+// Best times: the list of ten, placed by the dialog to fit the screen.
+dialog 603
+    rect 0 0 160 180
+    style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+    control "SysListView32" 1004 "" 4 4 152 120 style WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER
+end
+
+// The winner's name.
+dialog 606
+    rect 0 0 160 180
+    style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+    control "STATIC" 1005 "You win!\nYour time is qualified for the Best Times list.\n\nPlease enter your name:" 6 6 148 50 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "EDIT" 1007 "" 6 58 148 14 style ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE
+end
+
+// Statistics: five rows of a right-aligned label and its value.
+dialog 610
+    rect 0 0 160 180
+    style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+    control "STATIC" 0xFFFF "Games Played:" 4 8 88 10 style SS_RIGHT | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 1031 "" 96 8 60 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 0xFFFF "Games Won:" 4 22 88 10 style SS_RIGHT | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 1032 "" 96 22 60 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 0xFFFF "Win Rate:" 4 36 88 10 style SS_RIGHT | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 1033 "" 96 36 60 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 0xFFFF "Total Time:" 4 50 88 10 style SS_RIGHT | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 1034 "" 96 50 60 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 0xFFFF "Average Game Time:" 4 64 88 10 style SS_RIGHT | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 1035 "" 96 64 60 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+end
+
+// The markup viewer fills this content; it has no controls of its own.
+dialog 607
+    rect 0 0 160 180
+    style WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | DS_CONTROL | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+end
+
+// About: the logo, then the name, the version, the notice and the maker, centred.
+dialog 608
+    rect 0 0 160 180
+    style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+    control "STATIC" 1016 "" 8 8 144 56 style SS_BITMAP | SS_CENTERIMAGE | WS_VISIBLE
+    control "STATIC" 1017 "" 8 70 144 12 style SS_CENTER | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 1018 "" 8 84 144 10 style SS_CENTER | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 1019 "" 8 98 144 20 style SS_CENTER | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 1020 "" 8 122 144 10 style SS_CENTER | SS_NOPREFIX | WS_VISIBLE
+end
+
+// Skins: one list, placed by the dialog to fill its window.
+dialog 612
+    rect 0 0 160 180
+    style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+    control "LISTBOX" 1036 "" 4 4 152 160 style WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT
+end
+
+// Options, Game page. The options place these controls in pixels when they open; the places here
+// are close to those on QVGA.
+dialog 600
+    rect 0 0 160 150
+    style WS_CHILD | DS_CONTROL | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+    control "BUTTON" 5000 "Timed Game" 7 7 100 12 style BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE
+    control "STATIC" 5040 "Time Limit:" 7 25 52 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "COMBOBOX" 5001 "" 60 23 60 60 style CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE
+    control "STATIC" 5041 "Game Type:" 7 45 52 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "COMBOBOX" 5003 "" 60 43 84 70 style CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE
+end
+
+// Options, Interface page.
+dialog 601
+    rect 0 0 160 150
+    style WS_CHILD | DS_CONTROL | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+    control "STATIC" 5042 "Play Mode:" 7 8 52 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "COMBOBOX" 5010 "" 60 6 84 60 style CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE
+    control "STATIC" 5043 "Card Back:" 7 28 52 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "BUTTON" 1003 "" 60 26 30 40 style BS_OWNERDRAW | BS_NOTIFY | WS_TABSTOP | WS_VISIBLE
+    control "STATIC" 5044 "Background:" 7 58 52 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "BUTTON" 5012 "" 60 56 40 12 style BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE
+    control "BUTTON" 5015 "Show Timer" 7 76 100 12 style BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE
+end
+
+// Options, Advanced page.
+dialog 613
+    rect 0 0 160 150
+    style WS_CHILD | DS_CONTROL | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+    control "BUTTON" 5009 "Animation" 7 7 120 12 style BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE
+    control "BUTTON" 5038 "Advanced Pile View" 7 23 120 12 style BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE
+    control "BUTTON" 5013 "Softkey Menu" 7 39 120 12 style BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE
+    control "STATIC" 5045 "Keyboard" 7 57 78 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" 5046 "Navigation Algorithm:" 7 67 78 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "COMBOBOX" 5039 "" 86 66 60 50 style CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE
+end
