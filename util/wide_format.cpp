@@ -96,45 +96,63 @@ void PutString(Sink& out, const Spec& spec, const Char* text) {
 
 // Numbers are formatted by the C library from an equivalent narrow conversion.
 void PutNumber(Sink& out, const Spec& spec, char type, va_list& args) {
-    std::string format = "%" + spec.flags;
+    using Size = Spec::Size;
+    const bool isSigned = type == 'd' || type == 'i';
+    const bool isFloat = std::string_view("eEfFgGaA").find(type) != std::string_view::npos;
+    // Built by appending only: GCC 12 warns falsely (-Wrestrict) about a string made by `+`.
+    std::string format = "%";
+    format += spec.flags;
     if (spec.width >= 0) {
         format += std::to_string(spec.width);
     }
     if (spec.precision >= 0) {
-        format += "." + std::to_string(spec.precision);
+        format += '.';
+        format += std::to_string(spec.precision);
     }
+    if (type != 'p') {
+        switch (spec.size) {
+            case Size::kLongDouble:
+                format += isFloat ? "L" : "";
+                break;
+            case Size::kLongLong:
+                format += isFloat ? "" : "ll";
+                break;
+            case Size::kLong:
+                format += isFloat ? "" : "l";
+                break;
+            case Size::kSizeT:
+                format += isFloat ? "" : "z";
+                break;
+            case Size::kShort:
+                format += isFloat ? "" : "h";
+                break;
+            case Size::kChar:
+                format += isFloat ? "" : "hh";
+                break;
+            case Size::kDefault:
+                break;
+        }
+    }
+    format += type;
     char text[512];
     int n = 0;
-    const bool isSigned = type == 'd' || type == 'i';
-    const bool isFloat = std::string_view("eEfFgGaA").find(type) != std::string_view::npos;
-    using Size = Spec::Size;
     if (type == 'p') {
-        n = std::snprintf(text, sizeof text, (format + "p").c_str(), va_arg(args, void*));
+        n = std::snprintf(text, sizeof text, format.c_str(), va_arg(args, void*));
     } else if (isFloat) {
-        if (spec.size == Size::kLongDouble) {
-            n = std::snprintf(text, sizeof text, (format + "L" + type).c_str(),
-                              va_arg(args, long double));
-        } else {
-            n = std::snprintf(text, sizeof text, (format + type).c_str(), va_arg(args, double));
-        }
+        n = spec.size == Size::kLongDouble
+                ? std::snprintf(text, sizeof text, format.c_str(), va_arg(args, long double))
+                : std::snprintf(text, sizeof text, format.c_str(), va_arg(args, double));
     } else if (spec.size == Size::kLongLong) {
-        format += std::string("ll") + type;
         n = isSigned ? std::snprintf(text, sizeof text, format.c_str(), va_arg(args, long long))
                      : std::snprintf(text, sizeof text, format.c_str(),
                                      va_arg(args, unsigned long long));
     } else if (spec.size == Size::kLong) {
-        format += std::string("l") + type;
         n = isSigned
                 ? std::snprintf(text, sizeof text, format.c_str(), va_arg(args, long))
                 : std::snprintf(text, sizeof text, format.c_str(), va_arg(args, unsigned long));
     } else if (spec.size == Size::kSizeT) {
-        format += std::string("z") + type;
         n = std::snprintf(text, sizeof text, format.c_str(), va_arg(args, std::size_t));
     } else {
-        format += std::string(spec.size == Size::kShort  ? "h"
-                              : spec.size == Size::kChar ? "hh"
-                                                         : "") +
-                  type;
         n = isSigned ? std::snprintf(text, sizeof text, format.c_str(), va_arg(args, int))
                      : std::snprintf(text, sizeof text, format.c_str(), va_arg(args, unsigned));
     }

@@ -8,6 +8,7 @@
 #include "backend/backends.h"
 #include "backend/installer.h"
 #include "ce/resources.h"
+#include "controls/classes.h"
 #include "core/device.h"
 #include "device/headless.h"
 #include "device/program.h"
@@ -41,6 +42,7 @@ int main(int, char** argv) {
         ce::core::SetBackend(std::move(sdl));
     }
     ce::backend::InstallCloseSignals();
+    ce::controls::RegisterControlClasses();
 
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {

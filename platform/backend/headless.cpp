@@ -9,6 +9,7 @@
 
 #include "backend/backends.h"
 #include "ce/resources.h"
+#include "controls/classes.h"
 #include "core/backend.h"
 #include "core/device.h"
 #include "core/window_tree.h"
@@ -183,6 +184,7 @@ void Start(std::string_view profile, const std::filesystem::path& root) {
     device::ConfigureForTesting(*p, folder);
     core::SetBackend(backend::MakeHeadless());
     gdi::ResizeScreen(p->width, p->height);
+    controls::RegisterControlClasses();  // the standard controls are there, as on the device
     backend::quitReceived = false;
     backend::exitCode = 0;
 }

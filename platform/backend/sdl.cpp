@@ -92,7 +92,9 @@ WORD VirtualKey(SDL_Keycode key) {
         case SDLK_RSHIFT:
             return VK_SHIFT;
         case SDLK_F1:
-            return VK_F1;
+            return VK_F1;  // the left softkey
+        case SDLK_F2:
+            return VK_F2;  // the right softkey
         default:
             return 0;
     }

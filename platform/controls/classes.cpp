@@ -1,5 +1,8 @@
 #include "controls/classes.h"
 
+#include "ce/controls.h"
+#include "core/text_util.h"
+
 namespace ce::controls {
 
 bool RegisterControlClasses() {
@@ -11,6 +14,16 @@ bool RegisterControlClasses() {
     all = RegisterListView() && all;
     all = RegisterTabControl() && all;
     return all;
+}
+
+bool IsControlClassName(std::u16string_view name) {
+    for (std::u16string_view known : {WC_STATICW, WC_BUTTONW, WC_COMBOBOXW, WC_EDITW, WC_LISTBOXW,
+                                      WC_LISTVIEWW, WC_TABCONTROLW}) {
+        if (core::EqualsNoCase(name, known)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace ce::controls

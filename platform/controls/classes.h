@@ -1,6 +1,8 @@
 // Registration of the device's standard control classes.
 #pragma once
 
+#include <string_view>
+
 namespace ce::controls {
 
 // Registers STATIC, BUTTON, COMBOBOX, EDIT, LISTBOX, SysListView32 and SysTabControl32 (and
@@ -8,6 +10,9 @@ namespace ce::controls {
 // again, for instance after the window manager was reset, is harmless. Answers false when a
 // class could not be registered.
 bool RegisterControlClasses();
+
+// Whether `name` (compared without case) is one of the classes RegisterControlClasses makes.
+bool IsControlClassName(std::u16string_view name);
 
 // One class each, for RegisterControlClasses.
 bool RegisterStatic();

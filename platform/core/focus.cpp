@@ -16,6 +16,11 @@ bool Usable(const Window* w) {
     return w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && !w->destroying;
 }
 
+// A pop-up that may stand in for its owner: the shell's bars, menus and tips never do.
+bool CanStandIn(const Window* w) {
+    return Usable(w) && !(w->exStyle & WS_EX_NOACTIVATE);
+}
+
 // The window of `top`'s family that should take activation: itself, or, when it is disabled
 // (a modal dialog runs) or asked for, the pop-up it owns that was active last.
 HWND ActivationTarget(HWND top, bool preferPopup) {
@@ -24,12 +29,12 @@ HWND ActivationTarget(HWND top, bool preferPopup) {
         return nullptr;
     }
     if (preferPopup || (t->style & WS_DISABLED)) {
-        if (Usable(FindWindow(t->lastActivePopup))) {
+        if (CanStandIn(FindWindow(t->lastActivePopup))) {
             return t->lastActivePopup;
         }
         for (HWND h : TopLevelWindows()) {
             const Window* w = FindWindow(h);
-            if (w && w->owner == top && Usable(w)) {
+            if (w && w->owner == top && CanStandIn(w)) {
                 return h;
             }
         }
@@ -137,7 +142,9 @@ void ForgetWindowState(HWND window) {
         focus = nullptr;
     }
     if (active == window) {
+        // Only a window that was never shown gets here active; the shell still hears of it.
         active = nullptr;
+        NotifyWindowEvent(nullptr, WindowEvent::Activated);
     }
     if (capture == window) {
         capture = nullptr;

@@ -8,6 +8,7 @@
 
 #include "ce/errors.h"
 #include "core/backend.h"
+#include "core/key_hook.h"
 #include "core/non_client.h"
 #include "core/paint.h"
 #include "core/window_tree.h"
@@ -60,6 +61,11 @@ Queue& TheQueue() {
 }
 
 volatile std::sig_atomic_t closeRequested = 0;
+
+KeyHook& TheKeyHook() {
+    static KeyHook hook;
+    return hook;
+}
 
 constexpr std::uint64_t kDoubleTapMs = 500;
 constexpr int kDoubleTapSlop = 4;
@@ -161,6 +167,16 @@ bool Route(const InputEvent& in, Entry& out) {
             const bool down = in.kind == Kind::KeyDown;
             const bool wasDown = q.keys[in.key & 0xFF];
             q.keys[in.key & 0xFF] = down;
+            MSG instead{};
+            if (const KeyHook hook = TheKeyHook();
+                hook && hook(in.key, down, down && wasDown, instead)) {
+                if (!FindWindow(instead.hwnd)) {
+                    return false;
+                }
+                out.message =
+                    MakeMessage(instead.hwnd, instead.message, instead.wParam, instead.lParam);
+                return true;
+            }
             HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
             if (!target || !DeliverableTo(target)) {
                 return false;
@@ -296,6 +312,10 @@ void PushInput(const InputEvent& event) {
     e.raw = true;
     e.input = event;
     q.entries.push_back(e);
+}
+
+void SetKeyHook(KeyHook hook) {
+    TheKeyHook() = std::move(hook);
 }
 
 void RequestClose() {

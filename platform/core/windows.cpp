@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ce/errors.h"
+#include "controls/classes.h"
 #include "core/backend.h"
 #include "core/instance_link.h"
 #include "core/non_client.h"
@@ -44,6 +45,20 @@ std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
     return nullptr;
 }
 
+// A class by name or atom. The standard controls are the device's own: one asked for before
+// anything registered them is registered then, so a program or a dialog may use them at once.
+std::shared_ptr<WindowClass> FindOrMakeClass(LPCWSTR name) {
+    static bool registering = false;  // registration looks its classes up itself
+    std::shared_ptr<WindowClass> c = FindClass(name);
+    if (!c && !registering && name && !IS_INTRESOURCE(name) && controls::IsControlClassName(name)) {
+        registering = true;
+        controls::RegisterControlClasses();
+        registering = false;
+        c = FindClass(name);
+    }
+    return c;
+}
+
 void RemoveFrom(std::vector<HWND>& list, HWND h) {
     list.erase(std::remove(list.begin(), list.end(), h), list.end());
 }
@@ -68,6 +83,12 @@ void InsertTopLevel(HWND h, bool topmost) {
 
 int FrameThickness(DWORD style, DWORD exStyle) {
     return ((style & (WS_BORDER | WS_DLGFRAME)) || (exStyle & WS_EX_CLIENTEDGE)) ? 1 : 0;
+}
+
+// Other processes find a program's top-level windows by class; the shell's own (bars, menus,
+// tips) are nobody's to find.
+bool OffersItsClass(const Window& w) {
+    return IsTopLevel(w) && !(w.exStyle & WS_EX_NOACTIVATE);
 }
 
 void DestroyTree(HWND h) {
@@ -102,11 +123,11 @@ void DestroyTree(HWND h) {
                 o->lastActivePopup = nullptr;
             }
         }
-        if (w->windowClass) {
+        if (w->windowClass && OffersItsClass(*w)) {
             bool another = false;
             for (HWND other : TopLevelWindows()) {
                 const Window* o = FindWindow(other);
-                another = another || (o && o->windowClass == w->windowClass);
+                another = another || (o && o->windowClass == w->windowClass && OffersItsClass(*o));
             }
             if (!another) {
                 InstanceLink::Withdraw(w->windowClass->name);
@@ -301,7 +322,7 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
 }
 
 BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, LPWNDCLASSW out) {
-    std::shared_ptr<WindowClass> c = FindClass(className);
+    std::shared_ptr<WindowClass> c = FindOrMakeClass(className);
     if (!c || !out) {
         SetLastError(c ? ERROR_INVALID_PARAMETER : ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
@@ -323,7 +344,7 @@ int GetClassNameW(HWND window, LPWSTR buffer, int bufferLength) {
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                      LPVOID createParams) {
-    std::shared_ptr<WindowClass> c = FindClass(className);
+    std::shared_ptr<WindowClass> c = FindOrMakeClass(className);
     if (!c) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return nullptr;
@@ -403,7 +424,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (!FindWindow(h)) {
         return nullptr;
     }
-    if (!child) {
+    if (OffersItsClass(*FindWindow(h))) {
         InstanceLink::Offer(c->name);
     }
     if (style & WS_VISIBLE) {

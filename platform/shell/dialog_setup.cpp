@@ -56,7 +56,6 @@ BOOL SHFullScreen(HWND window, DWORD state) {
     if (state & SHFS_SHOWSIPBUTTON) {
         c.hideSipButton = false;
     }
-    Watch(top);
     Refresh();
     return TRUE;
 }
@@ -87,7 +86,6 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
         SizeToWorkArea(dialog, info->dwFlags);
     }
     // SHIDIF_SIPDOWN: the input panel is down already, and stays so.
-    Watch(dialog);
     Refresh();
     return TRUE;
 }
@@ -115,7 +113,6 @@ BOOL SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM, SHACTIVATEINFO* info
         info->fActive = 1;
         info->fSipUp = sipUp ? 1 : 0;
     }
-    Watch(TopLevelOf(window));
     Refresh();
     return TRUE;
 }

@@ -1,12 +1,15 @@
 // Menu bars: the strip at the bottom of the screen that belongs to a program window, in the
 // softkey form (text keys, left and right) or the icon form (image buttons from a bitmap strip,
 // separators, a drop-down button). A key sends its command to the bar's parent or opens its
-// popup above the bar; image buttons show their tool tip on a long press or while hovered.
+// popup above the bar; image buttons show their tool tip on a long press or while hovered. The
+// handheld's two softkeys press the shown bar's left and right key.
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ce/errors.h"
@@ -14,6 +17,7 @@
 #include "ce/gdi.h"
 #include "ce/resources.h"
 #include "ce/shell.h"
+#include "core/key_hook.h"
 #include "res/menu.h"
 #include "res/menubar_resource.h"
 #include "shell/state.h"
@@ -24,6 +28,7 @@ namespace {
 constexpr char16_t kBarClass[] = u"ShellMenuBar";
 constexpr char16_t kTipClass[] = u"ShellToolTip";
 constexpr UINT kReconsider = WM_USER + 1;  // posted to itself after the program showed or hid it
+constexpr UINT kSoftkey = WM_USER + 2;     // a softkey's press: wParam 0 left, 1 right
 constexpr UINT_PTR kTipTimer = 1;
 constexpr UINT_PTR kTipHideTimer = 2;
 constexpr UINT kTipDelayMs = 500;
@@ -338,6 +343,42 @@ void Press(Bar& bar, int index) {
     }
 }
 
+// The button a softkey presses: the left or right key of the softkey form, the first or last
+// button of the icon form; -1 when the bar has none there.
+int SoftkeyButton(const Bar& bar, bool right) {
+    std::vector<int> keys;
+    for (std::size_t i = 0; i < bar.buttons.size(); ++i) {
+        if (!bar.buttons[i].IsSeparator()) {
+            keys.push_back(static_cast<int>(i));
+        }
+    }
+    if (keys.empty()) {
+        return -1;
+    }
+    if (!right) {
+        return keys.front();
+    }
+    if (bar.softkeys) {
+        return keys.size() >= 2 ? keys[1] : -1;
+    }
+    return keys.size() >= 2 ? keys.back() : -1;
+}
+
+void PressSoftkey(Bar& bar, bool right) {
+    if (bar.open >= 0) {
+        CancelPopupMenu();  // a softkey closes the open menu, as a tap outside it does
+        return;
+    }
+    if (!IsWindowEnabled(bar.owner) || bar.pressed >= 0 || !IsWindowVisible(bar.window)) {
+        return;
+    }
+    const int index = SoftkeyButton(bar, right);
+    if (index >= 0 && bar.buttons[static_cast<std::size_t>(index)].IsEnabled()) {
+        HideTip(bar);
+        Press(bar, index);
+    }
+}
+
 LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Bar* bar = BarOf(window);
     if (!bar) {
@@ -369,6 +410,9 @@ LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case kReconsider:
             Refresh();
+            return 0;
+        case kSoftkey:
+            PressSoftkey(*bar, wParam != 0);
             return 0;
         case WM_LBUTTONDOWN: {
             HideTip(*bar);
@@ -543,6 +587,41 @@ bool ReadImages(const SHMENUBARINFO& info, Bar& bar) {
     return true;
 }
 
+// The bar the softkeys work on: the one shown, while its window has the user.
+Bar* SoftkeyBar() {
+    for (auto& [window, bar] : Bars()) {
+        if (IsWindowVisible(window) && IsWindowEnabled(bar->owner)) {
+            return bar.get();
+        }
+    }
+    return nullptr;
+}
+
+// F1 and F2 are the handheld's softkeys. While a bar is shown they are its keys, press and
+// release, and no window sees them; without a bar they reach the focused window as usual.
+bool SoftkeyHook(WORD key, bool down, bool repeat, MSG& instead) {
+    static std::array<bool, 2> taken{};  // presses the bar took, whose releases it takes too
+    if (key != VK_F1 && key != VK_F2) {
+        return false;
+    }
+    const bool right = key == VK_F2;
+    bool& pressTaken = taken[right ? 1 : 0];
+    if (!down) {
+        return std::exchange(pressTaken, false);
+    }
+    Bar* bar = SoftkeyBar();
+    if (!bar) {
+        return pressTaken && repeat;
+    }
+    if (!repeat) {
+        instead.hwnd = bar->window;
+        instead.message = kSoftkey;
+        instead.wParam = right ? 1 : 0;
+    }
+    pressTaken = true;
+    return true;
+}
+
 void Release(Bar& bar) {
     if (bar.menu) {
         DestroyMenu(bar.menu);
@@ -652,7 +731,11 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     }
     bar->window = window;
     Bars()[window] = std::move(bar);
-    Watch(owner);
+    static bool softkeys = false;
+    if (!softkeys) {
+        softkeys = true;
+        ce::core::SetKeyHook(SoftkeyHook);
+    }
     Refresh();
     info->hwndMB = window;
     return TRUE;

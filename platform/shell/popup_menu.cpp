@@ -438,6 +438,13 @@ bool IsKeyMessage(UINT message) {
 }
 
 }  // namespace
+
+void CancelPopupMenu() {
+    if (current) {
+        current->done = true;
+    }
+}
+
 }  // namespace ce::shell
 
 using namespace ce::shell;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <map>
-#include <vector>
 
 #include "ce/font.h"
 #include "ce/gdi.h"
 #include "core/device.h"
+#include "core/window_events.h"
 
 namespace ce::shell {
 namespace {
@@ -16,40 +16,32 @@ std::map<HWND, WindowChoices>& Choices() {
     return choices;
 }
 
-// Windows watched, with the procedure their messages go on to.
-std::map<HWND, WNDPROC>& Watched() {
-    static std::map<HWND, WNDPROC> watched;
-    return watched;
-}
-
 void ForgetGoneWindows() {
     std::erase_if(Choices(), [](const auto& entry) { return !IsWindow(entry.first); });
-    std::erase_if(Watched(), [](const auto& entry) { return !IsWindow(entry.first); });
 }
 
-LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto it = Watched().find(window);
-    const WNDPROC next = it != Watched().end() ? it->second : DefWindowProcW;
-    if (message == WM_DESTROY) {
-        // Its own procedure sees the rest of its messages, WM_NCDESTROY included.
-        if (reinterpret_cast<WNDPROC>(GetWindowLongW(window, GWL_WNDPROC)) == WatchProc) {
-            SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(next));
-        }
-        Watched().erase(window);
-        return CallWindowProcW(next, window, message, wParam, lParam);
-    }
-    const LRESULT result = CallWindowProcW(next, window, message, wParam, lParam);
-    switch (message) {
-        case WM_ACTIVATE:
-        case WM_SETTEXT:
-        case WM_SHOWWINDOW:
-        case WM_ENABLE:
+void Follow(HWND window, core::WindowEvent event) {
+    using Event = core::WindowEvent;
+    switch (event) {
+        case Event::Activated:
             Refresh();
             break;
-        default:
+        case Event::TextChanged:
+            if (window == GetActiveWindow()) {
+                UpdateTaskbar();
+            }
+            break;
+        case Event::Shown:
+        case Event::Hidden:
+            // Controls come and go inside windows all the time; only top-level ones matter here.
+            if (!(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) {
+                Refresh();
+            }
+            break;
+        case Event::Destroyed:
+            Choices().erase(window);
             break;
     }
-    return result;
 }
 
 }  // namespace
@@ -103,19 +95,12 @@ RECT VisibleDesktop() {
     return r;
 }
 
-void Watch(HWND topLevel) {
-    // The shell's own windows (bars, taskbar) are never active: nothing to follow there.
-    if (!IsWindow(topLevel) || (GetWindowLongW(topLevel, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) {
-        return;
+void FollowWindows() {
+    static bool following = false;
+    if (!following) {
+        following = true;
+        core::AddWindowEventListener(Follow);
     }
-    ForgetGoneWindows();
-    const auto current = reinterpret_cast<WNDPROC>(GetWindowLongW(topLevel, GWL_WNDPROC));
-    if (current == WatchProc) {
-        return;
-    }
-    // A window whose procedure was replaced since is watched again in front of the new one.
-    Watched()[topLevel] = current;
-    SetWindowLongW(topLevel, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(WatchProc));
 }
 
 void Refresh() {
@@ -125,15 +110,6 @@ void Refresh() {
     }
     running = true;
     ForgetGoneWindows();
-    std::vector<HWND> again;
-    for (const auto& [window, next] : Watched()) {
-        if (reinterpret_cast<WNDPROC>(GetWindowLongW(window, GWL_WNDPROC)) != WatchProc) {
-            again.push_back(window);
-        }
-    }
-    for (HWND window : again) {
-        Watch(window);
-    }
     UpdateMenuBars();
     UpdateTaskbar();
     running = false;

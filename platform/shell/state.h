@@ -30,9 +30,9 @@ RECT WorkArea();
 RECT VisibleDesktop();
 bool TaskbarWanted();  // false while the active window hides the taskbar
 
-// Keeps an eye on a program's top-level window (its activation and text) so the taskbar and
-// the menu bars follow it at once.
-void Watch(HWND topLevel);
+// From the first use of the shell on, the taskbar and the menu bars follow activation, window
+// texts and top-level windows coming and going, as the window manager reports them.
+void FollowWindows();
 
 // Brings the menu bars, the taskbar and its texts up to date. Safe to call at any time.
 void Refresh();
@@ -46,5 +46,8 @@ bool AnyMenuBarShown();
 HWND MenuBarOf(HWND topLevel);  // the bar the window owns, or nullptr
 void EnsureTaskbar();
 void UpdateTaskbar();
+
+// Closes the popup menu being tracked, if any, as a tap outside it would (popup_menu.cpp).
+void CancelPopupMenu();
 
 }  // namespace ce::shell

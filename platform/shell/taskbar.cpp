@@ -13,7 +13,6 @@ namespace {
 
 constexpr char16_t kClassName[] = u"ShellTaskbar";
 constexpr UINT_PTR kClockTimer = 1;
-constexpr UINT kClockPeriodMs = 1000;
 constexpr WPARAM kIdOk = 1;
 
 struct TaskbarState {
@@ -58,6 +57,14 @@ HWND OkTargetNow() {
     const bool wants =
         (c && c->doneButton) || (GetWindowLongW(active, GWL_EXSTYLE) & WS_EX_CAPTIONOKBTN);
     return wants ? active : nullptr;
+}
+
+// The clock shows minutes: it is redrawn as the next one begins.
+void ArmClock(HWND window) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const UINT intoMinute = (now.wSecond % 60) * 1000u + now.wMilliseconds % 1000;
+    SetTimer(window, kClockTimer, 60000 - intoMinute, nullptr);
 }
 
 RECT OkRect() {
@@ -124,25 +131,6 @@ POINT PointOf(LPARAM lParam) {
             static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam)))};
 }
 
-// A close request meant for the device's main window: the taskbar passes it to the program.
-void PassCloseOn(HWND taskbar) {
-    HWND target = GetActiveWindow();
-    while (target && GetWindow(target, GW_OWNER)) {
-        target = GetWindow(target, GW_OWNER);
-    }
-    for (HWND w = GetWindow(taskbar, GW_HWNDFIRST); !target && w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (w != taskbar && !GetWindow(w, GW_OWNER) &&
-            !(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) {
-            target = w;
-        }
-    }
-    if (target && target != taskbar) {
-        PostMessageW(target, WM_CLOSE, 0, 0);
-    } else {
-        PostQuitMessage(0);
-    }
-}
-
 LRESULT CALLBACK TaskbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     TaskbarState& s = State();
     switch (message) {
@@ -152,11 +140,11 @@ LRESULT CALLBACK TaskbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_ERASEBKGND:
             return 1;
         case WM_TIMER:
-            Refresh();
+            UpdateTaskbar();
+            ArmClock(window);
             return 0;
         case WM_CLOSE:
-            PassCloseOn(window);
-            return 0;
+            return 0;  // the device's own strip: nobody closes it
         case WM_LBUTTONDOWN: {
             const RECT ok = OkRect();
             if (s.okTarget && PtInRect(&ok, PointOf(lParam))) {
@@ -210,6 +198,7 @@ LRESULT CALLBACK TaskbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 void EnsureTaskbar() {
+    FollowWindows();
     TaskbarState& s = State();
     if (s.window && IsWindow(s.window)) {
         return;
@@ -228,7 +217,7 @@ void EnsureTaskbar() {
     if (!s.window) {
         return;
     }
-    SetTimer(s.window, kClockTimer, kClockPeriodMs, nullptr);
+    ArmClock(s.window);
     UpdateTaskbar();
 }
 

@@ -242,7 +242,9 @@ constexpr WORD VK_UP = 0x26;
 constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
 constexpr WORD VK_DELETE = 0x2E;
+// The handheld's left and right softkeys send F1 and F2; the shell gives them to the menu bar.
 constexpr WORD VK_F1 = 0x70;
+constexpr WORD VK_F2 = 0x71;
 
 // Accelerator entry flags (FVIRTKEY, FCONTROL, ...) are declared with LoadAcceleratorsW.
 
@@ -275,7 +277,6 @@ BOOL IsChild(HWND parent, HWND window);
 HWND GetDlgItem(HWND parent, int id);
 int GetDlgCtrlID(HWND window);
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
-HWND GetDesktopWindow();
 
 // Text.
 BOOL SetWindowTextW(HWND window, LPCWSTR text);

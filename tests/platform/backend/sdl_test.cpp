@@ -85,12 +85,11 @@ class Child {
     }
     // The next line that is not "painted".
     std::string Event() {
-        for (;;) {
-            std::string line = Line();
-            if (line != "painted") {
-                return line;
-            }
+        std::string line = Line();
+        while (line == "painted") {
+            line = Line();
         }
+        return line;
     }
 
     int Exit() {

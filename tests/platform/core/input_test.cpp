@@ -230,6 +230,32 @@ TEST(Activation, MessagesInOrderAndOwnersStayBelow) {
     EXPECT_EQ(GetActiveWindow(), a);
 }
 
+TEST(Activation, ADisabledOwnersFallbackIsNeverABarOfTheShell) {
+    Recorder rec;
+    HWND main = rec.Create(WS_VISIBLE, 0, 0, 240, 294);
+    // What the shell shows for the window: its menu bar, which never takes activation.
+    HWND bar = rec.Create(WS_VISIBLE, 0, 294, 240, 26, main, 0, WS_EX_NOACTIVATE);
+    HWND other = rec.Create(WS_VISIBLE, 0, 0, 100, 100);
+    ASSERT_EQ(GetActiveWindow(), other);
+
+    // Disabled, with no pop-up of its own that could stand in for it: nothing takes over.
+    EnableWindow(main, FALSE);
+    EXPECT_FALSE(SetForegroundWindow(main));
+    EXPECT_FALSE(
+        SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(main) | 1)));
+    headless::Tap(200, 200);
+    headless::RunUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), other);
+
+    // A real pop-up of the window is brought forward, the bar still left alone.
+    HWND dialog = rec.Create(WS_VISIBLE, 20, 20, 100, 100, main);
+    SetActiveWindow(other);
+    headless::Tap(200, 200);
+    headless::RunUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_NE(GetActiveWindow(), bar);
+}
+
 TEST(Enable, SendsWmEnableAndAnswersThePreviousState) {
     Recorder rec;
     HWND h = rec.Create(WS_VISIBLE, 0, 0, 10, 10);

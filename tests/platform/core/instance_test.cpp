@@ -161,4 +161,38 @@ TEST(InstanceLink, SecondCopyHandsOverToTheFirst) {
     std::filesystem::remove_all(root);
 }
 
+// Whether some process of this user listens for the class on this device.
+bool NameTaken(std::u16string_view className) {
+    const std::string name = ce::core::InstanceLink::SocketName(className);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    name.copy(address.sun_path + 1, name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const bool taken = bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0;
+    close(fd);
+    return taken;
+}
+
+TEST(InstanceLink, OnlyAProgramsOwnTopLevelWindowsAreOffered) {
+    headless::Start("qvga");
+    WNDCLASSW c{};
+    c.lpfnWndProc = DefWindowProcW;
+    for (const char16_t* name : {u"LinkMain", u"LinkPopup"}) {
+        c.lpszClassName = name;
+        ASSERT_TRUE(RegisterClassW(&c));
+    }
+    HWND main = CreateWindowExW(0, u"LinkMain", u"", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
+                                nullptr, nullptr);
+    // A pop-up of the shell's kind (a menu, a bar) is nobody's to find from another process.
+    HWND popup =
+        CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, u"LinkPopup", u"", WS_POPUP | WS_VISIBLE,
+                        0, 200, 100, 100, main, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(main && popup);
+    EXPECT_TRUE(NameTaken(u"LinkMain"));
+    EXPECT_FALSE(NameTaken(u"LinkPopup"));
+    DestroyWindow(main);
+    EXPECT_FALSE(NameTaken(u"LinkMain"));
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // longs, the tree, geometry, FindWindowW, cursors and the events the shell follows.
 #include <gtest/gtest.h>
 
+#include "ce/controls.h"
 #include "core/window_events.h"
+#include "core/window_tree.h"
 #include "recorder.h"
 
 namespace {
@@ -242,6 +244,31 @@ TEST(Window, ClassesWithWindowsStayRegistered) {
     DestroyWindow(h);
     EXPECT_TRUE(UnregisterClassW(u"Rec", nullptr));
     EXPECT_FALSE(GetClassInfoW(nullptr, u"Rec", &info));
+}
+
+TEST(Window, StandardControlsNeedNoRegistration) {
+    Recorder rec;
+    WNDCLASSW info{};
+    EXPECT_TRUE(GetClassInfoW(nullptr, u"Edit", &info)) << "there from the device's start";
+
+    // Even after a reset that forgot every class, a control is made by its class name.
+    ce::core::ResetWindowManager();
+    WNDCLASSW c{};
+    c.lpfnWndProc = DefWindowProcW;
+    c.lpszClassName = u"Parent";
+    ASSERT_TRUE(RegisterClassW(&c));
+    HWND parent = CreateWindowExW(0, u"Parent", u"", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND check =
+        CreateWindowExW(0, u"button", u"Timed game", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10,
+                        10, 200, 20, parent, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(check);
+    SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    EXPECT_FALSE(CreateWindowExW(0, u"NoSuchClass", u"", WS_CHILD, 0, 0, 1, 1, parent, nullptr,
+                                 nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_DOES_NOT_EXIST);
 }
 
 TEST(Window, GeometryAndMoves) {

@@ -262,6 +262,89 @@ TEST_F(MenuBar, KeysDoNothingWhileTheOwnerIsDisabled) {
     EXPECT_TRUE(Commands().empty());
 }
 
+TEST_F(MenuBar, TheSoftkeysPressTheShownBarsLeftAndRightKey) {
+    HWND main = MakeWindow(u"Fortalis");
+    const struct {
+        const char* form;
+        std::function<HWND()> make;
+        WORD left;  // the left key's command; the right key opens the menu of 40004
+    } forms[] = {{"softkeys", [&] { return MakeBar(main, 130); }, 40002},
+                 {"icons", [&] { return MakeIconBar(main); }, 40002}};
+    for (const auto& form : forms) {
+        HWND bar = form.make();
+        ASSERT_NE(bar, nullptr) << form.form;
+        ClearNotes();
+        headless::Key(VK_F1);
+        headless::RunUntilIdle();
+        EXPECT_EQ(Commands(), std::vector<WORD>{form.left}) << form.form;
+        EXPECT_TRUE(Notes(WM_KEYDOWN).empty() && Notes(WM_KEYUP).empty()) << form.form;
+
+        // The right key opens its menu; pressed again it closes it, choosing nothing.
+        ClearNotes();
+        headless::Key(VK_F2);
+        headless::Key(VK_F2);
+        headless::RunUntilIdle();
+        EXPECT_EQ(MenuMessages(),
+                  (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_EXITMENULOOP}))
+            << form.form;
+        ClearNotes();
+        headless::Key(VK_F2);
+        headless::Key(VK_DOWN);
+        headless::Key(VK_RETURN);
+        headless::RunUntilIdle();
+        EXPECT_EQ(Commands(), std::vector<WORD>{40005}) << form.form;
+        EXPECT_TRUE(Notes(WM_KEYDOWN).empty()) << form.form;
+        DestroyWindow(bar);
+    }
+
+    // A bar of one key has nothing on the right; the right softkey is still the bar's.
+    ASSERT_NE(MakeBar(main, 132), nullptr);
+    ClearNotes();
+    headless::Key(VK_F2);
+    headless::Key(VK_F1);
+    headless::RunUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<WORD>{40005});
+    EXPECT_TRUE(Notes(WM_KEYDOWN).empty());
+}
+
+TEST_F(MenuBar, WithoutAWorkingBarTheSoftkeysReachTheFocusedWindow) {
+    HWND main = MakeWindow(u"Fortalis");
+    const auto keysSeen = [&] {
+        std::vector<WPARAM> keys;
+        for (const Note& n : Notes(WM_KEYDOWN)) {
+            keys.push_back(n.wParam);
+        }
+        return keys;
+    };
+    ClearNotes();
+    headless::Key(VK_F1);
+    headless::RunUntilIdle();
+    EXPECT_EQ(keysSeen(), std::vector<WPARAM>{VK_F1}) << "no bar";
+
+    HWND bar = MakeBar(main, 130);
+    ASSERT_NE(bar, nullptr);
+    ShowWindow(bar, SW_HIDE);
+    headless::RunUntilIdle();
+    ClearNotes();
+    headless::Key(VK_F2);
+    headless::RunUntilIdle();
+    EXPECT_EQ(keysSeen(), std::vector<WPARAM>{VK_F2}) << "the program hid its bar";
+    EXPECT_TRUE(Commands().empty());
+
+    // A message box over the window: its owner's bar is shown, yet the user is with the box.
+    ShowWindow(bar, SW_SHOW);
+    HWND box = MakeWindow(u"Box", 0, main);
+    EnableWindow(main, FALSE);
+    headless::RunUntilIdle();
+    ASSERT_TRUE(IsWindowVisible(bar));
+    ClearNotes();
+    headless::Key(VK_F1);
+    headless::RunUntilIdle();
+    EXPECT_TRUE(Commands().empty());
+    ASSERT_EQ(Notes(WM_KEYDOWN).size(), 1u);
+    EXPECT_EQ(Notes(WM_KEYDOWN)[0].window, box);
+}
+
 TEST_F(MenuBar, RefusesBadRequestsWithTheReason) {
     HWND main = MakeWindow(u"Fortalis");
     const struct {

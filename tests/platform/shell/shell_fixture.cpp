@@ -14,6 +14,8 @@ LRESULT CALLBACK NotingProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_ACTIVATE:
         case WM_VSCROLL:
         case WM_SIZE:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
             NotesLog().push_back({window, message, wParam});
             break;
         default:

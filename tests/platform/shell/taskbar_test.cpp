@@ -2,6 +2,8 @@
 // hiding for full-screen windows.
 #include "shell_fixture.h"
 
+#include "core/backend.h"
+
 namespace shelltest {
 namespace {
 
@@ -46,7 +48,6 @@ TEST_F(Taskbar, ShowsTheActiveWindowsTitleAndFollowsIt) {
     EXPECT_TRUE(AllOf(Pixels(TitleArea()), blue));
 
     SetWindowTextW(main, u"Fortalis");
-    SHFullScreen(main, SHFS_SHOWSIPBUTTON);  // the shell now follows the window
     headless::RunUntilIdle();
     const auto fortalis = Pixels(TitleArea());
     EXPECT_FALSE(AllOf(fortalis, blue));
@@ -120,7 +121,8 @@ TEST_F(Taskbar, OkButtonSendsIdOkToADoneButtonDialog) {
     EXPECT_EQ(Notes(WM_COMMAND)[0].window, styled);
 }
 
-TEST_F(Taskbar, HidesForAFullScreenWindowAndPassesCloseRequestsOn) {
+TEST_F(Taskbar, HidesForAFullScreenWindowAndIsNoCloseRequestsTarget) {
+    ASSERT_TRUE(SHInitExtraControls());  // the taskbar first, as on the device
     HWND main = MakeWindow(u"Fortalis");
     ASSERT_TRUE(SHFullScreen(main, SHFS_HIDETASKBAR));
     headless::RunUntilIdle();
@@ -130,9 +132,17 @@ TEST_F(Taskbar, HidesForAFullScreenWindowAndPassesCloseRequestsOn) {
     headless::RunUntilIdle();
     EXPECT_TRUE(IsWindowVisible(TheTaskbar()));
 
+    // The taskbar is the oldest top-level window, yet the host's close request is the
+    // program's; a close sent to the taskbar itself leaves it standing.
+    HWND menu = MakeBar(main, 126);
+    ASSERT_NE(menu, nullptr);
     PostMessageW(TheTaskbar(), WM_CLOSE, 0, 0);
     headless::RunUntilIdle();
+    EXPECT_TRUE(IsWindow(main));
+    ce::core::RequestClose();
+    headless::RunUntilIdle();
     EXPECT_FALSE(IsWindow(main));
+    EXPECT_FALSE(IsWindow(menu));
     EXPECT_NE(TheTaskbar(), nullptr);
 }
 
