@@ -36,7 +36,7 @@ class Sink {
     std::size_t length_ = 0;
 };
 
-struct Spec {
+struct Conversion {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -69,10 +69,10 @@ int ReadCount(const WCHAR*& f, va_list& args) {
 
 // A string of units (narrow bytes are widened as they are), with width and precision.
 template <class Char>
-void PutString(Sink& out, const Spec& spec, const Char* text) {
+void PutString(Sink& out, const Conversion& conversion, const Char* text) {
     static constexpr char kNull[] = "(null)";
     std::size_t length = 0;
-    const auto limit = spec.precision < 0 ? SIZE_MAX : static_cast<std::size_t>(spec.precision);
+    const auto limit = conversion.precision < 0 ? SIZE_MAX : static_cast<std::size_t>(conversion.precision);
     if (!text) {
         for (; length < limit && kNull[length]; ++length) {
         }
@@ -81,36 +81,36 @@ void PutString(Sink& out, const Spec& spec, const Char* text) {
         }
     }
     const std::size_t pad =
-        spec.width > 0 && static_cast<std::size_t>(spec.width) > length ? spec.width - length : 0;
-    if (!spec.leftAlign()) {
+        conversion.width > 0 && static_cast<std::size_t>(conversion.width) > length ? conversion.width - length : 0;
+    if (!conversion.leftAlign()) {
         out.Pad(pad);
     }
     for (std::size_t i = 0; i < length; ++i) {
         out.Put(text ? static_cast<WCHAR>(static_cast<std::make_unsigned_t<Char>>(text[i]))
                      : static_cast<WCHAR>(kNull[i]));
     }
-    if (spec.leftAlign()) {
+    if (conversion.leftAlign()) {
         out.Pad(pad);
     }
 }
 
 // Numbers are formatted by the C library from an equivalent narrow conversion.
-void PutNumber(Sink& out, const Spec& spec, char type, va_list& args) {
-    using Size = Spec::Size;
+void PutNumber(Sink& out, const Conversion& conversion, char type, va_list& args) {
+    using Size = Conversion::Size;
     const bool isSigned = type == 'd' || type == 'i';
     const bool isFloat = std::string_view("eEfFgGaA").find(type) != std::string_view::npos;
     // Built by appending only: GCC 12 warns falsely (-Wrestrict) about a string made by `+`.
     std::string format = "%";
-    format += spec.flags;
-    if (spec.width >= 0) {
-        format += std::to_string(spec.width);
+    format += conversion.flags;
+    if (conversion.width >= 0) {
+        format += std::to_string(conversion.width);
     }
-    if (spec.precision >= 0) {
+    if (conversion.precision >= 0) {
         format += '.';
-        format += std::to_string(spec.precision);
+        format += std::to_string(conversion.precision);
     }
     if (type != 'p') {
-        switch (spec.size) {
+        switch (conversion.size) {
             case Size::kLongDouble:
                 format += isFloat ? "L" : "";
                 break;
@@ -139,18 +139,18 @@ void PutNumber(Sink& out, const Spec& spec, char type, va_list& args) {
     if (type == 'p') {
         n = std::snprintf(text, sizeof text, format.c_str(), va_arg(args, void*));
     } else if (isFloat) {
-        n = spec.size == Size::kLongDouble
+        n = conversion.size == Size::kLongDouble
                 ? std::snprintf(text, sizeof text, format.c_str(), va_arg(args, long double))
                 : std::snprintf(text, sizeof text, format.c_str(), va_arg(args, double));
-    } else if (spec.size == Size::kLongLong) {
+    } else if (conversion.size == Size::kLongLong) {
         n = isSigned ? std::snprintf(text, sizeof text, format.c_str(), va_arg(args, long long))
                      : std::snprintf(text, sizeof text, format.c_str(),
                                      va_arg(args, unsigned long long));
-    } else if (spec.size == Size::kLong) {
+    } else if (conversion.size == Size::kLong) {
         n = isSigned
                 ? std::snprintf(text, sizeof text, format.c_str(), va_arg(args, long))
                 : std::snprintf(text, sizeof text, format.c_str(), va_arg(args, unsigned long));
-    } else if (spec.size == Size::kSizeT) {
+    } else if (conversion.size == Size::kSizeT) {
         n = std::snprintf(text, sizeof text, format.c_str(), va_arg(args, std::size_t));
     } else {
         n = isSigned ? std::snprintf(text, sizeof text, format.c_str(), va_arg(args, int))
@@ -179,38 +179,38 @@ std::size_t FormatWide(WCHAR* buffer, std::size_t capacity, const WCHAR* format,
             ++f;
             continue;
         }
-        Spec spec;
+        Conversion conversion;
         while (*f == u'-' || *f == u'+' || *f == u' ' || *f == u'#' || *f == u'0') {
-            spec.flags += static_cast<char>(*f++);
+            conversion.flags += static_cast<char>(*f++);
         }
         if (*f == u'*' || (*f >= u'0' && *f <= u'9')) {
-            spec.width = ReadCount(f, rest);
-            if (spec.width < 0) {  // a negative '*' width means left alignment
-                spec.flags += '-';
-                spec.width = -spec.width;
+            conversion.width = ReadCount(f, rest);
+            if (conversion.width < 0) {  // a negative '*' width means left alignment
+                conversion.flags += '-';
+                conversion.width = -conversion.width;
             }
         }
         if (*f == u'.') {
             ++f;
-            spec.precision = ReadCount(f, rest);
+            conversion.precision = ReadCount(f, rest);
         }
-        using Size = Spec::Size;
+        using Size = Conversion::Size;
         if (f[0] == u'h' && f[1] == u'h') {
-            spec.size = Size::kChar, f += 2;
+            conversion.size = Size::kChar, f += 2;
         } else if (*f == u'h') {
-            spec.size = Size::kShort, spec.narrow = true, ++f;
+            conversion.size = Size::kShort, conversion.narrow = true, ++f;
         } else if (f[0] == u'l' && f[1] == u'l') {
-            spec.size = Size::kLongLong, f += 2;
+            conversion.size = Size::kLongLong, f += 2;
         } else if (*f == u'l') {
-            spec.size = Size::kLong, spec.wide = true, ++f;
+            conversion.size = Size::kLong, conversion.wide = true, ++f;
         } else if (*f == u'w') {
-            spec.wide = true, ++f;
+            conversion.wide = true, ++f;
         } else if (f[0] == u'I' && f[1] == u'6' && f[2] == u'4') {
-            spec.size = Size::kLongLong, f += 3;
+            conversion.size = Size::kLongLong, f += 3;
         } else if (*f == u'z') {
-            spec.size = Size::kSizeT, ++f;
+            conversion.size = Size::kSizeT, ++f;
         } else if (*f == u'L') {
-            spec.size = Size::kLongDouble, ++f;
+            conversion.size = Size::kLongDouble, ++f;
         }
         const WCHAR type = *f;
         if (type == 0) {
@@ -224,22 +224,22 @@ std::size_t FormatWide(WCHAR* buffer, std::size_t capacity, const WCHAR* format,
         switch (type) {
             case u's':
             case u'S': {
-                const bool wide = type == u's' ? !spec.narrow : spec.wide;
+                const bool wide = type == u's' ? !conversion.narrow : conversion.wide;
                 if (wide) {
-                    PutString(out, spec, va_arg(rest, const WCHAR*));
+                    PutString(out, conversion, va_arg(rest, const WCHAR*));
                 } else {
-                    PutString(out, spec, va_arg(rest, const char*));
+                    PutString(out, conversion, va_arg(rest, const char*));
                 }
                 break;
             }
             case u'c':
             case u'C': {
-                const bool wide = type == u'c' ? !spec.narrow : spec.wide;
+                const bool wide = type == u'c' ? !conversion.narrow : conversion.wide;
                 const int value = va_arg(rest, int);
                 const WCHAR unit = wide ? static_cast<WCHAR>(value)
                                         : static_cast<WCHAR>(static_cast<unsigned char>(value));
                 const WCHAR text[2] = {unit, 0};
-                Spec one = spec;
+                Conversion one = conversion;
                 one.precision = 1;
                 PutString(out, one, text);
                 break;
@@ -259,7 +259,7 @@ std::size_t FormatWide(WCHAR* buffer, std::size_t capacity, const WCHAR* format,
             case u'a':
             case u'A':
             case u'p':
-                PutNumber(out, spec, static_cast<char>(type), rest);
+                PutNumber(out, conversion, static_cast<char>(type), rest);
                 break;
             default:
                 // Not a conversion: copied as it stands.

@@ -36,12 +36,12 @@ constexpr UINT kTipShownMs = 3000;
 constexpr DWORD kHandheldBarSize = 36;
 
 struct Button {
-    res::MenuBarButton spec{};
+    res::MenuBarButton button{};
     std::u16string text;  // caption of a text button, tool tip of an image button
     RECT rect{};          // in the bar's client area
-    bool IsSeparator() const { return spec.style & res::kMenuBarStyleSeparator; }
-    bool IsEnabled() const { return spec.state & res::kMenuBarStateEnabled; }
-    bool HasImage() const { return spec.image != res::kMenuBarNoImage; }
+    bool IsSeparator() const { return button.style & res::kMenuBarStyleSeparator; }
+    bool IsEnabled() const { return button.state & res::kMenuBarStateEnabled; }
+    bool HasImage() const { return button.image != res::kMenuBarNoImage; }
 };
 
 struct Bar {
@@ -185,11 +185,11 @@ void Paint(Bar& bar) {
             FillColour(dc, {r.left, r.top + 1, r.right, r.bottom},
                        b.HasImage() ? RGB(0xB8, 0xCC, 0xE8) : GetSysColor(COLOR_HIGHLIGHT));
         }
-        if (b.HasImage() && images && b.spec.image < bar.imageCount) {
+        if (b.HasImage() && images && b.button.image < bar.imageCount) {
             const int x = (r.left + r.right - bar.image.cx) / 2;
             const int y = (r.top + 1 + r.bottom - bar.image.cy) / 2;
             TransparentImage(dc, x, y, bar.image.cx, bar.image.cy, images,
-                             b.spec.image * bar.image.cx, 0, bar.image.cx, bar.image.cy,
+                             b.button.image * bar.image.cx, 0, bar.image.cx, bar.image.cy,
                              RGB(0xFF, 0x00, 0xFF));
         } else if (!b.HasImage()) {
             SetTextColor(dc, down            ? GetSysColor(COLOR_HIGHLIGHTTEXT)
@@ -328,10 +328,10 @@ void OpenPopup(Bar& bar, int index, HMENU popup) {
 }
 
 HMENU PopupOf(const Bar& bar, const Button& b) {
-    if (b.spec.popup == res::kMenuBarNoPopup || !bar.menu) {
+    if (b.button.popup == res::kMenuBarNoPopup || !bar.menu) {
         return nullptr;
     }
-    return GetSubMenu(bar.menu, b.spec.popup);
+    return GetSubMenu(bar.menu, b.button.popup);
 }
 
 void Press(Bar& bar, int index) {
@@ -339,7 +339,7 @@ void Press(Bar& bar, int index) {
     if (HMENU popup = PopupOf(bar, b)) {
         OpenPopup(bar, index, popup);
     } else if (IsWindow(bar.parent)) {
-        PostMessageW(bar.parent, WM_COMMAND, MAKEWPARAM(b.spec.command, 0), 0);
+        PostMessageW(bar.parent, WM_COMMAND, MAKEWPARAM(b.button.command, 0), 0);
     }
 }
 
@@ -392,7 +392,7 @@ LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return 1;
         case SHCMBM_GETSUBMENU:
             for (const Button& b : bar->buttons) {
-                if (!b.IsSeparator() && b.spec.command == static_cast<WORD>(lParam)) {
+                if (!b.IsSeparator() && b.button.command == static_cast<WORD>(lParam)) {
                     return reinterpret_cast<LRESULT>(PopupOf(*bar, b));
                 }
             }
@@ -523,7 +523,7 @@ bool ReadButtons(const SHMENUBARINFO& info, Bar& bar) {
                 continue;
             }
             Button b;
-            b.spec = {
+            b.button = {
                 res::kMenuBarNoImage,
                 static_cast<std::uint16_t>(item.id),
                 static_cast<std::uint16_t>(
@@ -554,11 +554,11 @@ bool ReadButtons(const SHMENUBARINFO& info, Bar& bar) {
             return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
         }
     }
-    for (const res::MenuBarButton& spec : parsed->buttons) {
+    for (const res::MenuBarButton& button : parsed->buttons) {
         Button b;
-        b.spec = spec;
+        b.button = button;
         if (!b.IsSeparator()) {
-            b.text = StringOf(instance, spec.stringId);
+            b.text = StringOf(instance, button.stringId);
         }
         bar.buttons.push_back(std::move(b));
     }

@@ -23,16 +23,16 @@ struct Field {
     std::int64_t defaultValue = 0;
 };
 
-struct TableSpec {
+struct TableLayout {
     const char* name;
     TableId id;
     std::size_t recordSize;
     std::vector<Field> fields;
 };
 
-const std::vector<TableSpec>& TableSpecs() {
+const std::vector<TableLayout>& TableLayouts() {
     using enum FieldType;
-    static const std::vector<TableSpec> specs = {
+    static const std::vector<TableLayout> layouts = {
         {"cards", kCards, 4, {{"class", 0, kU16}, {"suit", 2, kU8}, {"rank", 3, kU8}}},
         {"piles",
          kPiles,
@@ -76,19 +76,19 @@ const std::vector<TableSpec>& TableSpecs() {
         {"counters", kCounters, 4, {{"remaining", 0, kU16}, {"exhausted", 2, kU16}}},
         {"limitlinks", kLimitLinks, 4, {{"event", 0, kU16}, {"counter", 2, kU16}}},
     };
-    return specs;
+    return layouts;
 }
 
-const TableSpec* FindTable(std::string_view name) {
-    for (const TableSpec& spec : TableSpecs()) {
-        if (name == spec.name) {
-            return &spec;
+const TableLayout* FindTable(std::string_view name) {
+    for (const TableLayout& layout : TableLayouts()) {
+        if (name == layout.name) {
+            return &layout;
         }
     }
     return nullptr;
 }
 
-const Field* FindField(const TableSpec& table, std::string_view name) {
+const Field* FindField(const TableLayout& table, std::string_view name) {
     for (const Field& field : table.fields) {
         if (name == field.name) {
             return &field;
@@ -622,7 +622,7 @@ class Assembler {
         if (first == "block") {
             return DefineBlock(i);
         }
-        if (const TableSpec* table = FindTable(first)) {
+        if (const TableLayout* table = FindTable(first)) {
             if (!OpenTable(line, *table)) {
                 return false;
             }
@@ -632,7 +632,7 @@ class Assembler {
         return Fail(line.where, "unknown statement '" + first + "'");
     }
 
-    std::vector<std::int64_t>& DefaultsOf(const TableSpec& table) {
+    std::vector<std::int64_t>& DefaultsOf(const TableLayout& table) {
         auto& values = defaults_[table.id];
         if (values.empty()) {
             for (const Field& field : table.fields) {
@@ -646,7 +646,7 @@ class Assembler {
         if (line.words.size() < 3) {
             return Fail(line.where, "defaults takes a table and FIELD=VALUE pairs");
         }
-        const TableSpec* table = FindTable(line.words[1].text);
+        const TableLayout* table = FindTable(line.words[1].text);
         if (table == nullptr) {
             return Fail(line.where, "unknown table '" + line.words[1].text + "'");
         }
@@ -675,7 +675,7 @@ class Assembler {
         return true;
     }
 
-    bool OpenTable(const SourceLine& line, const TableSpec& table) {
+    bool OpenTable(const SourceLine& line, const TableLayout& table) {
         table_ = &table;
         columns_.clear();
         indexColumn_.reset();
@@ -709,7 +709,7 @@ class Assembler {
     }
 
     bool TableRow(const SourceLine& line, const Scope& scope) {
-        const TableSpec& table = *table_;
+        const TableLayout& table = *table_;
         if (line.words.size() != columns_.size()) {
             return Fail(line.where, "row has " + std::to_string(line.words.size()) +
                                         " values, the table has " +
@@ -998,7 +998,7 @@ class Assembler {
     std::map<std::size_t, std::vector<std::int64_t>> defaults_;
     std::array<std::vector<Location>, kTableCount> recordLines_;
 
-    const TableSpec* table_ = nullptr;
+    const TableLayout* table_ = nullptr;
     std::vector<const Field*> columns_;  // null for the index column
     std::optional<std::size_t> indexColumn_;
 

@@ -1,5 +1,5 @@
 // Shows a skin file to its author: prints the header and renders every picture into one PNG.
-//   skininspect <file.skn> [<sheet.png>] [--zoom N] [--background RRGGBB]
+//   skinsheet <file.skn> [<sheet.png>] [--zoom N] [--background RRGGBB]
 //               [--set small|large] [--crop X,Y,W,H]
 #include <cairo.h>
 
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o)) {
         std::fprintf(stderr,
-                     "skininspect: usage: skininspect <file.skn> [<sheet.png>] [--zoom N] "
+                     "skinsheet: usage: skinsheet <file.skn> [<sheet.png>] [--zoom N] "
                      "[--background RRGGBB] [--set small|large] [--crop X,Y,W,H]\n");
         return 2;
     }
@@ -242,18 +242,18 @@ int main(int argc, char** argv) {
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in),
                                          std::istreambuf_iterator<char>()};
     if (!in.good() && !in.eof()) {
-        std::fprintf(stderr, "skininspect: cannot read %s\n", o.skinPath);
+        std::fprintf(stderr, "skinsheet: cannot read %s\n", o.skinPath);
         return 1;
     }
     skins::SkinHeader header;
     if (!skins::ParseSkinHeader(file, header)) {
-        std::fprintf(stderr, "skininspect: %s is shorter than a skin header\n", o.skinPath);
+        std::fprintf(stderr, "skinsheet: %s is shorter than a skin header\n", o.skinPath);
         return 1;
     }
     PrintHeader(header, file.size());
     SkinLayout layout;
     if (!layout.Parse(file)) {
-        std::fprintf(stderr, "skininspect: the records of %s run past the end of the file\n",
+        std::fprintf(stderr, "skinsheet: the records of %s run past the end of the file\n",
                      o.skinPath);
         return 1;
     }
@@ -273,11 +273,11 @@ int main(int argc, char** argv) {
     }
     int damaged = 0;
     if (!WriteSheet(o, layout, damaged)) {
-        std::fprintf(stderr, "skininspect: cannot write %s\n", o.sheetPath);
+        std::fprintf(stderr, "skinsheet: cannot write %s\n", o.sheetPath);
         return 1;
     }
     if (damaged > 0) {
-        std::fprintf(stderr, "skininspect: %d damaged pictures (crossed out on the sheet)\n",
+        std::fprintf(stderr, "skinsheet: %d damaged pictures (crossed out on the sheet)\n",
                      damaged);
         return 1;
     }
