@@ -157,26 +157,16 @@ bool ListBox::PressBar(POINT p) {
     }
     const RECT area = ScrollBar::Area(Client());
     bar_.Set(static_cast<int>(items_.size()), VisibleRows(), top_);
-    switch (bar_.HitTest(area, p)) {
-        case ScrollBar::Part::None:
-            return false;
-        case ScrollBar::Part::LineUp:
-            SetTop(top_ - 1);
-            break;
-        case ScrollBar::Part::LineDown:
-            SetTop(top_ + 1);
-            break;
-        case ScrollBar::Part::PageUp:
-            SetTop(top_ - VisibleRows());
-            break;
-        case ScrollBar::Part::PageDown:
-            SetTop(top_ + VisibleRows());
-            break;
-        case ScrollBar::Part::Thumb:
-            draggingThumb_ = true;
-            thumbGrab_ = p.y - bar_.Thumb(area).top;
-            SetCapture(Window());
-            break;
+    const ScrollBar::Part part = bar_.HitTest(area, p);
+    if (part == ScrollBar::Part::None) {
+        return false;
+    }
+    if (part == ScrollBar::Part::Thumb) {
+        draggingThumb_ = true;
+        thumbGrab_ = p.y - bar_.Thumb(area).top;
+        SetCapture(Window());
+    } else {
+        SetTop(bar_.TopAfterStep(part));
     }
     return true;
 }

@@ -446,26 +446,13 @@ class ListView final : public Control {
         const RECT bar = BarArea();
         if (BarShown() && PtInRect(&bar, p)) {
             bar_.Set(static_cast<int>(rows_.size()), VisibleRows(), top_);
-            switch (bar_.HitTest(bar, p)) {
-                case ScrollBar::Part::LineUp:
-                    SetTop(top_ - 1);
-                    break;
-                case ScrollBar::Part::LineDown:
-                    SetTop(top_ + 1);
-                    break;
-                case ScrollBar::Part::PageUp:
-                    SetTop(top_ - VisibleRows());
-                    break;
-                case ScrollBar::Part::PageDown:
-                    SetTop(top_ + VisibleRows());
-                    break;
-                case ScrollBar::Part::Thumb:
-                    draggingThumb_ = true;
-                    thumbGrab_ = p.y - bar_.Thumb(bar).top;
-                    SetCapture(Window());
-                    break;
-                case ScrollBar::Part::None:
-                    break;
+            const ScrollBar::Part part = bar_.HitTest(bar, p);
+            if (part == ScrollBar::Part::Thumb) {
+                draggingThumb_ = true;
+                thumbGrab_ = p.y - bar_.Thumb(bar).top;
+                SetCapture(Window());
+            } else {
+                SetTop(bar_.TopAfterStep(part));
             }
             return;
         }

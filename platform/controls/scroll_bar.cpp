@@ -45,6 +45,23 @@ RECT ScrollBar::Thumb(const RECT& area) const {
     return {area.left, at, area.right, at + length};
 }
 
+int ScrollBar::TopAfterStep(Part part) const {
+    switch (part) {
+        case Part::LineUp:
+            return top_ - 1;
+        case Part::LineDown:
+            return top_ + 1;
+        case Part::PageUp:
+            return top_ - visible_;
+        case Part::PageDown:
+            return top_ + visible_;
+        case Part::None:
+        case Part::Thumb:
+            break;
+    }
+    return top_;
+}
+
 int ScrollBar::TopForThumb(const RECT& area, int thumbTop) const {
     const int box = std::min<int>(Width(), (area.bottom - area.top) / 2);
     const int trackTop = area.top + box;

@@ -26,6 +26,9 @@ class ScrollBar {
     RECT Thumb(const RECT& area) const;
     // The top row that puts the thumb's top at `thumbTop`.
     int TopForThumb(const RECT& area, int thumbTop) const;
+    // The top row after a press on an arrow (one row) or a page area (one page); the thumb and
+    // the space outside the bar leave it where it is.
+    int TopAfterStep(Part part) const;
 
   private:
     int total_ = 0;
