@@ -1,9 +1,6 @@
 // The SDL backend in a real X server (Xvfb): the screen scaled with whole pixels, the mouse as
 // the stylus in device coordinates, keys and characters, and the host's ways of closing.
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,96 +12,23 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "x_display.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// A child process with its standard output readable line by line.
-class Child {
-  public:
-    Child(std::vector<std::string> argv, std::vector<std::string> extraEnv,
-          int outputFd = STDOUT_FILENO) {
-        int fds[2];
-        EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], outputFd);
-        std::vector<std::string> env = std::move(extraEnv);
-        for (char** e = environ; *e; ++e) {
-            const std::string entry(*e);
-            if (entry.rfind("CE_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) {
-                env.push_back(entry);
-            }
-        }
-        std::vector<char*> envp;
-        for (std::string& s : env) {
-            envp.push_back(s.data());
-        }
-        envp.push_back(nullptr);
-        std::vector<char*> args;
-        for (std::string& s : argv) {
-            args.push_back(s.data());
-        }
-        args.push_back(nullptr);
-        spawned_ = posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out_ = fds[0];
-    }
-    ~Child() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(out_);
-    }
-    bool Spawned() const { return spawned_; }
+using Child = test_support::ChildProcess;
 
-    std::string Line(std::chrono::milliseconds timeout = 10s) {
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0) {
-                continue;
-            }
-            char c;
-            if (read(out_, &c, 1) != 1) {
-                break;
-            }
-            if (c == '\n') {
-                return line;
-            }
-            line += c;
-        }
-        return line;
+// The probe's next line that is not "painted".
+std::string Event(Child& probe) {
+    std::string line = probe.Line();
+    while (line == "painted") {
+        line = probe.Line();
     }
-    // The next line that is not "painted".
-    std::string Event() {
-        std::string line = Line();
-        while (line == "painted") {
-            line = Line();
-        }
-        return line;
-    }
-
-    int Exit() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    pid_t pid() const { return pid_; }
-
-  private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    bool spawned_ = false;
-};
+    return line;
+}
 
 int RunTool(std::vector<std::string> argv, const std::string& display) {
     Child c(std::move(argv), {"DISPLAY=" + display});
@@ -189,20 +113,20 @@ TEST_F(SdlBackend, ShowsTheScreenAndTakesStylusAndKeys) {
     const std::string id = std::to_string(w);
     ASSERT_EQ(
         RunTool({"xdotool", "mousemove", "--window", id, "101", "61", "click", "1"}, display_), 0);
-    EXPECT_EQ(probe->Event(), "down 50 30") << "window pixels halved to device pixels";
-    EXPECT_EQ(probe->Event(), "up 50 30");
+    EXPECT_EQ(Event(*probe), "down 50 30") << "window pixels halved to device pixels";
+    EXPECT_EQ(Event(*probe), "up 50 30");
 
     ASSERT_EQ(
         RunTool({"xdotool", "key", "--window", id, "a", "Return", "ctrl+a", "Left", "5"}, display_),
         0);
     for (const char* expected : {"key 65", "char 97", "key 13", "char 13", "key 17", "key 65",
                                  "char 1", "key 37", "key 53", "char 53"}) {
-        EXPECT_EQ(probe->Event(), expected);
+        EXPECT_EQ(Event(*probe), expected);
     }
 
     // Closing the host window is closing the program's window.
     x_->AskToClose(w);
-    EXPECT_EQ(probe->Event(), "close");
+    EXPECT_EQ(Event(*probe), "close");
     EXPECT_EQ(probe->Exit(), 3);
 }
 
@@ -210,7 +134,7 @@ TEST_F(SdlBackend, TerminationSignalsCloseTheProgram) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         auto probe = StartProbe();
         kill(probe->pid(), signal);
-        EXPECT_EQ(probe->Event(), "close") << signal;
+        EXPECT_EQ(Event(*probe), "close") << signal;
         EXPECT_EQ(probe->Exit(), 3) << signal;
     }
 }

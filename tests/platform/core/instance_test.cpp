@@ -1,8 +1,5 @@
 // Two real processes on one device: the second finds the first's window and brings it forward.
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,84 +12,22 @@
 #include <sys/un.h>
 
 #include "ce/windows.h"
+#include "child_process.h"
 #include "core/instance_link.h"
 #include "device/headless.h"
-
-extern char** environ;
 
 namespace {
 
 namespace headless = ce::headless;
 
 // A child process running the peer program on the headless device in `root`.
-class Peer {
+class Peer : public test_support::ChildProcess {
   public:
-    explicit Peer(const std::filesystem::path& root) {
-        int fds[2];
-        EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        std::vector<std::string> env = {"CE_BACKEND=headless", "CE_DEVICE_ROOT=" + root.string(),
-                                        "ASAN_OPTIONS=detect_leaks=0"};
-        for (char** e = environ; *e; ++e) {
-            if (std::string(*e).rfind("CE_", 0) != 0) {
-                env.emplace_back(*e);
-            }
-        }
-        std::vector<char*> envp;
-        for (std::string& s : env) {
-            envp.push_back(s.data());
-        }
-        envp.push_back(nullptr);
-        char path[] = PEER_PATH;
-        char* argv[] = {path, nullptr};
-        EXPECT_EQ(posix_spawn(&pid_, path, &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out_ = fds[0];
+    explicit Peer(const std::filesystem::path& root)
+        : ChildProcess({PEER_PATH}, {"CE_BACKEND=headless", "CE_DEVICE_ROOT=" + root.string(),
+                                     "ASAN_OPTIONS=detect_leaks=0"}) {
+        EXPECT_TRUE(Spawned());
     }
-    ~Peer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(out_);
-    }
-
-    // The next line the peer prints, or "" after 10 s.
-    std::string Line() {
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) {
-                continue;
-            }
-            char c;
-            if (read(out_, &c, 1) != 1) {
-                break;
-            }
-            if (c == '\n') {
-                return line;
-            }
-            line += c;
-        }
-        return line;
-    }
-
-    int Exit() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    pid_t pid() const { return pid_; }
-
-  private:
-    pid_t pid_ = -1;
-    int out_ = -1;
 };
 
 TEST(InstanceLink, SecondCopyHandsOverToTheFirst) {
