@@ -14,8 +14,8 @@
 
 #include "backend/backends.h"
 #include "ce/window.h"
-#include "core/device.h"
 #include "core/text_util.h"
+#include "device/device.h"
 #include "gdi/surface.h"
 
 namespace ce::backend {
