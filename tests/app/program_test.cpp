@@ -773,6 +773,88 @@ TEST_F(MenuBarTest, BothFormsAndCtrlAOpenEveryDialog) {
     }
 }
 
+TEST_F(MenuBarTest, TapsOnAMenuItemAtTheTimingEdgesOpenItsDialog) {
+    // How a tap on the item can come: the stylus down and up together, held past the menu
+    // bar's tool-tip delay, with a move inside the item, at once after the tap that opened the
+    // menu (queued before the menu is open), or just after the tool tip of the key would show.
+    enum class Timing { kTogether, kHeld, kMoved, kQueuedWithTheMenuTap, kAfterTheTipDelay };
+    struct Case {
+        const char* profile;
+        int item;  // of the softkey popup, from 0 counting separators
+        const char16_t* title;
+    };
+    for (const Case& c : {Case{"qvga-131", 8, u"Options"}, Case{"qvga-131", 3, u"Game Rules"},
+                          Case{"qvga", 8, u"Options"}}) {
+        for (const Timing timing : {Timing::kTogether, Timing::kHeld, Timing::kMoved,
+                                    Timing::kQueuedWithTheMenuTap, Timing::kAfterTheTipDelay}) {
+            SCOPED_TRACE(std::string(c.profile) + " item " + std::to_string(c.item) + " timing " +
+                         std::to_string(static_cast<int>(timing)));
+            StartDevice(c.profile);
+            StorePreferences({{u"softkeyMenu", {1}}, {u"timedGame", {0}}});
+            const int width = headless::Screen().width;
+            const int height = headless::Screen().height;
+            const int dpi = width == 240 ? 96 : 131;
+            const auto scaleY = [dpi](int length) { return (length * dpi + 48) / 96; };
+            const POINT menuKey{width * 3 / 4, height - scaleY(26) / 2};
+            // The item's middle and edges in the popup, which sits on the menu bar's top.
+            const auto itemTop = [&](HWND popup) {
+                RECT r{};
+                GetWindowRect(popup, &r);
+                int y = r.top + scaleY(2);
+                for (int i = 0; i < c.item; ++i) {
+                    y += (i == 4 || i == 7) ? scaleY(7) : scaleY(20);
+                }
+                return POINT{(r.left + r.right) / 2, y};
+            };
+            std::u16string title;
+            std::vector<Step> steps;
+            if (timing == Timing::kQueuedWithTheMenuTap) {
+                steps.push_back([&] {
+                    // Where the popup will be: open it once to learn its place.
+                    headless::Tap(menuKey.x, menuKey.y);
+                });
+                steps.push_back([&] {
+                    const POINT at = itemTop(FindWindowW(u"ShellPopupMenu", nullptr));
+                    headless::Key(VK_ESCAPE);
+                    headless::Tap(menuKey.x, menuKey.y);
+                    headless::Tap(at.x, at.y + scaleY(10));
+                });
+            } else {
+                steps.push_back([&] { headless::Tap(menuKey.x, menuKey.y); });
+                steps.push_back([&, timing] {
+                    const POINT at = itemTop(FindWindowW(u"ShellPopupMenu", nullptr));
+                    const int middle = at.y + scaleY(10);
+                    switch (timing) {
+                        case Timing::kHeld:
+                            headless::StylusDown(at.x, middle);
+                            headless::Advance(800);
+                            headless::StylusUp(at.x, middle);
+                            break;
+                        case Timing::kMoved:
+                            headless::StylusDown(at.x, at.y + 1);
+                            headless::StylusMove(at.x + 5, middle);
+                            headless::StylusUp(at.x + 5, at.y + scaleY(20) - 2);
+                            break;
+                        case Timing::kAfterTheTipDelay:
+                            headless::Advance(510);
+                            headless::Tap(at.x, middle);
+                            break;
+                        default:
+                            headless::Tap(at.x, middle);
+                            break;
+                    }
+                });
+            }
+            steps.push_back([&] {
+                title = FrameTitle();
+                FrameCommand(IDCANCEL);
+            });
+            Run(steps);
+            EXPECT_EQ(title, c.title);
+        }
+    }
+}
+
 TEST_F(MenuBarTest, AnIntermediateDensityKeepsTheSoftkeysAndLargerCards) {
     StartDevice("qvga-131");
     StorePreferences({{u"softkeyMenu", {0}}});
