@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "app/card_metrics_choice.h"
 #include "app/command_ids.h"
-#include "app/registry_paths.h"
 #include "app/shell_services.h"
 #include "ce/dialog.h"
 #include "ce/resources.h"
@@ -18,6 +16,8 @@
 #include "engine/solitaire_game.h"
 #include "field/game_field.h"
 #include "framework/display_metrics.h"
+#include "records/card_metrics_choice.h"
+#include "records/registry_paths.h"
 #include "skins/skin_loader.h"
 #include "util/device.h"
 

@@ -7,11 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_clock.h"
-#include "app/game_end.h"
 #include "app/main_menu_bar.h"
-#include "app/preferences.h"
-#include "app/registry_store.h"
 #include "ce/shell.h"
 #include "ce/window.h"
 #include "dialogs/options_dialog.h"
@@ -19,6 +15,10 @@
 #include "engine/tick_source.h"
 #include "field/field_host.h"
 #include "framework/wnd.h"
+#include "records/game_clock.h"
+#include "records/game_end.h"
+#include "records/preferences.h"
+#include "records/registry_store.h"
 
 namespace engine {
 class SolitaireGame;

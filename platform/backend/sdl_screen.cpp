@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/device.h"
+#include "device/device.h"
 #include "gdi/surface.h"
 
 namespace ce::backend {

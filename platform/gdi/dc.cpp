@@ -4,6 +4,7 @@
 #include "ce/gdi.h"
 #include "gdi/dc_table.h"
 #include "gdi/objects.h"
+#include "gdi/surface.h"
 
 namespace ce::gdi {
 

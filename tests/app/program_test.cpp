@@ -4,8 +4,6 @@
 #include <filesystem>
 
 #include "app/command_ids.h"
-#include "app/game_statistics.h"
-#include "app/registry_store.h"
 #include "ce/controls.h"
 #include "ce/dialog.h"
 #include "ce/registry.h"
@@ -13,6 +11,8 @@
 #include "field/game_field.h"
 #include "game_fixtures.h"
 #include "program_driver.h"
+#include "records/game_statistics.h"
+#include "records/registry_store.h"
 #include "registry_fixture.h"
 
 namespace app::testing {
