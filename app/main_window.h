@@ -66,6 +66,8 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     void ShowNextMove();
     // Saves the preferences (clearing the unclean-exit marker) and the game in play.
     void SaveAll();
+    // Saves the game in play (after every player action).
+    void SaveGame();
 
     // Runs `show` with the clock stopped, so that the time a dialog is open does not count.
     template <typename Show>
@@ -141,7 +143,8 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     std::uint16_t hintCursor_ = 0;
     GameClock clock_;
     bool navigatorRefreshPending_ = false;
-    bool ended_ = false;  // a fatal start-up condition ended the program
+    bool restoreUnconfirmed_ = false;  // a restored game not yet shown: its guard is still set
+    bool ended_ = false;               // a fatal start-up condition ended the program
     Preferences prefs_;
     std::u16string basePath_;
     std::unique_ptr<PreferencesStore> prefsStore_;

@@ -2,10 +2,13 @@
 // buffer.
 #include "field/game_field.h"
 
+#include "field/felt_contrast.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "engine/solitaire_game.h"
+#include "field/felt_contrast.h"
 #include "field/layout_loader.h"
 
 namespace field {
@@ -232,7 +235,7 @@ void GameField::Render(bool withTimer) {
             }
             navigator_.updateFrozenSpots = false;
             if (KeyboardMode() && navigator_.HasLines()) {
-                navigator_.DrawCursor(backDc_);
+                navigator_.DrawCursor(backDc_, IsDarkFelt(Settings().bgColor));
             }
             renderNeeded_ = false;
         }
@@ -258,6 +261,7 @@ void GameField::DrawTimerText() {
     RECT box = TimerBox(RECT{0, 0, clientWidth_, clientHeight_}, dpiX_, dpiY_);
     HGDIOBJ previous = SelectObject(backDc_, timerFont_);
     SetBkMode(backDc_, TRANSPARENT);
+    SetTextColor(backDc_, ClockInk(settings.bgColor));
     DrawTextW(backDc_, text.c_str(), static_cast<int>(text.size()), &box, DT_RIGHT);
     SelectObject(backDc_, previous);
 }
