@@ -24,6 +24,12 @@ Surface& ScreenSurface();
 void ResizeScreen(int width, int height);
 bool& ScreenDirty();
 
+// Records that `area` (screen pixels) changed, so the backend presents it; sets ScreenDirty.
+void NoteScreenChanged(const RECT& area);
+// The parts of the screen that changed since the last call, as a few rectangles covering
+// them (all of the screen when it was marked dirty without saying where); clears ScreenDirty.
+std::vector<RECT> TakeScreenChanges();
+
 // A bitmap object made from pixels (used by the resource loader and the skin reader).
 HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint32_t* pixels);
 // The pixels behind a bitmap handle, or nullptr for a handle that is no bitmap.
