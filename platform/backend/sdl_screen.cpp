@@ -261,22 +261,32 @@ bool SdlScreen::Handle(const SDL_Event& e) {
                 return false;
         }
     }
-    if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_CTRL)) {
-        switch (e.key.keysym.sym) {
-            case SDLK_PLUS:
-            case SDLK_EQUALS:  // the plus key without Shift
-            case SDLK_KP_PLUS:
-                SetZoom(zoom_ + 1);
-                return true;
-            case SDLK_MINUS:
-            case SDLK_KP_MINUS:
-                SetZoom(zoom_ - 1);
-                return true;
-            default:
-                break;
-        }
+    if (e.type == SDL_TEXTINPUT && zoomKeyText_) {
+        zoomKeyText_ = false;  // the character the zoom key would type
+        return true;
     }
-    return false;
+    if (e.type != SDL_KEYDOWN) {
+        return false;
+    }
+    zoomKeyText_ = false;
+    if (!(e.key.keysym.mod & KMOD_CTRL)) {
+        return false;
+    }
+    switch (e.key.keysym.sym) {
+        case SDLK_PLUS:
+        case SDLK_EQUALS:  // the plus key without Shift
+        case SDLK_KP_PLUS:
+            SetZoom(zoom_ + 1);
+            break;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            SetZoom(zoom_ - 1);
+            break;
+        default:
+            return false;
+    }
+    zoomKeyText_ = true;
+    return true;
 }
 
 void SdlScreen::SetZoom(int zoom) {

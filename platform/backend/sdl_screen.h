@@ -55,7 +55,9 @@ class SdlScreen {
     int fitting_ = 1;  // the largest zoom that fits the desktop
     int left_ = 0;     // window pixel of device pixel (0, 0)
     int top_ = 0;
-    SDL_Point position_{0, 0};          // the window's last place on the desktop, not minimised
+    SDL_Point position_{0, 0};
+    bool zoomKeyText_ = false;  // a zoom key was pressed: the text event it makes is dropped // the
+                                // window's last place on the desktop, not minimised
     std::vector<std::uint32_t> shown_;  // the device screen as the window shows it
     std::vector<std::uint32_t> row_;    // one zoomed row, for a framebuffer of another format
 };
