@@ -16,7 +16,7 @@
 #include "backend/sdl_input.h"
 #include "backend/sdl_screen.h"
 #include "backend/sdl_sound.h"
-#include "core/device.h"
+#include "device/device.h"
 
 namespace ce::backend {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "backend/window_place.h"
 #include "ce/gdi.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "gdi/surface.h"
 
 namespace ce::backend {

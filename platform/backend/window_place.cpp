@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/device.h"
+#include "device/device.h"
 
 namespace ce::backend {
 namespace {

@@ -5,6 +5,7 @@
 #include "gdi/clip.h"
 #include "gdi/dc_table.h"
 #include "gdi/objects.h"
+#include "gdi/surface.h"
 
 namespace ce::gdi {
 

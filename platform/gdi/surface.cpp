@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ce/errors.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "gdi/objects.h"
 
 namespace ce::gdi {

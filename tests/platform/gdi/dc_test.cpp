@@ -7,7 +7,7 @@
 
 #include "ce/errors.h"
 #include "ce/gdi.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "gdi/dc.h"
 #include "gdi/surface.h"
 #include "gdi/window_dc.h"
