@@ -165,7 +165,6 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     SkinChoice skin_;
     SkinLoaderShell skinShell_;
     DeviceTicks ticks_;
-    std::int64_t selectionTime_ = 0;
     SHACTIVATEINFO activation_{};
 };
 

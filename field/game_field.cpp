@@ -54,8 +54,7 @@ GameField::~GameField() {
     paintOrder_.clear();
     images_.reset();
     layout_.piles.clear();
-    dragImage_.reset();
-    savedBackground_.reset();
+    drag_.Drop();
     if (timerFont_) {
         DeleteObject(timerFont_);
     }
@@ -93,10 +92,7 @@ void GameField::ApplyPlaySettings() {
 }
 
 void GameField::AbandonDrag() {
-    dragImage_.reset();
-    savedBackground_.reset();
-    liftedCards_.clear();
-    dragging_ = false;
+    drag_.Drop();
     pointerTracked_ = false;
 }
 
@@ -149,6 +145,11 @@ void GameField::Select(std::uint32_t pile, std::uint32_t card) {
     selection_.selectedPile = pile;
     selection_.selectedCard = card;
     renderNeeded_ = true;
+}
+
+void GameField::SelectForTap(std::uint32_t pile, std::uint32_t card) {
+    Select(pile, card);
+    tap_.selectedAt = WallSeconds();
 }
 
 std::uint16_t GameField::CardId(std::uint32_t pile, std::uint32_t card) const {
@@ -240,9 +241,9 @@ void GameField::Render(bool withTimer) {
         }
         if (withTimer && Settings().showTimer) {
             DrawTimerText();
-            if (dragImage_ && images_) {
-                dragImage_->Draw(backDc_, dragPosition_.x, dragPosition_.y,
-                                 images_->TransparentColor(), false);
+            if (drag_.image && images_) {
+                drag_.image->Draw(backDc_, drag_.position.x, drag_.position.y,
+                                  images_->TransparentColor(), false);
             }
         }
         if (!resized) {

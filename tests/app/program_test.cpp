@@ -894,6 +894,36 @@ TEST_F(GameEndTest, AQualifyingWinAsksTheNameAndListsIt) {
     EXPECT_EQ(Value(kPrefs, u"lastEnteredName").value_or(std::vector<std::uint8_t>{}).at(0), 'A');
 }
 
+// The act key plays a move down the same road as the stylus: the automatic events run after
+// it, and the last card on its foundation wins the game.
+TEST_F(GameEndTest, AKeyboardMoveRunsTheAutomaticEvents) {
+    StorePreferences({{u"gameType", Dword(2)}, {u"timedGame", {0}}, {u"playMode", {2}}});
+    const auto cursorTo = [](std::uint16_t pile) {
+        field::GameField& field = *Main().Field();
+        field.Navigator().PileToSpot(pile);
+        field.Redraw();
+    };
+    std::u16string asked;
+    Run({[] {
+             ArrangeOneMoveFromTheWin();
+             Main().Field()->RebuildNavigator(true, false);
+         },
+         [&] {
+             cursorTo(7);
+             headless::Key(VK_RETURN);
+         },
+         [&] {
+             ASSERT_EQ(Main().Field()->SelectedPile(), 7u);
+             cursorTo(0);
+             headless::Key(VK_RETURN);
+         },
+         [&] {
+             asked = FrameTitle();
+             FrameCommand(IDCANCEL);
+         }});
+    EXPECT_EQ(asked, u"Congratulations!");
+}
+
 TEST_F(GameEndTest, ALostDealOffersNewGameRestartAndUndo) {
     struct Case {
         const char* name;
