@@ -27,7 +27,6 @@ class Sdl final : public core::Backend {
   public:
     bool Open(std::string_view title) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the device handles them
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "%s: cannot start SDL: %s\n", device::ProgramName(),
                          SDL_GetError());
@@ -124,7 +123,7 @@ class Sdl final : public core::Backend {
 
   private:
     void Handle(const SDL_Event& e) {
-        if (screen_.Handle(e) || input_.Handle(e)) {
+        if (screen_.Handle(e) || input_.Handle(e, screen_)) {
             return;
         }
         if (e.type == SDL_QUIT ||
