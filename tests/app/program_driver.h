@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "engine/solitaire_game.h"
 #include "registry_fixture.h"
+#include "temp_folder.h"
 
 namespace app::testing {
 
@@ -64,7 +65,7 @@ class ProgramTest : public ::testing::Test {
     // The history and the card places, enough to tell two games apart.
     static std::vector<std::uint8_t> GameRecord();
 
-    std::filesystem::path root_;
+    test_support::TempFolder root_{"ui"};
 };
 
 }  // namespace app::testing
