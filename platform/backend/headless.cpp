@@ -53,12 +53,13 @@ class Headless final : public core::Backend {
                 timeout = static_cast<int>(std::min<std::uint64_t>(untilMs - now, 100));
             }
             const auto start = std::chrono::steady_clock::now();
-            WaitForInstanceLink(timeout);
+            WaitForHost(-1, timeout);
             now += static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                   std::chrono::steady_clock::now() - start)
                                                   .count());
             return;
         }
+        WaitForHost(-1, 0);  // a scripted run answers other processes too
         if (now < target) {
             now = (untilMs > now && untilMs < target) ? untilMs : target;
             return;

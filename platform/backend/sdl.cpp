@@ -226,13 +226,7 @@ class Sdl final : public core::Backend {
             slice = untilMs > now ? std::min<std::uint64_t>(untilMs - now, kWaitSliceMs) : 0;
         }
         // Another process's request ends the wait as input does.
-        std::vector<pollfd> fds;
-        for (int fd : core::InstanceLinkDescriptors()) {
-            fds.push_back({fd, POLLIN, 0});
-        }
-        if (!fds.empty() && poll(fds.data(), fds.size(), 0) > 0) {
-            return;
-        }
+        WaitForHost(-1, 0);
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) {
             Handle(e);
