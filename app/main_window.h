@@ -141,7 +141,8 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     std::uint16_t hintCursor_ = 0;
     GameClock clock_;
     bool navigatorRefreshPending_ = false;
-    bool ended_ = false;  // a fatal start-up condition ended the program
+    bool inMenu_ = false;  // a popup menu is open: coming back to the window keeps the clock
+    bool ended_ = false;   // a fatal start-up condition ended the program
     Preferences prefs_;
     std::u16string basePath_;
     std::unique_ptr<PreferencesStore> prefsStore_;

@@ -250,6 +250,12 @@ void Type(std::u16string_view text) {
     }
 }
 
+void HostFocus(bool focused) {
+    backend::Push(
+        focused ? core::InputEvent::Kind::HostActivated : core::InputEvent::Kind::HostDeactivated,
+        0, 0);
+}
+
 void Advance(DWORD ms) {
     backend::Headless& s = State();
     if (s.running) {

@@ -2,10 +2,10 @@
 // and the keyboard as the device's keys (SdlInput), the bell (SdlSound); this file holds the
 // clocks and the waiting.
 #include <SDL.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -13,15 +13,18 @@
 #include <vector>
 
 #include "backend/backends.h"
+#include "backend/sdl_connection.h"
 #include "backend/sdl_input.h"
 #include "backend/sdl_screen.h"
 #include "backend/sdl_sound.h"
 #include "core/device.h"
+#include "gdi/surface.h"
 
 namespace ce::backend {
 namespace {
 
-constexpr std::uint32_t kWaitSliceMs = 50;  // how often a wait looks at other processes
+// Without the desktop connection's descriptor: how often a wait looks at other processes.
+constexpr std::uint32_t kWaitSliceMs = 50;
 
 class Sdl final : public core::Backend {
   public:
@@ -45,6 +48,7 @@ class Sdl final : public core::Backend {
         if (!screen_.Open(title)) {
             return false;
         }
+        connection_ = HostConnection(screen_.Window());
         SDL_StartTextInput();
         return true;
     }
@@ -75,26 +79,40 @@ class Sdl final : public core::Backend {
         return static_cast<int>(local.tm_gmtoff / 60);
     }
 
-    void Poll() override {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            Handle(e);
-        }
-    }
+    void Poll() override { Drain(); }
 
     void Wait(std::uint64_t untilMs) override {
+        // Presenting may read events into SDL's hands: they are taken before sleeping.
+        const bool presenting = gdi::ScreenDirty();
         screen_.Present();
-        const std::uint64_t now = NowMs();
-        std::uint64_t slice = kWaitSliceMs;
-        if (untilMs) {
-            slice = untilMs > now ? std::min<std::uint64_t>(untilMs - now, kWaitSliceMs) : 0;
+        if (presenting && Drain()) {
+            return;
         }
-        // Another process's request ends the wait as input does.
-        WaitForHost(-1, 0);
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) {
-            Handle(e);
-            Poll();
+        const std::uint64_t now = NowMs();
+        if (connection_ < 0) {
+            // No descriptor to sleep on: SDL's own wait, looking at other processes between.
+            std::uint64_t slice = kWaitSliceMs;
+            if (untilMs) {
+                slice = untilMs > now ? std::min<std::uint64_t>(untilMs - now, kWaitSliceMs) : 0;
+            }
+            WaitForHost(-1, 0);
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) {
+                Handle(e);
+                Drain();
+            }
+            return;
+        }
+        // One sleep until the desktop has input, another process calls, a signal comes or the
+        // next timer is due.
+        int timeout = -1;
+        if (untilMs) {
+            timeout = untilMs > now
+                          ? static_cast<int>(std::min<std::uint64_t>(untilMs - now, INT_MAX))
+                          : 0;
+        }
+        if (WaitForHost(connection_, timeout)) {
+            Drain();
         }
     }
 
@@ -117,6 +135,17 @@ class Sdl final : public core::Backend {
     void Raise() override { screen_.Raise(); }
 
   private:
+    // Handles the events SDL has or can read without waiting; true when there were any.
+    bool Drain() {
+        bool any = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            Handle(e);
+            any = true;
+        }
+        return any;
+    }
+
     void Handle(const SDL_Event& e) {
         if (screen_.Handle(e) || input_.Handle(e)) {
             return;
@@ -137,6 +166,7 @@ class Sdl final : public core::Backend {
     SdlInput input_;
     SDL_Cursor* busyCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
+    int connection_ = -1;  // the desktop's event connection
 };
 
 }  // namespace

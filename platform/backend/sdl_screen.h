@@ -28,6 +28,8 @@ class SdlScreen {
     // Brings the window to the front, restoring it when minimised.
     void Raise();
 
+    SDL_Window* Window() const { return window_; }
+
   private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -38,7 +38,18 @@ void SetBackend(std::unique_ptr<Backend> backend);
 
 // Raw input from the host, in device screen coordinates; the loop routes it when it gets there.
 struct InputEvent {
-    enum class Kind { StylusDown, StylusMove, StylusUp, KeyDown, KeyUp, Char };
+    enum class Kind {
+        StylusDown,
+        StylusMove,
+        StylusUp,
+        KeyDown,
+        KeyUp,
+        Char,
+        // The host window lost the user (another program has the focus, or it was minimised)
+        // or has them back.
+        HostDeactivated,
+        HostActivated,
+    };
     Kind kind = Kind::StylusMove;
     int x = 0;
     int y = 0;
