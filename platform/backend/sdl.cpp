@@ -1,6 +1,6 @@
 // The SDL backend: the device screen in a desktop window (SdlScreen), the mouse as the stylus
-// and the keyboard as the device's keys (SdlInput), the bell (SdlSound); this file holds the
-// clocks and the waiting.
+// and the keyboard as the device's keys (SdlInput), the bell (SdlSound), the title and icon
+// (SdlLabel); this file holds the clocks and the waiting.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,10 +15,10 @@
 #include "backend/backends.h"
 #include "backend/sdl_connection.h"
 #include "backend/sdl_input.h"
+#include "backend/sdl_label.h"
 #include "backend/sdl_screen.h"
 #include "backend/sdl_sound.h"
 #include "core/device.h"
-#include "gdi/surface.h"
 
 namespace ce::backend {
 namespace {
@@ -31,6 +31,8 @@ class Sdl final : public core::Backend {
     bool Open(std::string_view title) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the device handles them
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // A handheld has no click that only brings a window forward: the first one plays.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "%s: cannot start SDL: %s\n", device::ProgramName(),
                          SDL_GetError());
@@ -48,7 +50,8 @@ class Sdl final : public core::Backend {
         if (!screen_.Open(title)) {
             return false;
         }
-        connection_ = HostConnection(screen_.Window());
+        connection_ = std::make_unique<HostConnection>(screen_.Window());
+        label_ = std::make_unique<SdlLabel>(screen_.Window(), std::string(title));
         SDL_StartTextInput();
         return true;
     }
@@ -82,14 +85,10 @@ class Sdl final : public core::Backend {
     void Poll() override { Drain(); }
 
     void Wait(std::uint64_t untilMs) override {
-        // Presenting may read events into SDL's hands: they are taken before sleeping.
-        const bool presenting = gdi::ScreenDirty();
         screen_.Present();
-        if (presenting && Drain()) {
-            return;
-        }
+        const int sound = sound_.Idle();
         const std::uint64_t now = NowMs();
-        if (connection_ < 0) {
+        if (!connection_->Known()) {
             // No descriptor to sleep on: SDL's own wait, looking at other processes between.
             std::uint64_t slice = kWaitSliceMs;
             if (untilMs) {
@@ -111,7 +110,10 @@ class Sdl final : public core::Backend {
                           ? static_cast<int>(std::min<std::uint64_t>(untilMs - now, INT_MAX))
                           : 0;
         }
-        if (WaitForHost(connection_, timeout)) {
+        if (sound >= 0 && (timeout < 0 || sound < timeout)) {
+            timeout = sound;
+        }
+        if (connection_->EventsQueued() || WaitForHost(connection_->Descriptor(), timeout)) {
             Drain();
         }
     }
@@ -164,9 +166,10 @@ class Sdl final : public core::Backend {
     SdlScreen screen_;
     SdlSound sound_;
     SdlInput input_;
+    std::unique_ptr<SdlLabel> label_;
     SDL_Cursor* busyCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
-    int connection_ = -1;  // the desktop's event connection
+    std::unique_ptr<HostConnection> connection_;  // where the desktop's events come
 };
 
 }  // namespace

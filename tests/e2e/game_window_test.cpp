@@ -168,7 +168,8 @@ class GameWindowTest : public ::testing::Test {
 
     std::optional<Window> FindWindow() {
         for (int i = 0; i < 200; ++i) {
-            std::istringstream ids(Xdo("search --name '^patiora$'"));
+            // By class: the title is the program's window text, the game's name.
+            std::istringstream ids(Xdo("search --classname '^patiora$'"));
             std::string id;
             if (ids >> id) {
                 std::this_thread::sleep_for(500ms);  // let it draw its first picture
