@@ -18,7 +18,7 @@
 #include "backend/sdl_label.h"
 #include "backend/sdl_screen.h"
 #include "backend/sdl_sound.h"
-#include "core/device.h"
+#include "device/device.h"
 
 namespace ce::backend {
 namespace {
@@ -30,7 +30,6 @@ class Sdl final : public core::Backend {
   public:
     bool Open(std::string_view title) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the device handles them
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         // A handheld has no click that only brings a window forward: the first one plays.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -149,7 +148,7 @@ class Sdl final : public core::Backend {
     }
 
     void Handle(const SDL_Event& e) {
-        if (screen_.Handle(e) || input_.Handle(e)) {
+        if (screen_.Handle(e) || input_.Handle(e, screen_)) {
             return;
         }
         if (e.type == SDL_QUIT ||

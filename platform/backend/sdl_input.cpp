@@ -2,6 +2,8 @@
 // stylus, keys map to the device's virtual keys and typed text arrives as characters.
 #include "backend/sdl_input.h"
 
+#include "backend/sdl_screen.h"
+
 #include "ce/window.h"
 #include "core/backend.h"
 #include "core/text_util.h"
@@ -118,25 +120,28 @@ bool SdlInput::HandleWindowEvent(const SDL_WindowEvent& e) {
     }
 }
 
-bool SdlInput::Handle(const SDL_Event& e) {
+bool SdlInput::Handle(const SDL_Event& e, const SdlScreen& screen) {
     using Kind = core::InputEvent::Kind;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 stylusDown_ = true;
-                Push(Kind::StylusDown, e.button.x, e.button.y);
+                const POINT at = screen.ToDevice(e.button.x, e.button.y);
+                Push(Kind::StylusDown, at.x, at.y);
             }
             return true;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && stylusDown_) {
                 stylusDown_ = false;
-                Push(Kind::StylusUp, e.button.x, e.button.y);
+                const POINT at = screen.ToDevice(e.button.x, e.button.y);
+                Push(Kind::StylusUp, at.x, at.y);
             }
             return true;
         case SDL_MOUSEMOTION:
             // A stylus only moves while it touches the screen.
             if (stylusDown_) {
-                Push(Kind::StylusMove, e.motion.x, e.motion.y);
+                const POINT at = screen.ToDevice(e.motion.x, e.motion.y);
+                Push(Kind::StylusMove, at.x, at.y);
             }
             return true;
         case SDL_KEYDOWN:

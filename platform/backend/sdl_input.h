@@ -6,11 +6,13 @@
 
 namespace ce::backend {
 
+class SdlScreen;
+
 class SdlInput {
   public:
-    // Turns a mouse, key or text event into device input (core::PushInput); true when the
-    // event was one of those.
-    bool Handle(const SDL_Event& e);
+    // Turns a mouse, key or text event into device input (core::PushInput), with the mouse
+    // where it is on `screen`; true when the event was one of those.
+    bool Handle(const SDL_Event& e, const SdlScreen& screen);
 
   private:
     // Focus and minimising of the host window, as the device's activation.
