@@ -19,6 +19,7 @@
 #include "child_process.h"
 #include "core/instance_link.h"
 #include "device/headless.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -42,9 +43,8 @@ class Peer : public test_support::ChildProcess {
 class InstanceLink : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ce-instance-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        base_ = pattern;
+        base_ = folder_.Path();
+        ASSERT_FALSE(base_.empty());
         root_ = base_ / "device";
         runtime_ = base_ / "run";
         fs::create_directories(root_);
@@ -53,12 +53,9 @@ class InstanceLink : public ::testing::Test {
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         headless::Start("qvga", root_);
     }
-    void TearDown() override {
-        headless::Start("qvga");
-        std::error_code ignored;
-        fs::remove_all(base_, ignored);
-    }
+    void TearDown() override { headless::Start("qvga"); }
 
+    const test_support::TempFolder folder_{"instance"};
     fs::path base_;
     fs::path root_;
     fs::path runtime_;

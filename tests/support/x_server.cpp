@@ -1,31 +1,57 @@
-#include "x_display.h"
+#include "x_server.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+// Last: their macros are meant for this file only.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace ce::testing {
+namespace test_support {
 namespace {
 
 Display* D(void* d) {
     return static_cast<Display*>(d);
 }
 
-Window FindByName(Display* d, Window w, const std::string& name) {
+bool TitleIs(Display* d, Window w, const std::string& name) {
     char* title = nullptr;
+    bool match = false;
     if (XFetchName(d, w, &title) && title) {
-        const bool match = name == title;
+        match = name == title;
         XFree(title);
-        if (match) {
-            return w;
-        }
+    }
+    return match;
+}
+
+bool ClassIs(Display* d, Window w, const std::string& name) {
+    XClassHint hint{};
+    bool match = false;
+    if (XGetClassHint(d, w, &hint)) {
+        match = hint.res_name && name == hint.res_name;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return match;
+}
+
+// The first window from `w` down for which `matches` holds, or 0.
+Window FindBy(Display* d, Window w, bool (*matches)(Display*, Window, const std::string&),
+              const std::string& name) {
+    if (matches(d, w, name)) {
+        return w;
     }
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (XQueryTree(d, w, &root, &parent, &children, &count)) {
         for (unsigned i = 0; i < count && !found; ++i) {
-            found = FindByName(d, children[i], name);
+            found = FindBy(d, children[i], matches, name);
         }
         XFree(children);
     }
@@ -34,7 +60,14 @@ Window FindByName(Display* d, Window w, const std::string& name) {
 
 }  // namespace
 
-XDisplay::XDisplay(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
+XDisplay::XDisplay(const std::string& name, std::chrono::milliseconds patience)
+    : display_(XOpenDisplay(name.c_str())) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!display_ && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        display_ = XOpenDisplay(name.c_str());
+    }
+}
 
 XDisplay::~XDisplay() {
     if (display_) {
@@ -43,7 +76,7 @@ XDisplay::~XDisplay() {
 }
 
 unsigned long XDisplay::FindWindow(const std::string& title) {
-    return FindByName(D(display_), DefaultRootWindow(D(display_)), title);
+    return FindBy(D(display_), DefaultRootWindow(D(display_)), TitleIs, title);
 }
 
 bool XDisplay::Size(unsigned long window, int& width, int& height) {
@@ -56,6 +89,12 @@ bool XDisplay::Size(unsigned long window, int& width, int& height) {
     return true;
 }
 
+bool XDisplay::Origin(unsigned long window, int& x, int& y) {
+    Window child = 0;
+    return XTranslateCoordinates(D(display_), window, DefaultRootWindow(D(display_)), 0, 0, &x, &y,
+                                 &child) != 0;
+}
+
 unsigned long XDisplay::Pixel(unsigned long window, int x, int y) {
     XImage* image = XGetImage(D(display_), window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) {
@@ -64,6 +103,26 @@ unsigned long XDisplay::Pixel(unsigned long window, int x, int y) {
     const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
     XDestroyImage(image);
     return pixel;
+}
+
+std::vector<std::uint32_t> XDisplay::Capture(unsigned long window, int& width, int& height) {
+    if (!Size(window, width, height)) {
+        return {};
+    }
+    XImage* image = XGetImage(D(display_), window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) {
+        return {};
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels[static_cast<std::size_t>(y) * width + x] =
+                static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
 }
 
 void XDisplay::AskToClose(unsigned long window) {
@@ -77,6 +136,10 @@ void XDisplay::AskToClose(unsigned long window) {
     close.xclient.data.l[1] = CurrentTime;
     XSendEvent(D(display_), window, False, NoEventMask, &close);
     XFlush(D(display_));
+}
+
+unsigned long XDisplay::FindWindowOfClass(const std::string& name) {
+    return FindBy(D(display_), DefaultRootWindow(D(display_)), ClassIs, name);
 }
 
 unsigned long XDisplay::MakeWindow() {
@@ -146,4 +209,34 @@ bool XDisplay::Icon(unsigned long window, int& width, int& height, unsigned long
     return ok;
 }
 
-}  // namespace ce::testing
+bool XServer::Installed() {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (!folder.empty() &&
+            access((std::filesystem::path(folder) / "Xvfb").c_str(), X_OK) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool XServer::Start(const std::string& screen) {
+    // Xvfb tells the display it chose on the descriptor it is given, once it listens.
+    xvfb_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten",
+                                 "tcp"},
+        std::vector<std::string>{}, 3);
+    if (!xvfb_->Spawned()) {
+        return false;
+    }
+    const std::string number = xvfb_->Line();
+    if (number.empty()) {
+        return false;
+    }
+    display_ = ":" + number;
+    connection_ = std::make_unique<XDisplay>(display_);
+    return connection_->Open();
+}
+
+}  // namespace test_support
