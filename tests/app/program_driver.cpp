@@ -31,15 +31,12 @@ int WINAPI VgaEntry(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
 }  // namespace
 
 void ProgramTest::StartDevice(std::string_view profile) {
-    if (root_.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "patiora-ui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
+    ASSERT_FALSE(root_.Path().empty());
     ce::registry::CloseDatabase();
     // A device folder of its own each time: nothing is left from the previous one.
     static int devices = 0;
-    headless::Start(profile, root_ / (std::string(profile) + "-" + std::to_string(++devices)));
+    headless::Start(profile,
+                    root_.Path() / (std::string(profile) + "-" + std::to_string(++devices)));
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     ASSERT_TRUE(
@@ -49,9 +46,6 @@ void ProgramTest::StartDevice(std::string_view profile) {
 void ProgramTest::TearDown() {
     ce::registry::CloseDatabase();
     headless::Start();
-    if (!root_.empty()) {
-        fs::remove_all(root_);
-    }
 }
 
 int ProgramTest::Run(std::vector<Step> steps, bool vgaBuild) {

@@ -13,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "engine/solitaire_game.h"
+#include "temp_folder.h"
 
 namespace app::testing {
 
@@ -47,7 +48,7 @@ class ProgramTest : public ::testing::Test {
     // The history and the card places, enough to tell two games apart.
     static std::vector<std::uint8_t> GameRecord();
 
-    std::filesystem::path root_;
+    test_support::TempFolder root_{"ui"};
 };
 
 }  // namespace app::testing

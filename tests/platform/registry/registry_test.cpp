@@ -2,6 +2,7 @@
 #include "ce/errors.h"
 #include "device/device.h"
 #include "device/registry_session.h"
+#include "temp_device.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,17 +37,13 @@ std::string Narrow(std::u16string_view text) {
 // Every test gets its own device folder, so its registry starts empty.
 class Registry : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "patiora-registry-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        ce::registry::CloseDatabase();
-        ce::device::ConfigureForTesting(*ce::device::FindProfile("qvga"), root_);
+    void SetUp() override { ASSERT_FALSE(Root().empty()); }
+    // A new, empty device folder in place of the test's.
+    void FreshDevice() {
+        device_.reset();
+        device_.emplace("registry");
     }
-    void TearDown() override {
-        ce::registry::CloseDatabase();
-        fs::remove_all(root_);
-    }
+    const fs::path& Root() const { return device_->Path(); }
 
     static HKEY Create(LPCWSTR path, DWORD* disposition = nullptr) {
         HKEY key = nullptr;
@@ -81,7 +79,7 @@ class Registry : public testing::Test {
     }
     std::vector<fs::path> KeptCopies() const {
         std::vector<fs::path> kept;
-        for (const auto& entry : fs::directory_iterator(root_)) {
+        for (const auto& entry : fs::directory_iterator(Root())) {
             if (entry.path().filename().string().starts_with("registry.db.damaged-")) {
                 kept.push_back(entry.path());
             }
@@ -89,7 +87,7 @@ class Registry : public testing::Test {
         return kept;
     }
 
-    fs::path root_;
+    std::optional<test_support::TempDevice> device_{std::in_place, "registry"};
 };
 
 TEST_F(Registry, CreateReportsWhetherTheKeyExistedAndMakesNestedKeys) {
@@ -474,8 +472,7 @@ TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        FreshDevice();
         const fs::path path = ce::device::RegistryPath();
         c.make(path);
 
