@@ -14,6 +14,7 @@
 
 #include "core/backend.h"
 #include "core/text_util.h"
+#include "core/utf8.h"
 #include "core/window_tree.h"
 #include "device/device.h"
 
