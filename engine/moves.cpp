@@ -80,6 +80,7 @@ bool SolitaireGame::TryMove(std::uint16_t card, std::uint16_t pile,
         return false;
     }
     bool stepStarted = false;
+    playing_ = FoundMove{card, pile};
     AppendHistory({.type = kHistoryPlayerMove,
                    .a = source,
                    .b = static_cast<std::uint16_t>(position),

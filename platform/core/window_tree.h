@@ -96,6 +96,9 @@ void ActivateAfterLoss(HWND lost);
 // window that was active before.
 HWND Activate(HWND window, WORD state);
 void ActivateByClick(HWND topLevel);
+// The host window lost or regained the user: the active window hears WM_ACTIVATE as when
+// another program comes forward or goes back, and stays the device's active window.
+void TellHostActivation(bool active);
 void ClickOnDisabled(HWND topLevel);
 void ForgetWindowState(HWND window);  // a destroyed window keeps no focus, activation, capture
 // Brings this process's shown top-level window of the class forward; false when there is none.
