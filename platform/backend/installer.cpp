@@ -8,9 +8,9 @@
 
 #include "ce/errors.h"
 #include "ce/registry.h"
+#include "core/utf8.h"
 #include "device/device.h"
 #include "files/confined_write.h"
-#include "files/utf8.h"
 
 namespace ce::backend {
 namespace {
@@ -83,7 +83,7 @@ void InstallSkin(files::ConfinedFolder& skins, const std::filesystem::path& sour
     std::string problem;
     if (!in.is_open() || in.bad()) {
         problem = "it cannot be read";
-    } else if (!text::FromUtf8(source.filename().string(), name)) {
+    } else if (!core::FromUtf8Exact(source.filename().string(), name)) {
         problem = "its name cannot be used on the device";
     } else if (skins.CreateFile(name, bytes) == files::ConfinedFolder::Outcome::kRefused) {
         problem = skins.Problem();

@@ -1,7 +1,7 @@
 #include "files/confined_write.h"
 
+#include "core/utf8.h"
 #include "files/device_path.h"
-#include "files/utf8.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,7 +45,7 @@ bool ConfinedFolder::HostName(std::u16string_view name, std::string& host) {
         host = *existing;
         return true;
     }
-    return text::ToUtf8(name, host) || Refuse("a name cannot be spelled on this system");
+    return core::ToUtf8Exact(name, host) || Refuse("a name cannot be spelled on this system");
 }
 
 std::string ConfinedFolder::WhatIsInTheWay(const std::string& host, const char* expected) const {
