@@ -21,6 +21,7 @@
 
 #include "ce/errors.h"
 #include "ce/registry.h"
+#include "child_process.h"
 #include "core/device.h"
 #include "device/headless.h"
 #include "engine/card_metrics.h"
@@ -41,18 +42,6 @@ constexpr int kTaskbar = 26;  // device pixels above the play area
 
 bool OnPath(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) {
-            out += buffer;
-        }
-        pclose(pipe);
-    }
-    return out;
 }
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
@@ -163,7 +152,8 @@ class GameWindowTest : public ::testing::Test {
     }
 
     std::string Xdo(const std::string& arguments) {
-        return Output("DISPLAY=" + x_.Display() + " xdotool " + arguments + " 2>/dev/null");
+        return test_support::CommandOutput("DISPLAY=" + x_.Display() + " xdotool " + arguments +
+                                           " 2>/dev/null");
     }
 
     std::optional<Window> FindWindow() {
