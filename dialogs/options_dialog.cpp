@@ -3,10 +3,10 @@
 #include <array>
 #include <memory>
 
+#include "ce/color_dialog.h"
 #include "ce/controls.h"
 #include "ce/dialog.h"
 #include "ce/gdi.h"
-#include "ce/html.h"
 #include "ce/shell.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/html_dialog.h"

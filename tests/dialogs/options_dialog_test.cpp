@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/preferences.h"
 #include "dialogs/options_dialog.h"
 #include "framework/display_metrics.h"
 #include "harness.h"
+#include "records/preferences.h"
 #include "skins/card_image_set.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "ce/windows.h"
 #include "child_process.h"
 #include "device/headless.h"
-#include "registry/session.h"
+#include "device/registry_session.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The device's installer: the install record and the default skins of the screen class.
-#include "backend/installer.h"
+#include "device/installer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ce/windows.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "device/headless.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "ce/errors.h"
 #include "ce/registry.h"
-#include "core/device.h"
-#include "registry/session.h"
+#include "device/device.h"
+#include "device/registry_session.h"
 
 namespace app::testing {
 

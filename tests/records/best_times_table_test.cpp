@@ -1,11 +1,11 @@
 // The best-times table: qualification, insertion in order, its 360 stored bytes and damaged
 // values in the registry.
-#include "app/best_times_table.h"
+#include "records/best_times_table.h"
 
 #include <gtest/gtest.h>
 
-#include "app/registry_store.h"
 #include "ce/registry.h"
+#include "records/registry_store.h"
 #include "registry_fixture.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/registry_key.h"
+#include "records/registry_key.h"
 
 #include <string>
 #include <utility>

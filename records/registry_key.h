@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/registry_paths.h"
 #include "ce/registry.h"
+#include "records/registry_paths.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
-#include "app/game_clock.h"
+#include "records/game_clock.h"
 
-#include "app/time_text.h"
 #include "ce/window.h"
+#include "records/time_text.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 // The preferences in the device registry: defaults on a first start, validation of every stored
 // value, the abnormal-end question and the skin folder derived from the installation record.
-#include "app/preferences.h"
+#include "records/preferences.h"
 
 #include <gtest/gtest.h>
 

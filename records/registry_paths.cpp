@@ -1,4 +1,4 @@
-#include "app/registry_paths.h"
+#include "records/registry_paths.h"
 
 #include "util/string_table.h"
 

@@ -1,10 +1,10 @@
-#include "app/best_times_table.h"
+#include "records/best_times_table.h"
 
 #include <algorithm>
 
-#include "app/registry_paths.h"
-#include "app/time_text.h"
 #include "engine/byte_io.h"
+#include "records/registry_paths.h"
+#include "records/time_text.h"
 
 namespace app {
 

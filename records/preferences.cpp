@@ -1,11 +1,11 @@
-#include "app/preferences.h"
+#include "records/preferences.h"
 
 #include <array>
 #include <vector>
 
-#include "app/registry_key.h"
-#include "app/registry_paths.h"
 #include "engine/byte_io.h"
+#include "records/registry_key.h"
+#include "records/registry_paths.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/time_text.h"
+#include "records/time_text.h"
 
 namespace app {
 

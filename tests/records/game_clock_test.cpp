@@ -1,5 +1,5 @@
 // The game clock: counting whole seconds between ticks, pauses, the timed game and its text.
-#include "app/game_clock.h"
+#include "records/game_clock.h"
 
 #include <gtest/gtest.h>
 

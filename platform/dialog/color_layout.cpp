@@ -1,4 +1,4 @@
-#include "html/color_layout.h"
+#include "dialog/color_layout.h"
 
 #include <algorithm>
 

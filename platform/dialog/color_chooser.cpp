@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "ce/color_dialog.h"
 #include "ce/errors.h"
 #include "ce/font.h"
 #include "ce/gdi.h"
-#include "ce/html.h"
 #include "ce/shell.h"
 #include "ce/window.h"
-#include "core/device.h"
+#include "device/device.h"
+#include "dialog/color_layout.h"
 #include "dialog/modal_loop.h"
 #include "gdi/surface.h"
-#include "html/color_layout.h"
 
 namespace ce::chooser {
 namespace {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/best_times_table.h"
-#include "app/game_clock.h"
-#include "app/game_statistics.h"
-#include "app/preferences.h"
 #include "engine/key_value_store.h"
+#include "records/best_times_table.h"
+#include "records/game_clock.h"
+#include "records/game_statistics.h"
+#include "records/preferences.h"
 
 namespace app {
 

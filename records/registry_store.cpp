@@ -1,8 +1,8 @@
-#include "app/registry_store.h"
+#include "records/registry_store.h"
 
 #include <utility>
 
-#include "app/registry_key.h"
+#include "records/registry_key.h"
 
 namespace app {
 

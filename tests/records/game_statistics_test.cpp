@@ -1,13 +1,13 @@
 // The statistics record: its texts, its counting with wrap-around and its 8 stored bytes.
-#include "app/game_statistics.h"
+#include "records/game_statistics.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "app/registry_store.h"
 #include "ce/registry.h"
+#include "records/registry_store.h"
 #include "registry_fixture.h"
 
 namespace app {

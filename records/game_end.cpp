@@ -1,6 +1,6 @@
-#include "app/game_end.h"
+#include "records/game_end.h"
 
-#include "app/command_ids.h"
+#include "records/command_ids.h"
 
 namespace app {
 

@@ -1,5 +1,5 @@
 // Card sizes and the default skin by build and screen density.
-#include "app/card_metrics_choice.h"
+#include "records/card_metrics_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The end of a game: won, lost or out of time, what the statistics and the best times record,
 // which dialog is offered and which deal follows.
-#include "app/game_end.h"
+#include "records/game_end.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/command_ids.h"
-#include "app/registry_store.h"
+#include "records/command_ids.h"
+#include "records/registry_store.h"
 #include "registry_fixture.h"
 
 namespace app {

@@ -1,13 +1,13 @@
 // The saved game through the real registry, and where the program's keys lie.
-#include "app/registry_store.h"
+#include "records/registry_store.h"
 
 #include <gtest/gtest.h>
 
-#include "app/registry_paths.h"
 #include "ce/registry.h"
 #include "ce/resources.h"
 #include "engine/solitaire_game.h"
 #include "games/builtin_definitions.h"
+#include "records/registry_paths.h"
 #include "registry_fixture.h"
 
 namespace app {

@@ -1,11 +1,11 @@
-#include "app/game_statistics.h"
+#include "records/game_statistics.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "app/registry_paths.h"
-#include "app/time_text.h"
 #include "engine/byte_io.h"
+#include "records/registry_paths.h"
+#include "records/time_text.h"
 
 namespace app {
 

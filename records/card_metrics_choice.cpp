@@ -1,4 +1,4 @@
-#include "app/card_metrics_choice.h"
+#include "records/card_metrics_choice.h"
 
 namespace app {
 

@@ -2,14 +2,15 @@
 // loop over a disabled owner.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ce/windows.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "device/headless.h"
-#include "html/color_layout.h"
+#include "dialog/color_layout.h"
 
 namespace {
 
@@ -262,6 +263,7 @@ TEST_F(ColorChooserTest, LayoutFitsEveryScreen) {
 
 // The chooser as it looks, saved for a look on each screen.
 TEST(ColorChooserPictures, OnEachScreen) {
+    std::filesystem::create_directories(PICTURES_DIR);
     for (const char* profile : {"qvga", "qvga-131", "vga"}) {
         headless::Start(profile);
         Showing s;
@@ -271,11 +273,12 @@ TEST(ColorChooserPictures, OnEachScreen) {
         s.custom.fill(RGB(0, 0, 0));
         s.custom[0] = RGB(0, 96, 48);
         s.custom[1] = RGB(200, 180, 120);
-        ShowChooser(s, {[&] {
-                        EXPECT_TRUE(headless::SavePng(std::string(HTML_TEST_PICTURES) +
-                                                      "/chooser-" + profile + ".png"));
-                        headless::Key(VK_ESCAPE);
-                    }});
+        ShowChooser(
+            s, {[&] {
+                EXPECT_TRUE(headless::SavePng(std::filesystem::path(PICTURES_DIR) /
+                                              ("chooser-" + std::string(profile) + ".png")));
+                headless::Key(VK_ESCAPE);
+            }});
         EXPECT_EQ(s.answer, FALSE);
     }
     headless::Start("qvga");
