@@ -170,8 +170,11 @@ TEST_F(InstalledTree, TheWindowClassIsTheOneTheDesktopEntryNames) {
         // The top-level windows of the X server, and the class of the one that has a class.
         const std::string x = "DISPLAY=" + display + " ";
         std::string shown;
-        for (int i = 0; i < 200 && shown.empty(); ++i) {
-            std::istringstream windows(test_support::CommandOutput(x + "xwininfo -root -children"));
+        std::string tree;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (shown.empty() && std::chrono::steady_clock::now() < deadline) {
+            tree = test_support::CommandOutput(x + "xwininfo -root -children");
+            std::istringstream windows(tree);
             for (std::string word; windows >> word;) {
                 if (word.rfind("0x", 0) == 0) {
                     const std::string property = test_support::CommandOutput(
@@ -183,7 +186,8 @@ TEST_F(InstalledTree, TheWindowClassIsTheOneTheDesktopEntryNames) {
             }
             std::this_thread::sleep_for(50ms);
         }
-        EXPECT_EQ(shown, "WM_CLASS(STRING) = \"" + program + "\", \"" + wmClass + "\"\n");
+        EXPECT_EQ(shown, "WM_CLASS(STRING) = \"" + program + "\", \"" + wmClass + "\"\n")
+            << "windows: " << tree;
         kill(game.pid(), SIGTERM);
         EXPECT_EQ(game.Exit(), 0);
     }
