@@ -29,6 +29,8 @@ constexpr int kTimeLimitLabel = 5040;
 constexpr int kTimeLimit = 5001;
 constexpr int kGameTypeLabel = 5041;
 constexpr int kGameType = 5003;
+constexpr int kWinnableOnly = 5047;
+constexpr int kWarnLost = 5048;
 // Interface page.
 constexpr int kPlayModeLabel = 5042;
 constexpr int kPlayMode = 5010;
@@ -119,9 +121,11 @@ int InterfacePage::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
         handled = true;
         CardImageSet* images = options_.CardImages();
         const int backs = images ? images->BackCount() : 0;
-        // A skin without backs has nothing to cycle through.
+        // A skin without backs has nothing to cycle through. A design the skin lacks shows as
+        // design 0, so the cycle goes on from there.
         if (backs > 0) {
-            cardBack_ = (cardBack_ + 1) % backs;
+            const int shown = cardBack_ >= 0 && cardBack_ < backs ? cardBack_ : 0;
+            cardBack_ = (shown + 1) % backs;
             ::InvalidateRect(GetDlgItem(kCardBack), nullptr, TRUE);
             ::UpdateWindow(GetDlgItem(kCardBack));
         }
@@ -216,6 +220,8 @@ void OptionsDialog::PlaceControls() {
     Move(game, kTimeLimit, listX, Up(ScaleY(35), 1));
     Move(game, kGameTypeLabel, x, Up(ScaleY(67), 2));
     Move(game, kGameType, listX, Up(ScaleY(65), 2));
+    Move(game, kWinnableOnly, x, ScaleY(95));
+    Move(game, kWarnLost, x, ScaleY(120));
 
     Move(face, kPlayModeLabel, x, ScaleY(12));
     Move(face, kPlayMode, listX, ScaleY(10));
@@ -273,6 +279,8 @@ void OptionsDialog::LoadValues() {
         }
     }
     Select(game, kGameType, prefs_.gameType < app::Preferences::kGameTypes ? prefs_.gameType : 0);
+    Check(game, kWinnableOnly, prefs_.winnableOnly != 0);
+    Check(game, kWarnLost, prefs_.warnLost != 0);
     Select(face, kPlayMode, prefs_.playMode);
     Check(face, kShowTimer, prefs_.showTimer != 0);
     Check(advanced, kAnimation, prefs_.animation != 0);
@@ -332,6 +340,8 @@ void OptionsDialog::ApplyPages() {
     }
     host_.ApplyPlayOptions();
     prefs_.timedGame = Checked(game, kTimedGame);
+    prefs_.winnableOnly = Checked(game, kWinnableOnly);
+    prefs_.warnLost = Checked(game, kWarnLost);
     const std::uint32_t limit = Selection(game, kTimeLimit, 3);
     prefs_.timeLimit = kTimeLimits[limit < kTimeLimits.size() ? limit : 3];
     host_.SavePreferences();

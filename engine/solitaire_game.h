@@ -135,6 +135,9 @@ class SolitaireGame {
     std::uint8_t UndoEntry();
     // Takes back one player action; false when the history is empty.
     bool UndoStep();
+    // The player action that began the last step of the history (a move: card onto pile; a tap:
+    // pile and kAny); {kAny, kAny} when the history is empty or the step came from a saved game.
+    FoundMove LastStepAction() const;
 
     // --- Move search --------------------------------------------------------------------------
     // The n-th possible move (hints with tapsFirst false; the no-more-moves test is
@@ -190,6 +193,9 @@ class SolitaireGame {
     std::vector<MovePermission> permissions_;
     std::vector<RuleCounter> counters_;
     std::uint8_t won_ = 0;
+    // One per step start in the history; playing_ is the action whose step is being recorded.
+    std::vector<FoundMove> stepActions_;
+    FoundMove playing_;
 
     TickSource* ticks_ = nullptr;
     SteadyClockTickSource steadyTicks_;

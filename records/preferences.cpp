@@ -33,6 +33,10 @@ bool IsPlayMode(std::uint32_t mode) {
     return mode <= Preferences::kLastPlayMode;
 }
 
+bool IsCardBack(std::uint32_t design) {
+    return design < Preferences::kMaxCardBacks;
+}
+
 bool IsColour(std::uint32_t colour) {
     return (colour & 0xFF000000u) == 0;
 }
@@ -87,6 +91,8 @@ bool WriteAll(const RegistryKey& key, const Preferences& p) {
     written =
         WriteText(key, u"skinFilename", p.skinFilename, Preferences::kFileNameUnits) && written;
     written = WriteDword(key, u"skinUniqueID", p.skinUniqueID) && written;
+    written = WriteByte(key, u"winnableOnly", p.winnableOnly) && written;
+    written = WriteByte(key, u"warnLost", p.warnLost) && written;
     return written;
 }
 
@@ -196,7 +202,7 @@ PreferencesStore::LoadResult PreferencesStore::Load(Preferences& prefs,
     }
     ReadDword(key, u"bgColor", read.bgColor, IsColour);
     ReadByte(key, u"softkeyMenu", read.softkeyMenu, IsFlag);
-    ReadDword(key, u"cardBack", read.cardBack, Anything);  // the skin keeps it in range
+    ReadDword(key, u"cardBack", read.cardBack, IsCardBack);
     ReadByte(key, u"showTimer", read.showTimer, IsFlag);
     ReadByte(key, u"advPileView", read.advPileView, IsFlag);
     ReadByte(key, u"keyboardNavAlg", read.keyboardNavAlg, IsFlag);
@@ -212,6 +218,8 @@ PreferencesStore::LoadResult PreferencesStore::Load(Preferences& prefs,
         read.skinFilename = defaultSkinFileName_;
     }
     ReadDword(key, u"skinUniqueID", read.skinUniqueID, Anything);
+    ReadByte(key, u"winnableOnly", read.winnableOnly, IsFlag);
+    ReadByte(key, u"warnLost", read.warnLost, IsFlag);
     prefs = std::move(read);
     return LoadResult::kLoaded;
 }

@@ -124,6 +124,16 @@ TEST_P(OptionsTest, PagesShowTheSettingsInTheirPlaces) {
              EXPECT_TRUE(Checked(dialog, kGame, 5000));
              EXPECT_EQ(Selected(dialog, kGame, 5001), 1);
              EXPECT_EQ(Selected(dialog, kGame, 5003), 0);
+             EXPECT_FALSE(Checked(dialog, kGame, 5047)) << "Winnable deals only: off";
+             EXPECT_TRUE(Checked(dialog, kGame, 5048)) << "Warn when the deal is lost: on";
+             // Both below the game type, inside the page.
+             RECT page{};
+             GetClientRect(dialog.Page(kGame).Hwnd(), &page);
+             const RECT warn = ScreenRect(GetDlgItem(dialog.Page(kGame).Hwnd(), 5048));
+             EXPECT_EQ(PlaceOf(dialog, kGame, 5047).y, ScaleY(95));
+             EXPECT_EQ(PlaceOf(dialog, kGame, 5048).y, ScaleY(120));
+             EXPECT_LE(PlaceOf(dialog, kGame, 5048).x + (warn.right - warn.left), page.right);
+             EXPECT_LE(PlaceOf(dialog, kGame, 5048).y + (warn.bottom - warn.top), page.bottom);
              EXPECT_EQ(Selected(dialog, kFace, 5010), 1);
              EXPECT_TRUE(Checked(dialog, kFace, 5015));
              EXPECT_FALSE(Checked(dialog, kAdvanced, 5009));
@@ -273,23 +283,52 @@ TEST_P(OptionsTest, ChangesAreAppliedAndCancelForgetsThem) {
     }
 }
 
-TEST_P(OptionsTest, CardBackCyclesThroughTheSkinsBacks) {
-    prefs_.cardBack = 1;
+TEST_P(OptionsTest, TheSolverBoxesAreStoredWithoutARefresh) {
     OptionsDialog dialog(prefs_, host_);
-    std::vector<int> seen;
     Run(
         dialog,
         [&] {
-            auto& page = static_cast<dialogs::InterfacePage&>(dialog.Page(kFace));
-            for (int i = 0; i < 3; ++i) {
-                Click(dialog, kFace, 1003);
-                seen.push_back(page.CardBack());
-            }
+            Click(dialog, kGame, 5047);
+            Click(dialog, kGame, 5048);
         },
         IDOK);
-    EXPECT_EQ(seen, (std::vector<int>{2, 0, 1}));
-    EXPECT_EQ(prefs_.cardBack, 1u);
+    EXPECT_EQ(prefs_.winnableOnly, 1);
+    EXPECT_EQ(prefs_.warnLost, 0);
     EXPECT_FALSE(prefs_.refreshNeeded);
+    EXPECT_EQ(host_.saves, 1);
+}
+
+TEST_P(OptionsTest, CardBackCyclesThroughTheSkinsBacks) {
+    struct Case {
+        std::uint32_t stored;
+        std::vector<int> seen;
+    };
+    // A design the skin lacks shows as design 0, and the cycle goes on from there.
+    const Case cases[] = {
+        {1, {2, 0, 1}},
+        {7, {1, 2, 0}},
+        {0x7FFFFFFF, {1, 2, 0}},
+        {0xFFFFFFFF, {1, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        prefs_.cardBack = c.stored;
+        prefs_.refreshNeeded = false;
+        OptionsDialog dialog(prefs_, host_);
+        std::vector<int> seen;
+        Run(
+            dialog,
+            [&] {
+                auto& page = static_cast<dialogs::InterfacePage&>(dialog.Page(kFace));
+                for (int i = 0; i < 3; ++i) {
+                    Click(dialog, kFace, 1003);
+                    seen.push_back(page.CardBack());
+                }
+            },
+            IDOK);
+        EXPECT_EQ(seen, c.seen) << c.stored;
+        EXPECT_EQ(prefs_.cardBack, static_cast<std::uint32_t>(c.seen.back())) << c.stored;
+        EXPECT_EQ(prefs_.refreshNeeded, prefs_.cardBack != c.stored) << c.stored;
+    }
 }
 
 TEST_P(OptionsTest, SoftkeyMenuSwitchesTheMenuFormWhereOffered) {

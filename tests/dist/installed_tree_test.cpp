@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +20,8 @@
 #include "child_process.h"
 #include "device/headless.h"
 #include "device/registry_session.h"
+#include "temp_folder.h"
+#include "x_server.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ std::vector<std::string> SkinsIn(const fs::path& folder) {
 class InstalledTree : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "patiora-installed-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(root_.empty());
         const fs::path stage = root_ / "stage";
         const std::string install =
             "DESTDIR='" + stage.string() + "' cmake --install '" BUILD_DIR "' >/dev/null";
@@ -58,7 +57,6 @@ class InstalledTree : public ::testing::Test {
     void TearDown() override {
         ce::registry::CloseDatabase();
         ce::headless::Start();
-        fs::remove_all(root_);
     }
 
     // Runs an installed program on the headless device in `device` until a window of `windowClass`
@@ -91,7 +89,8 @@ class InstalledTree : public ::testing::Test {
         return found;
     }
 
-    fs::path root_;
+    test_support::TempFolder folder_{"installed"};
+    const fs::path& root_ = folder_.Path();
     fs::path prefix_;
 };
 
@@ -146,12 +145,13 @@ TEST_F(InstalledTree, WithoutItsSkinsAProgramDoesNotBorrowTheBuildsOwn) {
 
 // The window's class, as a desktop groups windows under their menu entries.
 TEST_F(InstalledTree, TheWindowClassIsTheOneTheDesktopEntryNames) {
-    Child xvfb({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-               3);
-    if (!xvfb.Spawned() || test_support::CommandOutput("command -v xprop").empty()) {
+    if (!test_support::XServer::Installed() ||
+        test_support::CommandOutput("command -v xprop").empty()) {
         GTEST_SKIP() << "no Xvfb or xprop";
     }
-    const std::string display = ":" + xvfb.Line();
+    test_support::XServer server;
+    ASSERT_TRUE(server.Start());
+    const std::string& display = server.Display();
     for (const std::string program : {"patiora", "patiora-vga"}) {
         SCOPED_TRACE(program);
         std::ifstream entry(prefix_ / "share/applications" / (program + ".desktop"));

@@ -52,6 +52,8 @@ class PreferencesTest : public testing::RegistryTest {
         prefs.skinFolder = u"\\My Skins";
         prefs.skinFilename = u"mine.skn";
         prefs.skinUniqueID = 0x31323334;
+        prefs.winnableOnly = 1;
+        prefs.warnLost = 0;
         EXPECT_TRUE(store_.Save(prefs));
         return prefs;
     }
@@ -97,6 +99,8 @@ TEST_F(PreferencesTest, FirstStartWritesEveryDefaultWithTheRunMarked) {
         {u"skinFolder", REG_NONE, folder},
         {u"skinFilename", REG_NONE, file},
         {u"skinUniqueID", REG_DWORD, Dword(0x30303030)},
+        {u"winnableOnly", REG_BINARY, {0}},
+        {u"warnLost", REG_BINARY, {1}},
     };
     Reopen();
     for (const Stored& value : stored) {
@@ -148,6 +152,12 @@ TEST_F(PreferencesTest, ADamagedValueTakesItsFallbackAndTheOthersAreKept) {
         {"time limit past a day", u"timeLimit", REG_DWORD, Dword(24 * 60 + 1),
          [](Preferences& p) { p.timeLimit = 3; }},
         {"game type 7", u"gameType", REG_DWORD, Dword(7), [](Preferences& p) { p.gameType = 0; }},
+        {"card back 254", u"cardBack", REG_DWORD, Dword(254),
+         [](Preferences& p) { p.cardBack = 254; }},
+        {"card back 255", u"cardBack", REG_DWORD, Dword(255),
+         [](Preferences& p) { p.cardBack = 0; }},
+        {"card back 2147483647", u"cardBack", REG_DWORD, Dword(0x7FFFFFFF),
+         [](Preferences& p) { p.cardBack = 0; }},
         {"check box 2", u"showTimer", REG_BINARY, {2}, [](Preferences& p) { p.showTimer = 1; }},
         {"navigation 2",
          u"keyboardNavAlg",
@@ -179,6 +189,12 @@ TEST_F(PreferencesTest, ADamagedValueTakesItsFallbackAndTheOthersAreKept) {
          REG_DWORD,
          {},
          [](Preferences& p) { p.skinUniqueID = 0x30303030; }},
+        {"a store without the solver's settings",
+         u"winnableOnly",
+         REG_BINARY,
+         {},
+         [](Preferences& p) { p.winnableOnly = 0; }},
+        {"lost warning of 2", u"warnLost", REG_BINARY, {2}, [](Preferences& p) { p.warnLost = 1; }},
         {"skin folder missing",
          u"skinFolder",
          REG_NONE,

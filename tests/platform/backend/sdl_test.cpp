@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "child_process.h"
-#include "x_display.h"
+#include "temp_folder.h"
+#include "x_server.h"
 
 namespace {
 
@@ -47,24 +48,12 @@ int RunTool(std::vector<std::string> argv, const std::string& display) {
 class SdlBackend : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Xvfb tells the display it chose on the descriptor it is given.
-        xvfb_ = std::make_unique<Child>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
-                                     "-nolisten", "tcp"},
-            std::vector<std::string>{}, 3);
-        if (!xvfb_->Spawned()) {
+        if (!test_support::XServer::Installed()) {
             GTEST_SKIP() << "no Xvfb";
         }
-        const std::string number = xvfb_->Line();
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display_ = ":" + number;
-        x_ = std::make_unique<ce::testing::XDisplay>(display_);
-        ASSERT_TRUE(x_->Open());
-        root_ = std::filesystem::temp_directory_path() / ("ce-sdl-" + std::to_string(getpid()));
-    }
-    void TearDown() override {
-        x_.reset();
-        std::filesystem::remove_all(root_);
+        ASSERT_TRUE(server_.Start()) << "Xvfb did not start";
+        display_ = server_.Display();
+        x_ = &server_.Connection();
     }
 
     // The probe at `zoom` (none: the zoom it chooses), reading its standard output, or its
@@ -121,10 +110,11 @@ class SdlBackend : public ::testing::Test {
         return 0;
     }
 
-    std::unique_ptr<Child> xvfb_;
+    test_support::XServer server_;
     std::string display_;
-    std::unique_ptr<ce::testing::XDisplay> x_;
-    std::filesystem::path root_;
+    test_support::XDisplay* x_ = nullptr;
+    test_support::TempFolder folder_{"sdl"};
+    const std::filesystem::path& root_ = folder_.Path();
 };
 
 TEST_F(SdlBackend, ShowsTheScreenAndTakesStylusAndKeys) {

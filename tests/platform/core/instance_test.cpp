@@ -15,6 +15,7 @@
 #include "child_process.h"
 #include "core/instance_link.h"
 #include "device/headless.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ class Peer : public test_support::ChildProcess {
 };
 
 TEST(InstanceLink, SecondCopyHandsOverToTheFirst) {
-    char pattern[] = "/tmp/ce-instance-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    const std::filesystem::path root = pattern;
+    const test_support::TempFolder folder("instance");
+    const std::filesystem::path& root = folder.Path();
+    ASSERT_FALSE(root.empty());
 
     Peer first(root);
     ASSERT_EQ(first.Line(), "ready");
@@ -93,7 +94,6 @@ TEST(InstanceLink, SecondCopyHandsOverToTheFirst) {
     EXPECT_EQ(first.Exit(), 7);
     EXPECT_FALSE(IsWindow(remote));
     EXPECT_EQ(FindWindowW(u"PeerMain", nullptr), nullptr);
-    std::filesystem::remove_all(root);
 }
 
 // Whether some process of this user listens for the class on this device.
