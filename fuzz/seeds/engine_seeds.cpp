@@ -59,6 +59,39 @@ void WriteSavedGameSeeds(const std::filesystem::path& corpora) {
     }
 }
 
+// Saved records of games played a little, then stylus actions over the whole field.
+void WritePlayAreaSeeds(const std::filesystem::path& corpora) {
+    const SeedFolder folder(corpora, "play_area");
+    for (int type = 0; type < kBuiltinDefinitionCount; ++type) {
+        for (const std::uint8_t settings : {0x01, 0x12, 0x38, 0x4A}) {
+            engine::SolitaireGame game;
+            game.LoadDefinition(BuiltinDefinition(type), engine::kQvgaCardMetrics);
+            game.NewGame(7u + settings);
+            const std::vector<std::uint8_t> script = SampleScript();
+            engine::ByteReader play(script);
+            PlayScript(game, play);
+            std::vector<std::uint8_t> seed;
+            engine::ByteWriter out(seed);
+            out.U8(static_cast<std::uint8_t>(type));
+            out.U8(settings);
+            PutChunk(out, game.SavedRecord(60));
+            out.U32(0);
+            for (std::uint8_t step = 0; step < 16; ++step) {
+                const auto x = static_cast<std::uint8_t>(15 + step * 29 % 210);
+                const auto y = static_cast<std::uint8_t>(20 + step * 53 % 220);
+                out.U8(step % 8);  // each action in turn, with arguments to spare
+                out.U8(x);
+                out.U8(y);
+                out.U8(static_cast<std::uint8_t>(255 - x));
+                out.U8(static_cast<std::uint8_t>(255 - y));
+                out.U8(4);
+                out.U8(40);
+            }
+            folder.Add(GameName(type) + "_settings" + std::to_string(settings), seed);
+        }
+    }
+}
+
 // A session that plays a little of each game, then restores the record it was given back.
 void WriteCliSeeds(const std::filesystem::path& corpora) {
     const SeedFolder folder(corpora, "cli");
@@ -102,6 +135,7 @@ void WriteCliSeeds(const std::filesystem::path& corpora) {
 void WriteEngineSeeds(const std::filesystem::path& corpora) {
     WriteDefinitionSeeds(corpora);
     WriteSavedGameSeeds(corpora);
+    WritePlayAreaSeeds(corpora);
     WriteCliSeeds(corpora);
 }
 
