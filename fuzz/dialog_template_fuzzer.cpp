@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "ce/dialog.h"
@@ -24,6 +25,14 @@ const ce::res::ResourceTable g_table{&g_entry, 1};
 HWND g_owner = nullptr;
 constexpr WORD kKeys[] = {VK_TAB, VK_DOWN, VK_RIGHT, VK_SPACE, VK_RETURN, VK_ESCAPE};
 
+// The device keeps every font it was asked for; fonts as the program's templates name them keep
+// a long run from filling the memory with fonts of made-up names and sizes.
+bool CommonFont(const ce::res::DialogTemplate& t) {
+    const bool face = t.fontFace.empty() || t.fontFace == u"Tahoma" || t.fontFace == u"Courier";
+    const bool weight = t.fontWeight == 0 || t.fontWeight == 400 || t.fontWeight == 700;
+    return face && weight && t.fontPointSize <= 24;
+}
+
 INT_PTR CALLBACK DialogProc(HWND, UINT message, WPARAM, LPARAM) {
     return message == WM_INITDIALOG;
 }
@@ -43,7 +52,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!ce::res::ParseDialogTemplate({data, size})) {
+    const std::optional<ce::res::DialogTemplate> parsed =
+        ce::res::ParseDialogTemplate({data, size});
+    if (!parsed || !CommonFont(*parsed)) {
         return 0;
     }
     // A copy of its own, aligned as resources are, so that the dialog code sees exactly it.

@@ -1,8 +1,8 @@
 // Text drawing with arbitrary UTF-16 (lone surrogates, controls, tabs, prefixes, any length):
 // a font made from the input, the text measured and drawn with DrawTextW under any format,
 // ExtTextOutW and the extent calls, into a small bitmap.
-// Input: height (I8), weight (U8), style bits (U8), face (U8, of a few), the DrawTextW format
-// (U32), the rectangle's size (U8 each), then the text.
+// Input: height and weight (U8 each, of a few), style bits (U8), face (U8, of a few), the DrawTextW
+// format (U32), the rectangle's size (U8 each), then the text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +16,10 @@
 
 namespace {
 
+// The device keeps every font it was asked for: a few sizes and weights (as the program asks)
+// keep a long run from filling the memory with fonts.
+constexpr LONG kHeights[] = {0, -1, -8, -11, -12, -13, -16, -22, -26, -40, 1, 10, 13, 16, 24, 300};
+constexpr LONG kWeights[] = {0, 400, 700, 900};
 constexpr const char16_t* kFaces[] = {u"Tahoma", u"DejaVu Sans", u"", u"No Such Face",
                                       u"Tahoma Tahoma Tahoma Tahoma Tahoma"};
 
@@ -29,8 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::ByteReader in({data, size});
     LOGFONTW logFont{};
-    logFont.lfHeight = static_cast<std::int8_t>(in.U8());
-    logFont.lfWeight = in.U8() * 4;
+    logFont.lfHeight = kHeights[in.U8() % std::size(kHeights)];
+    logFont.lfWeight = kWeights[in.U8() % std::size(kWeights)];
     const std::uint8_t style = in.U8();
     logFont.lfItalic = style & 1;
     logFont.lfUnderline = (style >> 1) & 1;

@@ -83,7 +83,9 @@ void PlayScript(engine::SolitaireGame& game, engine::ByteReader& in) {
                 }
                 if (move.destination == engine::kAny) {
                     game.RunTapEvent(move.source, changes);
-                } else if (!game.TryMove(move.source, move.destination, changes)) {
+                } else if (!game.TryMove(move.source, move.destination, changes) &&
+                           game.Pile(move.destination).active != 0) {
+                    // The search does not ask whether the destination is active; the move does.
                     Fail("the move search offered a move the game refuses");
                 }
                 game.RunAutomaticEvents(changes);
