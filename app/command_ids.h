@@ -1,6 +1,8 @@
 // Command identifiers of the menus, softkeys and dialogs, as the resource scripts number them.
 #pragma once
 
+#include "records/command_ids.h"
+
 namespace app {
 
 inline constexpr int kCommandOk = 1;
@@ -8,11 +10,8 @@ inline constexpr int kCommandCancel = 2;
 inline constexpr int kCommandHelp = 9;
 
 inline constexpr int kCommandGameRules = 40001;
-inline constexpr int kCommandUndo = 40002;
 inline constexpr int kCommandNextMove = 40003;
 inline constexpr int kCommandMenu = 40004;
-inline constexpr int kCommandNewGame = 40005;
-inline constexpr int kCommandRestart = 40006;
 inline constexpr int kCommandOptions = 40007;
 inline constexpr int kCommandClose = 40008;
 inline constexpr int kCommandBestTimes = 40009;

@@ -1,8 +1,6 @@
 // Keyboard play of the main window: the direction keys move the navigator's cursor, the act key
 // selects, moves and taps on the spot under it. Play modes 2 (arrows and Enter), 4 (number keys)
 // and 5 (both) use the keys; modes 0 and 1 leave every key to the default handling.
-#include <vector>
-
 #include "app/main_window.h"
 #include "engine/solitaire_game.h"
 #include "field/game_field.h"
@@ -87,18 +85,6 @@ void MainWindow::OnKeyDown(UINT key, UINT /*repeat*/, UINT /*flags*/, bool& hand
     handled = true;
 }
 
-namespace {
-
-// The id of a card of the field's piles; kNone outside them.
-std::uint16_t CardAt(const field::FieldLayout& layout, std::uint32_t pile, std::uint32_t card) {
-    if (pile >= layout.piles.size() || card >= layout.piles[pile].cards.size()) {
-        return field::kNone;
-    }
-    return layout.piles[pile].cards[card].id;
-}
-
-}  // namespace
-
 void MainWindow::Deselect() {
     field_->ClearSelection();
     RebuildNavigator();
@@ -114,68 +100,36 @@ void MainWindow::Act() {
     if (pile == field::kNone) {
         return;
     }
-    const auto tap = [&] {
-        std::vector<engine::ChangeRecord> changes;
-        if (!game_->RunTapEvent(pile, changes)) {
-            return false;
-        }
-        navigator.ClearLines();
-        field_->ClearSelection();
-        field_->ReplayChanges(changes);
-        return true;
-    };
-
-    bool moved = false;
     const std::uint32_t selectedPile = field_->SelectedPile();
     const std::uint32_t selectedCard = field_->SelectedCard();
     if (selectedPile == field::kNone) {
         if (card != field::kNone) {
             field_->SetPressed(pile, card);
-            const std::uint16_t id = CardAt(field_->Layout(), pile, card);
+            const std::uint16_t id = field_->CardId(pile, card);
             if (id != field::kNone && game_->CanPickUp(id)) {
-                navigator.Rebuild(
-                    false, true, true,
-                    static_cast<field::NavigationAlgorithm>(prefs_.keyboardNavAlg != 0));
+                field_->RebuildNavigator(false, true);
                 if (navigator.HasLines()) {
-                    field_->Select(pile, card);
+                    field_->SelectForTap(pile, card);
                     field_->Redraw();
-                    selectionTime_ = WallClockSeconds();
                     return;
                 }
             }
         }
-        moved = tap();
-        if (!moved) {
+        if (!field_->PlayTap(pile)) {
             // The cursor may have been rebuilt for destinations that do not exist.
             RebuildNavigator();
         }
     } else if (pile == selectedPile && card == selectedCard) {
-        if (WallClockSeconds() - selectionTime_ < field::GameField::kSecondTapSeconds) {
-            moved = tap();
+        // Within the two seconds a pile without a tap event keeps the selection.
+        if (field_->SecondTapInTime()) {
+            field_->PlayTap(pile);
         } else {
             Deselect();
         }
     } else if (pile == selectedPile) {
         Deselect();
     } else {
-        std::vector<engine::ChangeRecord> changes;
-        const std::uint16_t id = CardAt(field_->Layout(), selectedPile, selectedCard);
-        if (id != field::kNone && game_->TryMove(id, pile, changes)) {
-            navigator.ClearLines();
-            field_->ClearSelection();
-            const int count = field_->Layout().piles[selectedPile].Count();
-            field_->AnimateMove(
-                static_cast<std::uint16_t>(selectedPile), static_cast<int>(selectedCard),
-                count - static_cast<int>(selectedCard), pile, field_->Layout().piles[pile].Count());
-            field_->ReplayChanges(changes);
-            moved = true;
-        }
-    }
-    if (moved) {
-        std::vector<engine::ChangeRecord> changes;
-        game_->RunAutomaticEvents(changes);
-        field_->ReplayChanges(changes);
-        SendMessageW(UM_CHECKGAMEEND);
+        field_->PlayMove(selectedPile, selectedCard, pile, field::GameField::MoveShow::kFly);
     }
 }
 

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "app/card_metrics_choice.h"
 #include "app/command_ids.h"
-#include "app/registry_paths.h"
 #include "app/shell_services.h"
 #include "ce/dialog.h"
 #include "ce/resources.h"
@@ -18,6 +16,8 @@
 #include "engine/solitaire_game.h"
 #include "field/game_field.h"
 #include "framework/display_metrics.h"
+#include "records/card_metrics_choice.h"
+#include "records/registry_paths.h"
 #include "skins/skin_loader.h"
 #include "util/device.h"
 
@@ -150,6 +150,7 @@ int MainWindow::OnCreate(CREATESTRUCTW* /*create*/, bool& handled) {
         clock_.Restart(elapsed);
         field_->LoadLayout();
         field_->LoadCardImages();
+        restoreUnconfirmed_ = true;
     } else {
         NewGame(0, false);
     }
@@ -162,7 +163,8 @@ int MainWindow::OnCreate(CREATESTRUCTW* /*create*/, bool& handled) {
 
 bool MainWindow::LoadPreferences() {
     const auto askReset = [this] {
-        return ShowMessage(kStringWarning, kStringAbnormalEnd, MB_YESNO) == IDYES;
+        // "No" by default: one Enter must not erase the player's settings.
+        return ShowMessage(kStringWarning, kStringAbnormalEnd, MB_YESNO | MB_DEFBUTTON2) == IDYES;
     };
     if (prefsStore_->Load(prefs_, askReset) ==
         PreferencesStore::LoadResult::kApplicationCorrupted) {
@@ -195,7 +197,13 @@ bool MainWindow::LoadGameDefinition() {
     if (!bytes || size == 0) {
         return false;
     }
-    return game_->LoadDefinition(std::span<const std::uint8_t>(bytes, size), cardMetrics_);
+    if (!game_->LoadDefinition(std::span<const std::uint8_t>(bytes, size), cardMetrics_)) {
+        return false;
+    }
+    // The window's text (and so the taskbar's) names the game in play; the single-instance
+    // hand-off finds the window by its class, whatever its text.
+    SetWindowTextW(GameKeyName(game_->Definition().Name()).c_str());
+    return true;
 }
 
 void MainWindow::FatalEnd() {
@@ -211,6 +219,7 @@ void MainWindow::NewGame(std::uint32_t gameNumber, bool redraw) {
     hintCursor_ = 0;
     ReloadField();
     clock_.Restart(0);
+    SaveGame();
     if (redraw) {
         field_->Redraw();
     }
@@ -248,6 +257,9 @@ void MainWindow::CheckGameEnd() {
     if (ended_ || !game_->HasRunTimePart()) {
         return;
     }
+    // Every move and tap ends here: the game is kept as it now stands, so that an end without
+    // the closing save loses at most the action in flight.
+    SaveGame();
     const GameRecords records = Records();
     EndHost host(*this, records);
     ExamineGameEnd(host, clock_, prefs_, records, WallClockSeconds());
@@ -265,6 +277,7 @@ bool MainWindow::Undo() {
     if (prefs_.KeyboardPlay()) {
         RebuildNavigator();
     }
+    SaveGame();
     return true;
 }
 
@@ -405,6 +418,7 @@ void MainWindow::SwitchGameType(std::uint32_t oldType, std::uint32_t newType) {
         hintCursor_ = 0;
         clock_.Restart(elapsed);
         ReloadField();
+        restoreUnconfirmed_ = true;
     } else {
         NewGame(0, false);
     }
@@ -438,7 +452,16 @@ SIZE MainWindow::LargeCardSize() {
 
 void MainWindow::OnTimer(UINT_PTR /*id*/, bool& handled) {
     handled = true;
-    if (ended_ || clock_.IsSuspended() || !field_) {
+    if (ended_ || !field_) {
+        return;
+    }
+    if (restoreUnconfirmed_) {
+        // The restored game has been laid out and shown without harm: clear its guard, so that
+        // an end before the first move does not throw it away.
+        restoreUnconfirmed_ = false;
+        SaveGame();
+    }
+    if (clock_.IsSuspended()) {
         return;
     }
     if (navigatorRefreshPending_) {
@@ -498,12 +521,16 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, bo
     return 0;
 }
 
+void MainWindow::SaveGame() {
+    if (!ended_ && game_ && game_->HasRunTimePart()) {
+        game_->SaveState(store_, basePath_, clock_.Elapsed());
+    }
+}
+
 void MainWindow::SaveAll() {
     TakeSkinIntoPreferences();
     prefsStore_->Save(prefs_);
-    if (game_ && game_->HasRunTimePart()) {
-        game_->SaveState(store_, basePath_, clock_.Elapsed());
-    }
+    SaveGame();
 }
 
 void MainWindow::OnClose(bool& handled) {

@@ -7,11 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_clock.h"
-#include "app/game_end.h"
 #include "app/main_menu_bar.h"
-#include "app/preferences.h"
-#include "app/registry_store.h"
 #include "ce/shell.h"
 #include "ce/window.h"
 #include "dialogs/options_dialog.h"
@@ -19,6 +15,10 @@
 #include "engine/tick_source.h"
 #include "field/field_host.h"
 #include "framework/wnd.h"
+#include "records/game_clock.h"
+#include "records/game_end.h"
+#include "records/preferences.h"
+#include "records/registry_store.h"
 
 namespace engine {
 class SolitaireGame;
@@ -66,6 +66,8 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     void ShowNextMove();
     // Saves the preferences (clearing the unclean-exit marker) and the game in play.
     void SaveAll();
+    // Saves the game in play (after every player action).
+    void SaveGame();
 
     // Runs `show` with the clock stopped, so that the time a dialog is open does not count.
     template <typename Show>
@@ -141,7 +143,8 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     std::uint16_t hintCursor_ = 0;
     GameClock clock_;
     bool navigatorRefreshPending_ = false;
-    bool ended_ = false;  // a fatal start-up condition ended the program
+    bool restoreUnconfirmed_ = false;  // a restored game not yet shown: its guard is still set
+    bool ended_ = false;               // a fatal start-up condition ended the program
     Preferences prefs_;
     std::u16string basePath_;
     std::unique_ptr<PreferencesStore> prefsStore_;
@@ -149,7 +152,6 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     SkinChoice skin_;
     SkinLoaderShell skinShell_;
     DeviceTicks ticks_;
-    std::int64_t selectionTime_ = 0;
     SHACTIVATEINFO activation_{};
 };
 

@@ -1,12 +1,10 @@
 #include "app/shell_services.h"
 
 #include "ce/shell.h"
-#include "controls/classes.h"
 
 namespace app::shell {
 
 void InitExtraControls() {
-    ce::controls::RegisterControlClasses();
     SHInitExtraControls();
 }
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "app/best_times_table.h"
-#include "app/preferences.h"
 #include "dialogs/framed_dialog.h"
+#include "records/best_times_table.h"
+#include "records/preferences.h"
 
 namespace dialogs {
 

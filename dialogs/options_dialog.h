@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "app/preferences.h"
 #include "ce/controls.h"
 #include "ce/types.h"
 #include "dialogs/tabbed_dialog.h"
+#include "records/preferences.h"
 
 class CardImageSet;
 

@@ -2,8 +2,8 @@
 // (the one in use included) and asks for the field to be rebuilt; Cancel changes nothing.
 #pragma once
 
-#include "app/preferences.h"
 #include "dialogs/framed_dialog.h"
+#include "records/preferences.h"
 
 namespace dialogs {
 

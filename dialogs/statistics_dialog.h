@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "app/game_statistics.h"
 #include "dialogs/framed_dialog.h"
+#include "records/game_statistics.h"
 
 namespace dialogs {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "app/preferences.h"
 #include "ce/types.h"
 #include "engine/card_metrics.h"
+#include "records/preferences.h"
 #include "skins/skin_loader.h"
 
 namespace field {

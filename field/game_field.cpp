@@ -2,10 +2,13 @@
 // buffer.
 #include "field/game_field.h"
 
+#include "field/felt_contrast.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "engine/solitaire_game.h"
+#include "field/felt_contrast.h"
 #include "field/layout_loader.h"
 
 namespace field {
@@ -51,8 +54,7 @@ GameField::~GameField() {
     paintOrder_.clear();
     images_.reset();
     layout_.piles.clear();
-    dragImage_.reset();
-    savedBackground_.reset();
+    drag_.Drop();
     if (timerFont_) {
         DeleteObject(timerFont_);
     }
@@ -90,10 +92,7 @@ void GameField::ApplyPlaySettings() {
 }
 
 void GameField::AbandonDrag() {
-    dragImage_.reset();
-    savedBackground_.reset();
-    liftedCards_.clear();
-    dragging_ = false;
+    drag_.Drop();
     pointerTracked_ = false;
 }
 
@@ -146,6 +145,11 @@ void GameField::Select(std::uint32_t pile, std::uint32_t card) {
     selection_.selectedPile = pile;
     selection_.selectedCard = card;
     renderNeeded_ = true;
+}
+
+void GameField::SelectForTap(std::uint32_t pile, std::uint32_t card) {
+    Select(pile, card);
+    tap_.selectedAt = WallSeconds();
 }
 
 std::uint16_t GameField::CardId(std::uint32_t pile, std::uint32_t card) const {
@@ -231,15 +235,15 @@ void GameField::Render(bool withTimer) {
             }
             navigator_.updateFrozenSpots = false;
             if (KeyboardMode() && navigator_.HasLines()) {
-                navigator_.DrawCursor(backDc_);
+                navigator_.DrawCursor(backDc_, IsDarkFelt(Settings().bgColor));
             }
             renderNeeded_ = false;
         }
         if (withTimer && Settings().showTimer) {
             DrawTimerText();
-            if (dragImage_ && images_) {
-                dragImage_->Draw(backDc_, dragPosition_.x, dragPosition_.y,
-                                 images_->TransparentColor(), false);
+            if (drag_.image && images_) {
+                drag_.image->Draw(backDc_, drag_.position.x, drag_.position.y,
+                                  images_->TransparentColor(), false);
             }
         }
         if (!resized) {
@@ -257,6 +261,7 @@ void GameField::DrawTimerText() {
     RECT box = TimerBox(RECT{0, 0, clientWidth_, clientHeight_}, dpiX_, dpiY_);
     HGDIOBJ previous = SelectObject(backDc_, timerFont_);
     SetBkMode(backDc_, TRANSPARENT);
+    SetTextColor(backDc_, ClockInk(settings.bgColor));
     DrawTextW(backDc_, text.c_str(), static_cast<int>(text.size()), &box, DT_RIGHT);
     SelectObject(backDc_, previous);
 }

@@ -16,6 +16,7 @@
 #include "field/keyboard_navigator.h"
 #include "field/lens.h"
 #include "field/pile_view.h"
+#include "field/pointer_state.h"
 #include "framework/wnd.h"
 #include "skins/card_image_set.h"
 #include "skins/memory_image.h"
@@ -30,8 +31,6 @@ class GameField : public CeWnd {
   public:
     // The stylus must move more than this many pixels before a drag starts.
     static constexpr int kDragThreshold = 3;
-    // A second tap on the selected card within this many seconds runs its pile's tap event.
-    static constexpr int kSecondTapSeconds = 2;
     static constexpr int kHintRounds = 4;
     static constexpr DWORD kHintRoundMs = 200;
     // Pause after each of the four animation frames, so that a move is seen on a fast display.
@@ -57,6 +56,18 @@ class GameField : public CeWnd {
     HDC BackBuffer() const { return backDc_; }
     void SetRenderNeeded() { renderNeeded_ = true; }
 
+    // --- Moves --------------------------------------------------------------------------------
+    // How a move is shown: its cards fly from their pile, or they are put down where the stylus
+    // let go of them.
+    enum class MoveShow { kFly, kPutDown };
+    // The one road of a player's move, whatever the input: the engine moves the card at (pile,
+    // card) and everything above it onto `destination`; the field shows the move, replays what
+    // the destination's event changed, runs the automatic events, replays them and sends the
+    // parent UM_CHECKGAMEEND. False, with nothing changed, when the engine refuses the move.
+    bool PlayMove(std::uint32_t pile, std::uint32_t card, std::uint16_t destination, MoveShow show);
+    // The same road for the pile's tap event; false when it did nothing.
+    bool PlayTap(std::uint16_t pile);
+
     // --- Replay and animation -----------------------------------------------------------------
     void ReplayChanges(const std::vector<engine::ChangeRecord>& changes);
     void ReplaySteps(std::vector<FieldStep>& steps);
@@ -75,7 +86,7 @@ class GameField : public CeWnd {
 
     // --- State others read or set -------------------------------------------------------------
     CardImageSet* CardImages() const { return images_.get(); }
-    bool IsDragging() const { return dragging_; }
+    bool IsDragging() const { return drag_.dragging; }
     std::uint16_t PressedPile() const { return selection_.pressedPile; }
     std::uint16_t PressedCard() const { return selection_.pressedCard; }
     void SetPressed(std::uint16_t pile, std::uint16_t card);
@@ -83,6 +94,11 @@ class GameField : public CeWnd {
     std::uint32_t SelectedCard() const { return selection_.selectedCard; }
     void Select(std::uint32_t pile, std::uint32_t card);
     void ClearSelection() { Select(kNone, kNone); }
+    // Selects a card for tap play; a second tap on it in time runs its pile's tap event.
+    void SelectForTap(std::uint32_t pile, std::uint32_t card);
+    bool SecondTapInTime() const { return tap_.SecondTapInTime(WallSeconds()); }
+    // The id of the card at that place of the field's piles; kNone outside them.
+    std::uint16_t CardId(std::uint32_t pile, std::uint32_t card) const;
     KeyboardNavigator& Navigator() { return navigator_; }
     // The navigator's Rebuild with the field's play mode and the chosen navigation algorithm.
     void RebuildNavigator(bool normal, bool destination);
@@ -121,9 +137,9 @@ class GameField : public CeWnd {
     bool SpotEnabled(const PileView& pile, int card) const;
     void LensFollowCursor();
     void AbandonDrag();
-    void AfterMove();
+    // The automatic events after a move or a tap, and the end check.
+    void FinishAction();
     bool PickUpOk(std::uint16_t pile, std::uint16_t card) const;
-    std::uint16_t CardId(std::uint32_t pile, std::uint32_t card) const;
     std::int64_t WallSeconds() const;
 
     // Drag and drop, and tapping.
@@ -137,7 +153,6 @@ class GameField : public CeWnd {
     bool TapRelease();
     // Selects the tapped card (or expands its pile); false when it is neither.
     bool TapSelect(const HitResult& hit, POINT p);
-    bool RunTap(std::uint16_t pile);
     void Blink(std::uint32_t pile, std::uint32_t card);
 
     FieldHost& host_;
@@ -158,15 +173,8 @@ class GameField : public CeWnd {
     int dpiX_ = 96;
     int dpiY_ = 96;
 
-    POINT pressPoint_{};
-    std::unique_ptr<MemoryImage> dragImage_;
-    std::unique_ptr<MemoryImage> savedBackground_;
-    bool dragging_ = false;
-    std::vector<CardView> liftedCards_;  // the dragged cards, off their pile while dragging
-    POINT dragOffset_{};
-    RECT pressedSpot_{};
-    POINT dragPosition_{};
-    POINT dragCorner_{};
+    DragState drag_;
+    TapState tap_;
     int playMode_ = kPlayDragAndDrop;
     bool animation_ = true;
     std::vector<std::uint16_t> paintOrder_;
@@ -176,11 +184,9 @@ class GameField : public CeWnd {
     bool lensOff_ = true;
     std::uint16_t expandedPile_ = kNone;
     std::uint16_t lensFocus_ = kNone;
-    bool dragRefused_ = false;
 
     FieldLayout layout_;
     NavigatorSelection selection_;
-    std::int64_t selectionTime_ = 0;
     KeyboardNavigator navigator_{layout_, selection_};
 };
 

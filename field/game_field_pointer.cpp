@@ -134,11 +134,46 @@ bool GameField::PickUpOk(std::uint16_t pile, std::uint16_t card) const {
     return game_ && id != kNone && game_->CanPickUp(id);
 }
 
-void GameField::AfterMove() {
+bool GameField::PlayMove(std::uint32_t pile, std::uint32_t card, std::uint16_t destination,
+                         MoveShow show) {
+    const std::uint16_t id = CardId(pile, card);
     std::vector<engine::ChangeRecord> changes;
-    if (game_) {
-        game_->RunAutomaticEvents(changes);
+    if (!game_ || id == kNone || destination >= layout_.piles.size() || destination == pile ||
+        !game_->TryMove(id, destination, changes)) {
+        return false;
     }
+    ClearSelection();
+    navigator_.ClearLines();
+    const auto source = static_cast<std::uint16_t>(pile);
+    const int start = static_cast<int>(card);
+    const int n = layout_.piles[source].Count() - start;
+    const int at = layout_.piles[destination].Count();
+    if (show == MoveShow::kFly) {
+        AnimateMove(source, start, n, destination, at);
+    } else {
+        MoveCardViews(layout_.piles, source, start, n, destination, at);
+        Redraw();
+    }
+    ReplayChanges(changes);
+    FinishAction();
+    return true;
+}
+
+bool GameField::PlayTap(std::uint16_t pile) {
+    std::vector<engine::ChangeRecord> changes;
+    if (!game_ || !game_->RunTapEvent(pile, changes)) {
+        return false;
+    }
+    ClearSelection();
+    navigator_.ClearLines();
+    ReplayChanges(changes);
+    FinishAction();
+    return true;
+}
+
+void GameField::FinishAction() {
+    std::vector<engine::ChangeRecord> changes;
+    game_->RunAutomaticEvents(changes);
     if (!changes.empty()) {
         ReplayChanges(changes);
     }
@@ -147,31 +182,21 @@ void GameField::AfterMove() {
     }
 }
 
-bool GameField::RunTap(std::uint16_t pile) {
-    std::vector<engine::ChangeRecord> changes;
-    if (!game_ || !game_->RunTapEvent(pile, changes)) {
-        return false;
-    }
-    ClearSelection();
-    ReplayChanges(changes);
-    return true;
-}
-
 bool GameField::DragPress(POINT p) {
     const std::optional<HitResult> hit = navigator_.HitTest(p);
     if (!hit) {
         return false;
     }
     SetCapture();
-    pressPoint_ = p;
-    dragging_ = false;
+    drag_.press = p;
+    drag_.dragging = false;
     selection_.pressedPile = hit->pile;
     selection_.pressedCard = hit->card;
-    pressedSpot_ = hit->rect;
+    drag_.pressedSpot = hit->rect;
     if (hit->card == kNone) {
         return true;
     }
-    dragRefused_ = false;
+    drag_.refused = false;
     expandedPile_ = hit->pile;
     lensFocus_ = hit->card;
     selection_.pressedCardId = CardId(hit->pile, hit->card);
@@ -196,8 +221,8 @@ void GameField::FollowStylusInDragMode(POINT p) {
     if (hit == lensFocus_) {
         return;
     }
-    pressPoint_ = p;
-    dragRefused_ = false;
+    drag_.press = p;
+    drag_.refused = false;
     lensFocus_ = static_cast<std::uint16_t>(hit);
     selection_.pressedCard = lensFocus_;
     selection_.pressedCardId = CardId(expandedPile_, lensFocus_);
@@ -209,23 +234,23 @@ void GameField::FollowStylusInDragMode(POINT p) {
     if (const std::optional<HitResult> again = navigator_.HitTest(p)) {
         selection_.pressedPile = again->pile;
         selection_.pressedCard = again->card;
-        pressedSpot_ = again->rect;
+        drag_.pressedSpot = again->rect;
     }
 }
 
 void GameField::DragMove(POINT p) {
-    if (!dragging_) {
-        if (selection_.pressedCard == kNone || dragRefused_) {
+    if (!drag_.dragging) {
+        if (selection_.pressedCard == kNone || drag_.refused) {
             return;
         }
-        const int dx = std::abs(p.x - pressPoint_.x);
+        const int dx = std::abs(p.x - drag_.press.x);
         bool start;
         if (!lens_) {
-            start = dx > kDragThreshold || std::abs(p.y - pressPoint_.y) > kDragThreshold;
+            start = dx > kDragThreshold || std::abs(p.y - drag_.press.y) > kDragThreshold;
         } else {
             const int t = 2 * ScaleLength(3, dpiY_);
-            start = dx > t || (lensFocus_ == 0 && pressPoint_.y - p.y > t) ||
-                    (lensFocus_ + 1 == lens_->count && p.y - pressPoint_.y > t);
+            start = dx > t || (lensFocus_ == 0 && drag_.press.y - p.y > t) ||
+                    (lensFocus_ + 1 == lens_->count && p.y - drag_.press.y > t);
             if (!start) {
                 FollowStylusInDragMode(p);
                 return;
@@ -237,15 +262,14 @@ void GameField::DragMove(POINT p) {
         StartDrag(p);
         return;
     }
-    const POINT next{p.x + dragOffset_.x, p.y + dragOffset_.y};
-    if (next.x == dragPosition_.x && next.y == dragPosition_.y) {
+    const POINT next{p.x + drag_.offset.x, p.y + drag_.offset.y};
+    if (next.x == drag_.position.x && next.y == drag_.position.y) {
         return;
     }
-    savedBackground_->Put(backDc_, dragPosition_.x, dragPosition_.y);
-    dragPosition_ = next;
-    dragCorner_ = POINT{next.x + dragImage_->Width(), next.y + dragImage_->Height()};
-    savedBackground_->Capture(backDc_, next.x, next.y);
-    dragImage_->Draw(backDc_, next.x, next.y, images_ ? images_->TransparentColor() : 0, false);
+    drag_.background->Put(backDc_, drag_.position.x, drag_.position.y);
+    drag_.position = next;
+    drag_.background->Capture(backDc_, next.x, next.y);
+    drag_.image->Draw(backDc_, next.x, next.y, images_ ? images_->TransparentColor() : 0, false);
     if (HDC dc = GetDC()) {
         Present(dc);
         ReleaseDC(dc);
@@ -258,7 +282,7 @@ void GameField::StartDrag(POINT p) {
     const std::uint16_t card = selection_.pressedCard;
     if (!game_ || !game_->CanPickUp(selection_.pressedCardId) || pile >= layout_.piles.size() ||
         card >= layout_.piles[pile].Count()) {
-        dragRefused_ = true;
+        drag_.refused = true;
         selection_.pressedPile = kNone;
         selection_.pressedCard = kNone;
         if (wasExpanded) {
@@ -268,73 +292,58 @@ void GameField::StartDrag(POINT p) {
     }
     PileView& view = layout_.piles[pile];
     POINT firstCard{};
-    dragImage_ = MakeBlockImage(pile, card, view.Count() - card, backDc_, firstCard);
-    if (!dragImage_) {
+    drag_.image = MakeBlockImage(pile, card, view.Count() - card, backDc_, firstCard);
+    if (!drag_.image) {
         return;
     }
-    liftedCards_.assign(view.cards.begin() + card, view.cards.end());
+    drag_.lifted.assign(view.cards.begin() + card, view.cards.end());
     view.cards.resize(card);
     renderNeeded_ = true;
     Render(false);
     if (Settings().showTimer) {
         DrawTimerText();
     }
-    dragOffset_ = POINT{pressedSpot_.left - firstCard.x - pressPoint_.x,
-                        pressedSpot_.top - firstCard.y - pressPoint_.y};
-    savedBackground_ = std::make_unique<MemoryImage>();
-    savedBackground_->Create(backDc_, dragImage_->Width(), dragImage_->Height());
-    dragPosition_ = POINT{p.x + dragOffset_.x, p.y + dragOffset_.y};
-    dragCorner_ =
-        POINT{dragPosition_.x + dragImage_->Width(), dragPosition_.y + dragImage_->Height()};
-    savedBackground_->Capture(backDc_, dragPosition_.x, dragPosition_.y);
-    dragImage_->Draw(backDc_, dragPosition_.x, dragPosition_.y,
-                     images_ ? images_->TransparentColor() : 0, false);
+    drag_.offset = POINT{drag_.pressedSpot.left - firstCard.x - drag_.press.x,
+                         drag_.pressedSpot.top - firstCard.y - drag_.press.y};
+    drag_.background = std::make_unique<MemoryImage>();
+    drag_.background->Create(backDc_, drag_.image->Width(), drag_.image->Height());
+    drag_.position = POINT{p.x + drag_.offset.x, p.y + drag_.offset.y};
+    drag_.background->Capture(backDc_, drag_.position.x, drag_.position.y);
+    drag_.image->Draw(backDc_, drag_.position.x, drag_.position.y,
+                      images_ ? images_->TransparentColor() : 0, false);
     if (HDC dc = GetDC()) {
         Present(dc);
         ReleaseDC(dc);
     }
-    dragging_ = true;
+    drag_.dragging = true;
 }
 
 bool GameField::DragRelease(POINT p) {
     if (CollapseExpandedPile()) {
         Redraw();
     }
-    dragRefused_ = false;
+    drag_.refused = false;
     lensOff_ = true;
     ReleaseCapture();
-    bool moved = false;
-    if (dragging_) {
+    if (drag_.dragging) {
         const std::uint16_t source = selection_.pressedPile;
         PileView& view = layout_.piles[source];
-        view.cards.insert(view.cards.end(), liftedCards_.begin(), liftedCards_.end());
-        const int lifted = static_cast<int>(liftedCards_.size());
-        liftedCards_.clear();
-        const POINT drop{dragPosition_.x + layout_.cardWidth / 2,
-                         dragPosition_.y + layout_.cardHeight / 2};
+        const int start = view.Count();
+        view.cards.insert(view.cards.end(), drag_.lifted.begin(), drag_.lifted.end());
+        const POINT drop{drag_.position.x + layout_.cardWidth / 2,
+                         drag_.position.y + layout_.cardHeight / 2};
         // The picture of the dragged cards goes first, so no render of the move shows it.
-        dragImage_.reset();
-        savedBackground_.reset();
-        dragging_ = false;
-        std::vector<engine::ChangeRecord> changes;
+        drag_.Drop();
         const std::optional<HitResult> hit = navigator_.HitTest(drop);
-        if (hit && hit->pile != source && game_ &&
-            game_->TryMove(selection_.pressedCardId, hit->pile, changes)) {
-            MoveCardViews(layout_.piles, source, view.Count() - lifted, lifted, hit->pile,
-                          layout_.piles[hit->pile].Count());
+        if (!hit ||
+            !PlayMove(source, static_cast<std::uint32_t>(start), hit->pile, MoveShow::kPutDown)) {
             Redraw();
-            ReplayChanges(changes);
-            moved = true;
         }
-        Redraw();
     } else {
         const std::optional<HitResult> hit = navigator_.HitTest(p);
         if (hit && hit->pile == selection_.pressedPile && hit->card == selection_.pressedCard) {
-            moved = RunTap(hit->pile);
+            PlayTap(hit->pile);
         }
-    }
-    if (moved) {
-        AfterMove();
     }
     return true;
 }
@@ -355,9 +364,8 @@ bool GameField::TapSelect(const HitResult& hit, POINT p) {
         return true;
     }
     if (PickUpOk(hit.pile, hit.card)) {
-        Select(hit.pile, hit.card);
+        SelectForTap(hit.pile, hit.card);
         Redraw();
-        selectionTime_ = WallSeconds();
         return true;
     }
     return false;
@@ -370,17 +378,14 @@ bool GameField::TapPress(POINT p) {
         Redraw();
         return false;
     }
-    bool moved = false;
     const std::uint32_t selectedPile = selection_.selectedPile;
     const std::uint32_t selectedCard = selection_.selectedCard;
     if (selectedPile == kNone) {
         if (hit->card == kNone || !TapSelect(*hit, p)) {
-            moved = RunTap(hit->pile);
+            PlayTap(hit->pile);
         }
     } else if (hit->pile == selectedPile && hit->card == selectedCard) {
-        if (WallSeconds() - selectionTime_ < kSecondTapSeconds && RunTap(hit->pile)) {
-            moved = true;
-        } else {
+        if (!SecondTapInTime() || !PlayTap(hit->pile)) {
             ClearSelection();
             Redraw();
         }
@@ -389,26 +394,10 @@ bool GameField::TapPress(POINT p) {
             ClearSelection();
             Redraw();
         }
-    } else {
-        std::vector<engine::ChangeRecord> changes;
-        const std::uint16_t id = CardId(selectedPile, selectedCard);
-        if (game_ && id != kNone && game_->TryMove(id, hit->pile, changes)) {
-            ClearSelection();
-            const int n = layout_.piles[selectedPile].Count() - static_cast<int>(selectedCard);
-            AnimateMove(static_cast<std::uint16_t>(selectedPile), static_cast<int>(selectedCard), n,
-                        hit->pile, layout_.piles[hit->pile].Count());
-            ReplayChanges(changes);
-            moved = true;
-        } else if (hit->card == kNone || !TapSelect(*hit, p)) {
-            moved = RunTap(hit->pile);
-            if (!moved) {
-                ClearSelection();
-                Redraw();
-            }
-        }
-    }
-    if (moved) {
-        AfterMove();
+    } else if (!PlayMove(selectedPile, selectedCard, hit->pile, MoveShow::kFly) &&
+               (hit->card == kNone || !TapSelect(*hit, p)) && !PlayTap(hit->pile)) {
+        ClearSelection();
+        Redraw();
     }
     return true;
 }
@@ -439,7 +428,7 @@ bool GameField::TapRelease() {
     CollapseExpandedPile();
     ReleaseCapture();
     if (PickUpOk(pile, focus)) {
-        selectionTime_ = WallSeconds();
+        tap_.selectedAt = WallSeconds();
     } else {
         ClearSelection();
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/time_text.h"
+#include "records/time_text.h"
 
 namespace field {
 

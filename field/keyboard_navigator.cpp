@@ -568,20 +568,26 @@ bool KeyboardNavigator::MoveDown() {
                                                         : PileWiseMove(Direction::kDown);
 }
 
-void KeyboardNavigator::DrawCursor(HDC dc) const {
+void KeyboardNavigator::DrawCursor(HDC dc, bool darkFelt) const {
     if (current_ < 0 || current_ >= static_cast<int>(spots_.size())) {
         return;
     }
     const RECT r = VisiblePart(current_);
-    HPEN pen = CreatePen(PS_SOLID, 2, kCursorColor);
-    HGDIOBJ previous = SelectObject(dc, pen);
-    MoveToEx(dc, r.left, r.top, nullptr);
-    LineTo(dc, r.right, r.top);
-    LineTo(dc, r.right, r.bottom);
-    LineTo(dc, r.left, r.bottom);
-    LineTo(dc, r.left, r.top);
-    SelectObject(dc, previous);
-    DeleteObject(pen);
+    const auto frame = [&](int width, COLORREF colour) {
+        HPEN pen = CreatePen(PS_SOLID, width, colour);
+        HGDIOBJ previous = SelectObject(dc, pen);
+        MoveToEx(dc, r.left, r.top, nullptr);
+        LineTo(dc, r.right, r.top);
+        LineTo(dc, r.right, r.bottom);
+        LineTo(dc, r.left, r.bottom);
+        LineTo(dc, r.left, r.top);
+        SelectObject(dc, previous);
+        DeleteObject(pen);
+    };
+    if (darkFelt) {
+        frame(4, kCursorOutlineColor);  // the blue line below then leaves a pixel on each side
+    }
+    frame(2, kCursorColor);
 }
 
 }  // namespace field

@@ -51,6 +51,7 @@ class KeyboardNavigator {
   public:
     static constexpr int kGrowth = 104;
     static constexpr COLORREF kCursorColor = 0xFF0000;
+    static constexpr COLORREF kCursorOutlineColor = 0xFFFFFF;
 
     KeyboardNavigator(const FieldLayout& layout, const NavigatorSelection& selection);
 
@@ -89,7 +90,8 @@ class KeyboardNavigator {
     void SetReference(POINT point) { reference_ = point; }
     // The spot's rectangle less what enabled later spots cover.
     RECT VisiblePart(int index) const;
-    void DrawCursor(HDC dc) const;
+    // On a dark felt the cursor gets a white outline on both sides of its line.
+    void DrawCursor(HDC dc, bool darkFelt) const;
 
     // --- Cursor moves -------------------------------------------------------------------------
     bool MoveLeft();

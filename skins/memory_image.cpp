@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "gdi/surface.h"
+#include "device/surface.h"
 
 MemoryImage::MemoryImage(MemoryImage&& other) noexcept
     : dc_(std::exchange(other.dc_, nullptr)),

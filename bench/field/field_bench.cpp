@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/preferences.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "device/headless.h"
 #include "engine/solitaire_game.h"
 #include "field/game_field.h"
 #include "games/builtin_definitions.h"
+#include "records/preferences.h"
 
 namespace {
 

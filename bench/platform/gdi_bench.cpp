@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ce/gdi.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "gdi/surface.h"
 #include "gdi/window_dc.h"
 

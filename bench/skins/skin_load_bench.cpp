@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/device.h"
+#include "device/device.h"
 #include "skins/skin_format.h"
 #include "skins/skin_loader.h"
 

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "backend/backends.h"
-#include "backend/installer.h"
 #include "ce/resources.h"
 #include "controls/classes.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "device/headless.h"
+#include "device/installer.h"
 #include "device/program.h"
 
 int main(int, char** argv) {

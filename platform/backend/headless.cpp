@@ -11,8 +11,9 @@
 #include "ce/resources.h"
 #include "controls/classes.h"
 #include "core/backend.h"
-#include "core/device.h"
 #include "core/window_tree.h"
+#include "device/device.h"
+#include "gdi/surface.h"
 
 namespace ce::backend {
 namespace {

@@ -1,4 +1,4 @@
-#include "backend/installer.h"
+#include "device/installer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 
 #include "ce/errors.h"
 #include "ce/registry.h"
-#include "core/device.h"
 #include "core/text_util.h"
+#include "device/device.h"
 
 namespace ce::backend {
 namespace {

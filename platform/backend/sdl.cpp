@@ -1,11 +1,11 @@
-// The SDL backend: the device screen in a desktop window, scaled by a whole number with
-// nearest-neighbour pixels; the mouse is the stylus and the keyboard the device's keys.
+// The SDL backend: the device screen in a desktop window (SdlScreen), the mouse as the stylus
+// and the keyboard as the device's keys (SdlInput), the bell (SdlSound); this file holds the
+// clocks and the waiting.
 #include <SDL.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -13,127 +13,20 @@
 #include <vector>
 
 #include "backend/backends.h"
-#include "ce/window.h"
-#include "core/device.h"
-#include "core/text_util.h"
-#include "gdi/surface.h"
+#include "backend/sdl_input.h"
+#include "backend/sdl_screen.h"
+#include "backend/sdl_sound.h"
+#include "device/device.h"
 
 namespace ce::backend {
 namespace {
 
-constexpr int kMaxZoom = 4;
 constexpr std::uint32_t kWaitSliceMs = 50;  // how often a wait looks at other processes
-
-int ChooseZoom(int width, int height) {
-    if (const char* env = std::getenv("CE_ZOOM"); env && *env) {
-        char* end = nullptr;
-        const long zoom = std::strtol(env, &end, 10);
-        if (*end == '\0' && zoom >= 1 && zoom <= 16) {
-            return static_cast<int>(zoom);
-        }
-        std::fprintf(stderr, "%s: CE_ZOOM must be a whole number from 1 to 16, not \"%s\"\n",
-                     device::ProgramName(), env);
-    }
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        return 1;
-    }
-    // Room for the window's title bar.
-    const int zoom = std::min((usable.w) / width, (usable.h - 40) / height);
-    return std::clamp(zoom, 1, kMaxZoom);
-}
-
-WORD VirtualKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) {
-        return static_cast<WORD>('A' + (key - SDLK_a));
-    }
-    if (key >= SDLK_0 && key <= SDLK_9) {
-        return static_cast<WORD>('0' + (key - SDLK_0));
-    }
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
-        return static_cast<WORD>('1' + (key - SDLK_KP_1));
-    }
-    switch (key) {
-        case SDLK_KP_0:
-            return '0';
-        case SDLK_LEFT:
-            return VK_LEFT;
-        case SDLK_RIGHT:
-            return VK_RIGHT;
-        case SDLK_UP:
-            return VK_UP;
-        case SDLK_DOWN:
-            return VK_DOWN;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return VK_RETURN;
-        case SDLK_ESCAPE:
-            return VK_ESCAPE;
-        case SDLK_TAB:
-            return VK_TAB;
-        case SDLK_BACKSPACE:
-            return VK_BACK;
-        case SDLK_DELETE:
-            return VK_DELETE;
-        case SDLK_HOME:
-            return VK_HOME;
-        case SDLK_END:
-            return VK_END;
-        case SDLK_PAGEUP:
-            return VK_PRIOR;
-        case SDLK_PAGEDOWN:
-            return VK_NEXT;
-        case SDLK_SPACE:
-            return VK_SPACE;
-        case SDLK_LCTRL:
-        case SDLK_RCTRL:
-            return VK_CONTROL;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT:
-            return VK_SHIFT;
-        case SDLK_F1:
-            return VK_F1;  // the left softkey
-        case SDLK_F2:
-            return VK_F2;  // the right softkey
-        default:
-            return 0;
-    }
-}
-
-// Characters that come with a key rather than as text: controls, and Ctrl with a letter.
-char16_t ControlCharacter(WORD vk, Uint16 modifiers) {
-    if ((modifiers & KMOD_CTRL) && vk >= 'A' && vk <= 'Z') {
-        return static_cast<char16_t>(vk - 'A' + 1);
-    }
-    switch (vk) {
-        case VK_RETURN:
-            return u'\r';
-        case VK_BACK:
-            return 8;
-        case VK_TAB:
-            return u'\t';
-        case VK_ESCAPE:
-            return 27;
-        default:
-            return 0;
-    }
-}
-
-void Push(core::InputEvent::Kind kind, int x = 0, int y = 0, WORD key = 0, char16_t text = 0) {
-    core::InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.key = key;
-    e.text = text;
-    core::PushInput(e);
-}
 
 class Sdl final : public core::Backend {
   public:
     bool Open(std::string_view title) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the device handles them
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "%s: cannot start SDL: %s\n", device::ProgramName(),
                          SDL_GetError());
@@ -148,27 +41,10 @@ class Sdl final : public core::Backend {
                          device::ProgramName());
             return false;
         }
-        const device::Profile& p = device::CurrentProfile();
-        const int zoom = ChooseZoom(p.width, p.height);
-        window_ = SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, p.width * zoom, p.height * zoom,
-                                   SDL_WINDOW_RESIZABLE);
-        if (window_) {
-            renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        }
-        if (renderer_) {
-            SDL_RenderSetLogicalSize(renderer_, p.width, p.height);
-            SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                         SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
-        }
-        if (!texture_) {
-            std::fprintf(stderr, "%s: cannot open a window: %s\n", device::ProgramName(),
-                         SDL_GetError());
+        if (!screen_.Open(title)) {
             return false;
         }
         SDL_StartTextInput();
-        gdi::ResizeScreen(p.width, p.height);
         return true;
     }
 
@@ -177,19 +53,6 @@ class Sdl final : public core::Backend {
             SDL_FreeCursor(busyCursor_);
             SDL_FreeCursor(arrowCursor_);
         }
-        if (beep_) {
-            SDL_CloseAudioDevice(beep_);
-        }
-        if (texture_) {
-            SDL_DestroyTexture(texture_);
-        }
-        if (renderer_) {
-            SDL_DestroyRenderer(renderer_);
-        }
-        if (window_) {
-            SDL_DestroyWindow(window_);
-        }
-        SDL_Quit();
     }
 
     std::uint64_t NowMs() override {
@@ -219,7 +82,7 @@ class Sdl final : public core::Backend {
     }
 
     void Wait(std::uint64_t untilMs) override {
-        Present();
+        screen_.Present();
         const std::uint64_t now = NowMs();
         std::uint64_t slice = kWaitSliceMs;
         if (untilMs) {
@@ -242,33 +105,11 @@ class Sdl final : public core::Backend {
 
     void Sleep(DWORD ms) override {
         // A blocking animation shows each of its frames.
-        Present();
+        screen_.Present();
         SDL_Delay(ms);
     }
 
-    void Beep() override {
-        if (!beep_) {
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-                return;
-            }
-            SDL_AudioSpec want{};
-            want.freq = 22050;
-            want.format = AUDIO_S16SYS;
-            want.channels = 1;
-            want.samples = 512;
-            beep_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-            if (!beep_) {
-                return;
-            }
-            SDL_PauseAudioDevice(beep_, 0);
-        }
-        // 80 ms of a soft 880 Hz square wave.
-        std::vector<Sint16> samples(22050 * 80 / 1000);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            samples[i] = ((i * 880 * 2 / 22050) % 2) ? 3000 : -3000;
-        }
-        SDL_QueueAudio(beep_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
-    }
+    void Beep() override { sound_.Beep(); }
 
     void ShowBusy(bool busy) override {
         if (!busyCursor_) {
@@ -278,89 +119,29 @@ class Sdl final : public core::Backend {
         SDL_SetCursor(busy ? busyCursor_ : arrowCursor_);
     }
 
-    void Raise() override {
-        SDL_RestoreWindow(window_);
-        SDL_RaiseWindow(window_);
-    }
+    void Raise() override { screen_.Raise(); }
 
   private:
-    void Present(bool force = false) {
-        bool& dirty = gdi::ScreenDirty();
-        if (!dirty && !force) {
+    void Handle(const SDL_Event& e) {
+        if (screen_.Handle(e) || input_.Handle(e, screen_)) {
             return;
         }
-        const gdi::Surface& screen = gdi::ScreenSurface();
-        SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * 4);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
-        dirty = false;
-    }
-
-    void Handle(const SDL_Event& e) {
-        using Kind = core::InputEvent::Kind;
-        switch (e.type) {
-            case SDL_QUIT:
-                core::RequestClose();
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    core::RequestClose();
-                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    Present(true);
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    stylusDown_ = true;
-                    Push(Kind::StylusDown, e.button.x, e.button.y);
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && stylusDown_) {
-                    stylusDown_ = false;
-                    Push(Kind::StylusUp, e.button.x, e.button.y);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                // A stylus only moves while it touches the screen.
-                if (stylusDown_) {
-                    Push(Kind::StylusMove, e.motion.x, e.motion.y);
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                const WORD vk = VirtualKey(e.key.keysym.sym);
-                if (!vk) {
-                    break;
-                }
-                if (e.type == SDL_KEYDOWN) {
-                    Push(Kind::KeyDown, 0, 0, vk, ControlCharacter(vk, e.key.keysym.mod));
-                } else {
-                    Push(Kind::KeyUp, 0, 0, vk);
-                }
-                break;
-            }
-            case SDL_TEXTINPUT:
-                for (char16_t c : core::FromUtf8(e.text.text)) {
-                    Push(Kind::Char, 0, 0, 0, c);
-                }
-                break;
-            default:
-                break;
+        if (e.type == SDL_QUIT ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            core::RequestClose();
         }
     }
 
+    // Declared first, so SDL_Quit runs after every other member has let go of its SDL objects.
+    struct Library {
+        ~Library() { SDL_Quit(); }
+    } library_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    SDL_AudioDeviceID beep_ = 0;
+    SdlScreen screen_;
+    SdlSound sound_;
+    SdlInput input_;
     SDL_Cursor* busyCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
-    bool stylusDown_ = false;
 };
 
 }  // namespace

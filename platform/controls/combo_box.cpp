@@ -6,7 +6,7 @@
 
 #include "controls/classes.h"
 #include "controls/list_box.h"
-#include "core/device.h"
+#include "device/device.h"
 
 namespace ce::controls {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/device.h"
+#include "device/device.h"
 
 namespace ce::controls {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "ce/errors.h"
-#include "core/device.h"
 #include "core/paint.h"
 #include "core/window_area.h"
 #include "core/window_events.h"
 #include "core/window_tree.h"
+#include "device/device.h"
 
 namespace ce::core {
 namespace {

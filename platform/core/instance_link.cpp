@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/backend.h"
-#include "core/device.h"
 #include "core/text_util.h"
 #include "core/window_tree.h"
+#include "device/device.h"
 
 namespace ce::core::InstanceLink {
 namespace {

@@ -73,7 +73,7 @@ void FillDesktop(const RectSet& area) {
         for (LONG y = r.top; y < r.bottom; ++y) {
             std::fill(screen.Row(y) + r.left, screen.Row(y) + r.right, kDesktopColour);
         }
-        gdi::ScreenDirty() = gdi::ScreenDirty() || !IsEmptyRect(r);
+        gdi::NoteScreenChanged(r);
     }
 }
 

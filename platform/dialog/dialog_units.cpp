@@ -8,7 +8,7 @@
 #include "ce/errors.h"
 #include "ce/font.h"
 #include "ce/gdi.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "dialog/dialog_state.h"
 
 namespace ce::dialog {

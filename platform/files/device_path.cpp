@@ -1,7 +1,7 @@
 #include "files/device_path.h"
 
 #include "ce/errors.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "files/case_fold.h"
 #include "files/utf8.h"
 

@@ -282,7 +282,10 @@ BOOL Blit(HDC target, int x, int y, int width, int height, HDC sourceDc, int sx,
         return FALSE;
     }
     Transfer(*dc, x, y, width, height, source, sx, sy, sourceWidth, sourceHeight, op, value);
-    NoteDrawn(*dc);
+    NoteDrawn(*dc, std::min<std::int64_t>(x, std::int64_t{x} + width),
+              std::min<std::int64_t>(y, std::int64_t{y} + height),
+              std::max<std::int64_t>(x, std::int64_t{x} + width),
+              std::max<std::int64_t>(y, std::int64_t{y} + height));
     return TRUE;
 }
 
@@ -319,6 +322,6 @@ BOOL TransparentImage(HDC target, int x, int y, int width, int height, HANDLE so
     }
     Transfer(*dc, x, y, width, height, from, sourceX, sourceY, sourceWidth, sourceHeight, Op::Keyed,
              ToPixel(transparent & 0xFFFFFF));
-    NoteDrawn(*dc);
+    NoteDrawn(*dc, x, y, std::int64_t{x} + width, std::int64_t{y} + height);
     return TRUE;
 }

@@ -2,8 +2,10 @@
 
 #include "ce/errors.h"
 #include "ce/gdi.h"
+#include "gdi/clip.h"
 #include "gdi/dc_table.h"
 #include "gdi/objects.h"
+#include "gdi/surface.h"
 
 namespace ce::gdi {
 
@@ -23,8 +25,16 @@ DeviceContext* FindDC(HDC handle) {
 }
 
 void NoteDrawn(const DeviceContext& dc) {
+    constexpr std::int64_t kAll = std::int64_t{1} << 40;  // beyond any surface
+    NoteDrawn(dc, -kAll, -kAll, kAll, kAll);
+}
+
+void NoteDrawn(const DeviceContext& dc, std::int64_t left, std::int64_t top, std::int64_t right,
+               std::int64_t bottom) {
     if (!dc.memory) {
-        ScreenDirty() = true;
+        ForEachVisible(dc, left, top, right, bottom, [](const Box& box) {
+            NoteScreenChanged(RECT{box.left, box.top, box.right, box.bottom});
+        });
         return;
     }
     if (Bitmap* bitmap = FindGdiObject<Bitmap>(dc.bitmap); bitmap && bitmap->DibSeparate()) {

@@ -1,6 +1,7 @@
 // The state of a device context, shared by the drawing and the text parts.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "ce/types.h"
@@ -28,7 +29,10 @@ struct DeviceContext {
 // The state behind a DC handle, or nullptr for a handle that is none.
 DeviceContext* FindDC(HDC dc);
 
-// Records that `dc` has drawn, so the screen is presented when it was the target.
+// Records that `dc` has drawn, so the screen is presented when it was the target: anywhere
+// inside its clipping, or only where it meets the logical rectangle [left, right) x [top, bottom).
 void NoteDrawn(const DeviceContext& dc);
+void NoteDrawn(const DeviceContext& dc, std::int64_t left, std::int64_t top, std::int64_t right,
+               std::int64_t bottom);
 
 }  // namespace ce::gdi

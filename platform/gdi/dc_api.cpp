@@ -3,9 +3,10 @@
 
 #include "ce/errors.h"
 #include "ce/gdi.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "gdi/dc_table.h"
 #include "gdi/objects.h"
+#include "gdi/surface.h"
 
 namespace ce::gdi {
 namespace {

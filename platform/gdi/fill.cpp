@@ -33,7 +33,7 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
     if (!brush->null) {
         ForEachVisible(*dc, rect->left, rect->top, rect->right, rect->bottom,
                        [&](const Box& box) { FillBox(*dc->surface, box, brush->color); });
-        NoteDrawn(*dc);
+        NoteDrawn(*dc, rect->left, rect->top, rect->right, rect->bottom);
     }
     return 1;
 }
@@ -56,6 +56,6 @@ BOOL InvertRect(HDC handle, const RECT* rect) {
             }
         }
     });
-    NoteDrawn(*dc);
+    NoteDrawn(*dc, rect->left, rect->top, rect->right, rect->bottom);
     return TRUE;
 }

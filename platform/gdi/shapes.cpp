@@ -170,7 +170,8 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
         DrawLine(*dc, pen, x1, y1, l, y1, true);
         DrawLine(*dc, pen, l, y1, l, t, true);
     }
-    NoteDrawn(*dc);
+    const std::int64_t reach = pen.style == PS_NULL ? 0 : pen.width;  // a wide pen's overhang
+    NoteDrawn(*dc, l - reach, t - reach, r + reach, b + reach);
     return TRUE;
 }
 
@@ -185,7 +186,7 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
         return CLR_INVALID;
     }
     dc->surface->Row(static_cast<int>(sy))[sx] = ToPixel(color & 0xFFFFFF);
-    NoteDrawn(*dc);
+    NoteDrawn(*dc, x, y, std::int64_t{x} + 1, std::int64_t{y} + 1);
     return color & 0xFFFFFF;
 }
 

@@ -4,7 +4,7 @@
 
 #include "ce/errors.h"
 #include "ce/gdi.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "gdi/objects.h"
 
 namespace ce::gdi {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "gdi/dc_table.h"
+#include "gdi/surface.h"
 
 namespace ce::gdi {
 

@@ -8,7 +8,7 @@
 #include "ce/gdi.h"
 #include "ce/html.h"
 #include "ce/shell.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "html/fonts.h"
 #include "html/layout.h"
 #include "html/markup.h"

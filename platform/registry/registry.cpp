@@ -2,10 +2,10 @@
 #include "ce/registry.h"
 
 #include "ce/errors.h"
-#include "core/device.h"
 #include "core/handle_table.h"
+#include "device/device.h"
+#include "device/registry_session.h"
 #include "registry/database.h"
-#include "registry/session.h"
 
 #include <cstring>
 #include <mutex>

@@ -27,6 +27,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
                                     }
                                 }
                             });
-    ce::gdi::NoteDrawn(*target);
+    ce::gdi::NoteDrawn(*target, x, y, std::int64_t{x} + image->width,
+                       std::int64_t{y} + image->height);
     return TRUE;
 }

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "ce/errors.h"
-#include "core/device.h"
 #include "core/handle_table.h"
+#include "device/device.h"
 #include "res/icon.h"
 #include "res/image_resource.h"
 #include "res/resource_table.h"

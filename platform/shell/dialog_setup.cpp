@@ -1,6 +1,7 @@
 // Full-screen windows, dialog set-up and the activation and setting-change helpers.
 #include "ce/errors.h"
 #include "ce/shell.h"
+#include "controls/classes.h"
 #include "shell/state.h"
 
 using namespace ce::shell;
@@ -62,7 +63,7 @@ BOOL SHFullScreen(HWND window, DWORD state) {
 
 BOOL SHInitExtraControls() {
     EnsureTaskbar();
-    return TRUE;
+    return ce::controls::RegisterControlClasses() ? TRUE : FALSE;
 }
 
 BOOL SHInitDialog(PSHINITDLGINFO info) {

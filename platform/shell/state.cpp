@@ -5,8 +5,8 @@
 
 #include "ce/font.h"
 #include "ce/gdi.h"
-#include "core/device.h"
 #include "core/window_events.h"
+#include "device/device.h"
 
 namespace ce::shell {
 namespace {

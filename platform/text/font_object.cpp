@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 
-#include "core/device.h"
+#include "device/device.h"
 
 namespace ce::text {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "backend/installer.h"
 #include "ce/window.h"
 #include "device/headless.h"
+#include "device/installer.h"
 #include "device/program.h"
+#include "device/registry_session.h"
 #include "dialogs/dialog_ids.h"
 #include "field/game_field.h"
-#include "registry/session.h"
 
 namespace app::testing {
 

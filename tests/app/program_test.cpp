@@ -4,8 +4,6 @@
 #include <filesystem>
 
 #include "app/command_ids.h"
-#include "app/game_statistics.h"
-#include "app/registry_store.h"
 #include "ce/controls.h"
 #include "ce/dialog.h"
 #include "ce/registry.h"
@@ -13,6 +11,8 @@
 #include "field/game_field.h"
 #include "game_fixtures.h"
 #include "program_driver.h"
+#include "records/game_statistics.h"
+#include "records/registry_store.h"
 #include "registry_fixture.h"
 
 namespace app::testing {
@@ -61,6 +61,12 @@ void StorePreferences(
     for (const auto& [name, bytes] : values) {
         SetValue(kPrefs, name, bytes.size() == 4 ? REG_DWORD : REG_BINARY, bytes);
     }
+}
+
+std::u16string WindowText(HWND window) {
+    WCHAR text[64] = {};
+    const int length = GetWindowTextW(window, text, 64);
+    return std::u16string(text, static_cast<std::size_t>(std::max(length, 0)));
 }
 
 void Command(int id) {
@@ -123,12 +129,44 @@ TEST_F(StartUpTest, ACloseSavesAndTheNextStartRestoresTheGameWithItsHistory) {
     EXPECT_TRUE(undone) << "the restored history can be undone";
 }
 
+TEST_F(StartUpTest, AnEndWithoutCloseKeepsTheLastMoveAndTheRestoredGame) {
+    // The loop ends at once: no WM_CLOSE, so nothing is saved at close, as after a kill. The
+    // quit that the window's destruction posts is taken here, where a killed process has none.
+    const auto endAbruptly = [] { PostQuitMessage(0); };
+    const auto runEndingAbruptly = [&](std::vector<Step> steps) {
+        steps.push_back(endAbruptly);
+        Run(std::move(steps));
+        headless::RunUntilIdle();
+    };
+    std::vector<std::uint8_t> moved;
+    runEndingAbruptly({[] { DragMove(FirstMove()); }, [&] { moved = GameRecord(); }});
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(Value(kPrefs, u"failed"), std::vector<std::uint8_t>{1}) << "no closing save";
+
+    // The next start asks about the abnormal end (Enter keeps the settings), restores the move,
+    // and ends abruptly again before any move: the restored game is still kept.
+    std::vector<std::uint8_t> restored;
+    runEndingAbruptly({[] { headless::Key(VK_RETURN); },
+                       [&] {
+                           restored = GameRecord();
+                           headless::Advance(200);
+                       }});
+    EXPECT_EQ(restored, moved);
+
+    std::vector<std::uint8_t> again;
+    Run({[] { headless::Key(VK_RETURN); }, [&] { again = GameRecord(); }});
+    EXPECT_EQ(again, moved);
+}
+
 TEST_F(StartUpTest, AStartAfterAnUncleanEndAsksWhetherToReset) {
     struct Case {
         WORD answer;
+        bool toYes;  // the focus moved to "Yes" first
         bool reset;
     };
-    for (const Case& c : {Case{VK_RETURN, true}, Case{VK_ESCAPE, false}}) {
+    // "No" is the default button: Enter keeps the settings, "Yes" has to be chosen.
+    for (const Case& c : {Case{VK_RETURN, false, false}, Case{VK_ESCAPE, false, false},
+                          Case{VK_RETURN, true, true}}) {
         SCOPED_TRACE(c.reset);
         StorePreferences({{u"timeLimit", Dword(10)}});
         SetValue(kPrefs, u"failed", REG_BINARY, {1});
@@ -136,6 +174,9 @@ TEST_F(StartUpTest, AStartAfterAnUncleanEndAsksWhetherToReset) {
         std::uint32_t limit = 0;
         Run({[&] {
                  question = BoxCaption();
+                 if (c.toYes) {
+                     headless::Key(VK_LEFT);
+                 }
                  headless::Key(c.answer);
              },
              [&] { limit = Main().Prefs().timeLimit; }});
@@ -386,6 +427,8 @@ TEST_F(CommandTest, SwitchingTheGameTypeThereAndBackRestoresBothGames) {
     std::vector<std::uint8_t> firstAgain;
     std::vector<std::uint8_t> secondAgain;
     std::uint32_t typeAfterSwitch = 0;
+    std::u16string titleAfterSwitch;
+    std::u16string titleBack;
     std::size_t secondHistory = 0;
     std::size_t secondHistoryAgain = 0;
     const auto chooseGame = [](int type) {
@@ -404,6 +447,7 @@ TEST_F(CommandTest, SwitchingTheGameTypeThereAndBackRestoresBothGames) {
     }
     steps.push_back([&] {
         typeAfterSwitch = Main().Prefs().gameType;
+        titleAfterSwitch = WindowText(Main().Hwnd());
         DragMove(FirstMove());
     });
     steps.push_back([&] {
@@ -413,7 +457,10 @@ TEST_F(CommandTest, SwitchingTheGameTypeThereAndBackRestoresBothGames) {
     for (Step& s : chooseGame(0)) {
         steps.push_back(std::move(s));
     }
-    steps.push_back([&] { firstAgain = GameRecord(); });
+    steps.push_back([&] {
+        firstAgain = GameRecord();
+        titleBack = WindowText(Main().Hwnd());
+    });
     for (Step& s : chooseGame(3)) {
         steps.push_back(std::move(s));
     }
@@ -423,6 +470,8 @@ TEST_F(CommandTest, SwitchingTheGameTypeThereAndBackRestoresBothGames) {
     });
     Run(steps);
     EXPECT_EQ(typeAfterSwitch, 3u);
+    EXPECT_EQ(titleAfterSwitch, u"Streets and Alleys") << "the window names the game in play";
+    EXPECT_EQ(titleBack, u"Fortalis");
     EXPECT_NE(first, second);
     EXPECT_EQ(firstAgain, first);
     EXPECT_EQ(secondAgain, second);
@@ -724,6 +773,88 @@ TEST_F(MenuBarTest, BothFormsAndCtrlAOpenEveryDialog) {
     }
 }
 
+TEST_F(MenuBarTest, TapsOnAMenuItemAtTheTimingEdgesOpenItsDialog) {
+    // How a tap on the item can come: the stylus down and up together, held past the menu
+    // bar's tool-tip delay, with a move inside the item, at once after the tap that opened the
+    // menu (queued before the menu is open), or just after the tool tip of the key would show.
+    enum class Timing { kTogether, kHeld, kMoved, kQueuedWithTheMenuTap, kAfterTheTipDelay };
+    struct Case {
+        const char* profile;
+        int item;  // of the softkey popup, from 0 counting separators
+        const char16_t* title;
+    };
+    for (const Case& c : {Case{"qvga-131", 8, u"Options"}, Case{"qvga-131", 3, u"Game Rules"},
+                          Case{"qvga", 8, u"Options"}}) {
+        for (const Timing timing : {Timing::kTogether, Timing::kHeld, Timing::kMoved,
+                                    Timing::kQueuedWithTheMenuTap, Timing::kAfterTheTipDelay}) {
+            SCOPED_TRACE(std::string(c.profile) + " item " + std::to_string(c.item) + " timing " +
+                         std::to_string(static_cast<int>(timing)));
+            StartDevice(c.profile);
+            StorePreferences({{u"softkeyMenu", {1}}, {u"timedGame", {0}}});
+            const int width = headless::Screen().width;
+            const int height = headless::Screen().height;
+            const int dpi = width == 240 ? 96 : 131;
+            const auto scaleY = [dpi](int length) { return (length * dpi + 48) / 96; };
+            const POINT menuKey{width * 3 / 4, height - scaleY(26) / 2};
+            // The item's middle and edges in the popup, which sits on the menu bar's top.
+            const auto itemTop = [&](HWND popup) {
+                RECT r{};
+                GetWindowRect(popup, &r);
+                int y = r.top + scaleY(2);
+                for (int i = 0; i < c.item; ++i) {
+                    y += (i == 4 || i == 7) ? scaleY(7) : scaleY(20);
+                }
+                return POINT{(r.left + r.right) / 2, y};
+            };
+            std::u16string title;
+            std::vector<Step> steps;
+            if (timing == Timing::kQueuedWithTheMenuTap) {
+                steps.push_back([&] {
+                    // Where the popup will be: open it once to learn its place.
+                    headless::Tap(menuKey.x, menuKey.y);
+                });
+                steps.push_back([&] {
+                    const POINT at = itemTop(FindWindowW(u"ShellPopupMenu", nullptr));
+                    headless::Key(VK_ESCAPE);
+                    headless::Tap(menuKey.x, menuKey.y);
+                    headless::Tap(at.x, at.y + scaleY(10));
+                });
+            } else {
+                steps.push_back([&] { headless::Tap(menuKey.x, menuKey.y); });
+                steps.push_back([&, timing] {
+                    const POINT at = itemTop(FindWindowW(u"ShellPopupMenu", nullptr));
+                    const int middle = at.y + scaleY(10);
+                    switch (timing) {
+                        case Timing::kHeld:
+                            headless::StylusDown(at.x, middle);
+                            headless::Advance(800);
+                            headless::StylusUp(at.x, middle);
+                            break;
+                        case Timing::kMoved:
+                            headless::StylusDown(at.x, at.y + 1);
+                            headless::StylusMove(at.x + 5, middle);
+                            headless::StylusUp(at.x + 5, at.y + scaleY(20) - 2);
+                            break;
+                        case Timing::kAfterTheTipDelay:
+                            headless::Advance(510);
+                            headless::Tap(at.x, middle);
+                            break;
+                        default:
+                            headless::Tap(at.x, middle);
+                            break;
+                    }
+                });
+            }
+            steps.push_back([&] {
+                title = FrameTitle();
+                FrameCommand(IDCANCEL);
+            });
+            Run(steps);
+            EXPECT_EQ(title, c.title);
+        }
+    }
+}
+
 TEST_F(MenuBarTest, AnIntermediateDensityKeepsTheSoftkeysAndLargerCards) {
     StartDevice("qvga-131");
     StorePreferences({{u"softkeyMenu", {0}}});
@@ -825,6 +956,36 @@ TEST_F(GameEndTest, AQualifyingWinAsksTheNameAndListsIt) {
     ASSERT_TRUE(GameStatistics::FromBytes(*statistics, recorded));
     EXPECT_EQ(recorded.won, 1);
     EXPECT_EQ(Value(kPrefs, u"lastEnteredName").value_or(std::vector<std::uint8_t>{}).at(0), 'A');
+}
+
+// The act key plays a move down the same road as the stylus: the automatic events run after
+// it, and the last card on its foundation wins the game.
+TEST_F(GameEndTest, AKeyboardMoveRunsTheAutomaticEvents) {
+    StorePreferences({{u"gameType", Dword(2)}, {u"timedGame", {0}}, {u"playMode", {2}}});
+    const auto cursorTo = [](std::uint16_t pile) {
+        field::GameField& field = *Main().Field();
+        field.Navigator().PileToSpot(pile);
+        field.Redraw();
+    };
+    std::u16string asked;
+    Run({[] {
+             ArrangeOneMoveFromTheWin();
+             Main().Field()->RebuildNavigator(true, false);
+         },
+         [&] {
+             cursorTo(7);
+             headless::Key(VK_RETURN);
+         },
+         [&] {
+             ASSERT_EQ(Main().Field()->SelectedPile(), 7u);
+             cursorTo(0);
+             headless::Key(VK_RETURN);
+         },
+         [&] {
+             asked = FrameTitle();
+             FrameCommand(IDCANCEL);
+         }});
+    EXPECT_EQ(asked, u"Congratulations!");
 }
 
 TEST_F(GameEndTest, ALostDealOffersNewGameRestartAndUndo) {

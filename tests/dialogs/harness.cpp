@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "device/registry_session.h"
 #include "framework/display_metrics.h"
-#include "registry/session.h"
 
 namespace dialogs_test {
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/preferences.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/best_times_dialogs.h"
 #include "dialogs/dialog_ids.h"
@@ -16,6 +15,7 @@
 #include "dialogs/skins_dialog.h"
 #include "framework/display_metrics.h"
 #include "harness.h"
+#include "records/preferences.h"
 #include "skins/skin_writer.h"
 
 namespace {

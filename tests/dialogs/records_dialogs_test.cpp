@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "app/best_times_table.h"
-#include "app/game_statistics.h"
-#include "app/preferences.h"
-#include "app/registry_store.h"
 #include "dialogs/best_times_dialogs.h"
 #include "dialogs/statistics_dialog.h"
 #include "framework/display_metrics.h"
 #include "harness.h"
+#include "records/best_times_table.h"
+#include "records/game_statistics.h"
+#include "records/preferences.h"
+#include "records/registry_store.h"
 
 namespace {
 

@@ -21,13 +21,13 @@
 
 #include "ce/errors.h"
 #include "ce/registry.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "device/headless.h"
+#include "device/registry_session.h"
+#include "device/surface.h"
 #include "engine/card_metrics.h"
 #include "engine/solitaire_game.h"
 #include "games/builtin_definitions.h"
-#include "gdi/surface.h"
-#include "registry/session.h"
 
 extern char** environ;
 

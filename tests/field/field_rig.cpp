@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/device.h"
+#include "device/device.h"
 #include "device/headless.h"
 #include "games/builtin_definitions.h"
 

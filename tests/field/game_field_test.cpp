@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "device/headless.h"
@@ -94,6 +95,52 @@ TEST(GameFieldPaint, TimerTextOnlyWhenShown) {
     rig.Field().Redraw();
     const auto hidden = Region(box);
     EXPECT_TRUE(std::all_of(hidden.begin(), hidden.end(), [](auto p) { return p == kGreen; }));
+}
+
+TEST(GameFieldPaint, TheClockAndTheCursorStandOutOnDarkFelts) {
+    struct Case {
+        COLORREF felt;
+        std::uint32_t clockInk;
+        bool outlined;
+    };
+    for (const Case& c : {Case{0x008000, 0x000000, false}, Case{0x800000, 0xFFFFFF, true},
+                          Case{0x000000, 0xFFFFFF, true}, Case{0xC0C0C0, 0x000000, false}}) {
+        SCOPED_TRACE(c.felt);
+        FieldRig rig;
+        rig.elapsed = 185;
+        rig.settings.timedGame = 0;
+        rig.settings.bgColor = c.felt;
+        rig.settings.playMode = kPlayKeyboard;
+        rig.settings.advPileView = 0;
+        rig.Deal(0, 1);
+        KeyboardNavigator& nav = rig.Field().Navigator();
+        nav.Rebuild(false, false, true, NavigationAlgorithm::kPileWise);
+        ASSERT_TRUE(nav.HasLines());
+        nav.frozen = true;
+        ASSERT_TRUE(nav.MoveRight());  // off the screen's left edge
+        rig.Field().Redraw();
+        nav.frozen = false;
+
+        const std::uint32_t felt = ScreenColor(c.felt);
+        const auto clock = Region(TimerBox(rig.Field().ClientRect(), 96, 96));
+        std::set<std::uint32_t> inks(clock.begin(), clock.end());
+        inks.erase(felt);
+        ASSERT_FALSE(inks.empty());
+        // Anti-aliased edges blend ink and felt; the solid strokes are the ink itself.
+        EXPECT_TRUE(inks.contains(c.clockInk));
+        EXPECT_FALSE(inks.contains(c.clockInk ^ 0xFFFFFFu));
+
+        // Across the cursor's left edge: felt, (white,) blue, (white,) then the card.
+        const RECT r = nav.VisiblePart(nav.CurrentIndex());
+        const int y = (r.top + r.bottom) / 2;
+        std::vector<std::uint32_t> across;
+        for (int x = r.left - 3; x <= r.left + 2; ++x) {
+            across.push_back(headless::Pixel(x, y));
+        }
+        EXPECT_EQ(across.front(), felt);
+        EXPECT_EQ(std::count(across.begin(), across.end(), 0x0000FFu), 2);
+        EXPECT_EQ(std::count(across.begin(), across.end(), 0xFFFFFFu) > 0, c.outlined);
+    }
 }
 
 TEST(GameFieldPaint, HighlightedCardInNegativeColoursWithTheSameOutline) {

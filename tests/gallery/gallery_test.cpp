@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "ce/windows.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "device/headless.h"
+#include "device/surface.h"
 #include "gallery_ids.h"
 #include "gallery_window.h"
-#include "gdi/surface.h"
 #include "scenes.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ce/gdi.h"
-#include "gdi/surface.h"
+#include "device/surface.h"
 #include "skins/card_image_set.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/device.h"
+#include "device/device.h"
 #include "skins/skin_loader.h"
 #include "skins/skin_writer.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ce/window.h"
-#include "gdi/surface.h"
+#include "device/surface.h"
 
 namespace ce::headless {
 

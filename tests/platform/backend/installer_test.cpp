@@ -1,12 +1,12 @@
 // The device's installer: the install record and the default skins of the screen class.
-#include "backend/installer.h"
+#include "device/installer.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "ce/windows.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "device/headless.h"
 
 namespace {

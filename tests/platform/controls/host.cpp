@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/classes.h"
-#include "core/device.h"
+#include "device/device.h"
 
 namespace ce::testing {
 

@@ -1,6 +1,6 @@
 #include "ce/files.h"
 #include "ce/errors.h"
-#include "core/device.h"
+#include "device/device.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ce/gdi.h"
+#include "gdi/surface.h"
 #include "gdi/window_dc.h"
 #include "picture.h"
 

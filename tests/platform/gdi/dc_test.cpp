@@ -2,9 +2,12 @@
 // drawing objects, and refusal of handles that are not (or no longer) what they claim.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "ce/errors.h"
 #include "ce/gdi.h"
-#include "core/device.h"
+#include "device/device.h"
 #include "gdi/dc.h"
 #include "gdi/surface.h"
 #include "gdi/window_dc.h"
@@ -34,6 +37,57 @@ TEST(ScreenDc, FillsOnlyInsideItsClipAtItsOrigin) {
     }
     EXPECT_TRUE(ce::gdi::ReleaseScreenDC(dc));
     EXPECT_FALSE(ce::gdi::ReleaseScreenDC(dc));
+}
+
+using Box = std::array<LONG, 4>;
+
+// What the presenter is told to show, as left, top, right, bottom.
+std::vector<Box> TakeChanges() {
+    std::vector<Box> boxes;
+    for (const RECT& r : ce::gdi::TakeScreenChanges()) {
+        boxes.push_back({r.left, r.top, r.right, r.bottom});
+    }
+    return boxes;
+}
+
+TEST(ScreenDc, NotesWhereItDrewForThePresenter) {
+    ce::gdi::ResizeScreen(40, 30);
+    EXPECT_EQ(TakeChanges(), (std::vector<Box>{Box{0, 0, 40, 30}}))
+        << "a new screen is shown whole";
+    EXPECT_TRUE(TakeChanges().empty());
+
+    // Origin (5, 2), clip to one strip: output lands where the strip and the call meet.
+    HDC dc = ce::gdi::CreateScreenDC(nullptr, POINT{5, 2}, {RECT{0, 0, 30, 20}});
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 10, 10);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const RECT square{1, 1, 4, 4};
+    const RECT overlapping{3, 3, 6, 6};
+    const RECT apart{10, 10, 12, 12};
+    const RECT beyond{20, 15, 40, 40};
+    FillRect(dc, &square, black);
+    FillRect(dc, &overlapping, black);
+    FillRect(dc, &apart, black);
+    BitBlt(dc, 20, 15, 20, 20, memory, 0, 0, SRCCOPY);
+    FillRect(memory, &beyond, black);  // not the screen
+    EXPECT_EQ(TakeChanges(),
+              (std::vector<Box>{Box{6, 3, 11, 8}, Box{15, 12, 17, 14}, Box{25, 17, 30, 20}}));
+    EXPECT_FALSE(ce::gdi::ScreenDirty());
+
+    // Many small changes are merged into a few boxes that still cover them.
+    for (int i = 0; i < 12; ++i) {
+        const RECT dot{2 * i, 0, 2 * i + 1, 1};
+        FillRect(dc, &dot, black);
+    }
+    const std::vector<Box> dots = TakeChanges();
+    EXPECT_LE(dots.size(), 8u);
+    EXPECT_EQ(dots.front()[0], 5);
+    EXPECT_EQ(dots.back()[2], 28);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ce::gdi::ReleaseScreenDC(dc);
 }
 
 TEST(ScreenDc, FillRectTakesASystemColourIndexPlusOne) {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ce/windows.h"
-#include "core/device.h"
 #include "demo_window.h"
+#include "device/device.h"
 #include "device/headless.h"
 #include "gdi/surface.h"
 

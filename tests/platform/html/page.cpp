@@ -1,7 +1,7 @@
 #include "page.h"
 
 #include "ce/gdi.h"
-#include "core/device.h"
+#include "device/device.h"
 
 namespace html_test {
 

@@ -1,7 +1,7 @@
 #include "ce/registry.h"
 #include "ce/errors.h"
-#include "core/device.h"
-#include "registry/session.h"
+#include "device/device.h"
+#include "device/registry_session.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

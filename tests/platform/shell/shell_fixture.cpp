@@ -1,6 +1,6 @@
 #include "shell_fixture.h"
 
-#include "core/device.h"
+#include "device/device.h"
 
 namespace shelltest {
 namespace {

@@ -1,0 +1,44 @@
+#include "records/registry_paths.h"
+
+#include "util/string_table.h"
+
+namespace app {
+
+namespace {
+
+constexpr UINT kEditionNameString = 1;
+
+}  // namespace
+
+std::u16string RegistryBasePath(std::u16string_view editionName) {
+    std::u16string path(kRegistryRoot);
+    path += editionName;
+    return path;
+}
+
+std::u16string LoadRegistryBasePath(HINSTANCE instance) {
+    util::SharedStringW edition;
+    util::LoadFromStringTable(edition, instance, kEditionNameString);
+    return RegistryBasePath(edition.View());
+}
+
+std::u16string GameKeyName(std::string_view definitionName) {
+    std::u16string name;
+    name.reserve(definitionName.size());
+    for (const char ch : definitionName) {
+        name += static_cast<char16_t>(static_cast<unsigned char>(ch) & 0x7F);
+    }
+    return name;
+}
+
+std::u16string GameRecordPath(std::u16string_view basePath, std::u16string_view group,
+                              std::u16string_view gameName) {
+    std::u16string path(basePath);
+    path += u'\\';
+    path += group;
+    path += u'\\';
+    path += gameName;
+    return path;
+}
+
+}  // namespace app
