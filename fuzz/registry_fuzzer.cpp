@@ -12,14 +12,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/best_times_table.h"
-#include "app/game_statistics.h"
-#include "app/preferences.h"
-#include "app/registry_key.h"
-#include "app/registry_store.h"
 #include "device/headless.h"
 #include "engine/solitaire_game.h"
 #include "games/builtin_definitions.h"
+#include "records/best_times_table.h"
+#include "records/game_statistics.h"
+#include "records/preferences.h"
+#include "records/registry_key.h"
+#include "records/registry_store.h"
 #include "support/fuzz_input.h"
 #include "support/registry_values.h"
 

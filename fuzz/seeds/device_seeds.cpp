@@ -6,11 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/best_times_table.h"
-#include "app/game_statistics.h"
-#include "app/preferences.h"
-#include "app/registry_key.h"
-#include "app/registry_store.h"
 #include "ce/errors.h"
 #include "ce/registry.h"
 #include "ce/resources.h"
@@ -18,6 +13,11 @@
 #include "dialogs/html_dialog.h"
 #include "engine/solitaire_game.h"
 #include "games/builtin_definitions.h"
+#include "records/best_times_table.h"
+#include "records/game_statistics.h"
+#include "records/preferences.h"
+#include "records/registry_key.h"
+#include "records/registry_store.h"
 #include "res/formats.h"
 #include "res/resource_table.h"
 #include "seed_folder.h"

@@ -1,8 +1,8 @@
 #include "registry_values.h"
 
-#include "app/registry_paths.h"
 #include "engine/solitaire_game.h"
 #include "games/builtin_definitions.h"
+#include "records/registry_paths.h"
 
 namespace fuzz {
 
