@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Settle();
     CheckField(*field, game);
 
-    std::vector<engine::ChangeRecord> changes;
+    bool hinted = false;
     for (int action = 0; action < kMaxActions && in.Remaining() > 0; ++action) {
         switch (in.U8() % 8) {
             case 0: {
@@ -160,9 +160,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 5: {
+                // The hint blinks the whole field several times: once per input is enough.
                 engine::FoundMove move;
-                if (game.FindMove(in.U8() % 8, true, move)) {
+                if (!hinted && game.FindMove(in.U8() % 8, true, move)) {
                     field->FlashHint(move.source, move.destination);
+                    hinted = true;
                 }
                 break;
             }
