@@ -119,9 +119,11 @@ int InterfacePage::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
         handled = true;
         CardImageSet* images = options_.CardImages();
         const int backs = images ? images->BackCount() : 0;
-        // A skin without backs has nothing to cycle through.
+        // A skin without backs has nothing to cycle through. A design the skin lacks shows as
+        // design 0, so the cycle goes on from there.
         if (backs > 0) {
-            cardBack_ = (cardBack_ + 1) % backs;
+            const int shown = cardBack_ >= 0 && cardBack_ < backs ? cardBack_ : 0;
+            cardBack_ = (shown + 1) % backs;
             ::InvalidateRect(GetDlgItem(kCardBack), nullptr, TRUE);
             ::UpdateWindow(GetDlgItem(kCardBack));
         }

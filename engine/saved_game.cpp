@@ -42,6 +42,19 @@ bool CardsConsistent(std::span<const CardState> cards, std::span<const PileState
     return true;  // n cards filled n distinct slots: every pile holds exactly its count
 }
 
+// The mark words the game itself writes: a card mark keeps its rank and suit in one byte each,
+// any other mark a 16-bit value and no suit.
+bool MarksConsistent(std::span<const PileState> piles, const GameDefinition& def) {
+    for (std::size_t p = 0; p < piles.size(); ++p) {
+        const bool cardMark = def.piles[p].markKind == kMarkCard;
+        if (piles[p].markRank > (cardMark ? 0xFFu : 0xFFFFu) ||
+            piles[p].markSuit > (cardMark ? 0xFFu : 0u)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool HistoryConsistent(std::span<const HistoryEntry> entries, const GameDefinition& def) {
     for (const HistoryEntry& entry : entries) {
         switch (entry.type) {
@@ -157,7 +170,8 @@ bool SolitaireGame::RestoreRecord(std::span<const std::uint8_t> record,
     for (HistoryEntry& entry : entries) {
         Read(in, entry);
     }
-    if (!in.Ok() || !CardsConsistent(cards, piles) || !HistoryConsistent(entries, definition_)) {
+    if (!in.Ok() || !CardsConsistent(cards, piles) || !MarksConsistent(piles, definition_) ||
+        !HistoryConsistent(entries, definition_)) {
         return false;
     }
 

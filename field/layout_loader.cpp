@@ -3,19 +3,34 @@
 #include <algorithm>
 
 namespace field {
+namespace {
+
+// A card mark's rank or suit word (1-based, 0 for any) as the field keeps it: 0-based, -1 for
+// any. A word beyond the byte the game stores counts as any.
+int CardMarkPart(std::uint32_t word) {
+    return word >= 1 && word <= 0xFF ? static_cast<int>(word) - 1 : -1;
+}
+
+}  // namespace
 
 void LoadPileViews(const engine::SolitaireGame& game, FieldLayout& layout) {
-    layout = FieldLayout{};
     if (!game.HasDefinition()) {
+        layout = FieldLayout{};
         return;
     }
-    const engine::GameDefinition& definition = game.Definition();
+    LoadPileViews(game.Definition(), game.Piles(), game.Cards(), layout);
+}
+
+void LoadPileViews(const engine::GameDefinition& definition,
+                   std::span<const engine::PileState> piles,
+                   std::span<const engine::CardState> cards, FieldLayout& layout) {
+    layout = FieldLayout{};
     layout.sizeClass = definition.cardSize != 0 ? 1 : 0;
-    const std::size_t pileCount = std::min(definition.piles.size(), game.PileCount());
+    const std::size_t pileCount = std::min(definition.piles.size(), piles.size());
     layout.piles.resize(pileCount);
     for (std::size_t p = 0; p < pileCount; ++p) {
         const engine::PileDef& def = definition.piles[p];
-        const engine::PileState& state = game.Pile(static_cast<std::uint16_t>(p));
+        const engine::PileState& state = piles[p];
         PileView& view = layout.piles[p];
         view.x = def.x;
         view.y = def.y;
@@ -29,17 +44,17 @@ void LoadPileViews(const engine::SolitaireGame& game, FieldLayout& layout) {
         view.reach = def.reach;
         view.visible = state.active != 0;
         if (view.markKind == kMarkCard) {
-            view.markRank = static_cast<int>(state.markRank) - 1;
-            view.markSuit = static_cast<int>(state.markSuit) - 1;
+            view.markRank = CardMarkPart(state.markRank);
+            view.markSuit = CardMarkPart(state.markSuit);
         } else if (view.markKind == kMarkIndexed) {
             view.markRank = static_cast<int>(state.markRank & 0xFFFF);
         }
         view.cards.resize(static_cast<std::size_t>(std::max<int>(state.count, 0)));
     }
     // Each card fills the slot its state names; a state outside its pile's count is skipped.
-    const std::size_t cardCount = std::min(definition.cards.size(), game.CardCount());
+    const std::size_t cardCount = std::min(definition.cards.size(), cards.size());
     for (std::size_t c = 0; c < cardCount; ++c) {
-        const engine::CardState& state = game.Card(static_cast<std::uint16_t>(c));
+        const engine::CardState& state = cards[c];
         if (state.pile >= layout.piles.size()) {
             continue;
         }

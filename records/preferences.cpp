@@ -33,6 +33,10 @@ bool IsPlayMode(std::uint32_t mode) {
     return mode <= Preferences::kLastPlayMode;
 }
 
+bool IsCardBack(std::uint32_t design) {
+    return design < Preferences::kMaxCardBacks;
+}
+
 bool IsColour(std::uint32_t colour) {
     return (colour & 0xFF000000u) == 0;
 }
@@ -196,7 +200,7 @@ PreferencesStore::LoadResult PreferencesStore::Load(Preferences& prefs,
     }
     ReadDword(key, u"bgColor", read.bgColor, IsColour);
     ReadByte(key, u"softkeyMenu", read.softkeyMenu, IsFlag);
-    ReadDword(key, u"cardBack", read.cardBack, Anything);  // the skin keeps it in range
+    ReadDword(key, u"cardBack", read.cardBack, IsCardBack);
     ReadByte(key, u"showTimer", read.showTimer, IsFlag);
     ReadByte(key, u"advPileView", read.advPileView, IsFlag);
     ReadByte(key, u"keyboardNavAlg", read.keyboardNavAlg, IsFlag);

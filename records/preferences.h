@@ -26,6 +26,8 @@ struct Preferences {
     static constexpr std::uint8_t kPlayModeKeyboard = 2;
     static constexpr std::uint8_t kLastPlayMode = 5;
     static constexpr std::uint32_t kDefaultSkinUniqueId = 0x30303030;  // "0000"
+    // A skin counts its back designs in one byte, so a design number is below 255.
+    static constexpr std::uint32_t kMaxCardBacks = 255;
 
     std::uint8_t failed = 0;
     std::uint8_t timedGame = 1;

@@ -274,22 +274,36 @@ TEST_P(OptionsTest, ChangesAreAppliedAndCancelForgetsThem) {
 }
 
 TEST_P(OptionsTest, CardBackCyclesThroughTheSkinsBacks) {
-    prefs_.cardBack = 1;
-    OptionsDialog dialog(prefs_, host_);
-    std::vector<int> seen;
-    Run(
-        dialog,
-        [&] {
-            auto& page = static_cast<dialogs::InterfacePage&>(dialog.Page(kFace));
-            for (int i = 0; i < 3; ++i) {
-                Click(dialog, kFace, 1003);
-                seen.push_back(page.CardBack());
-            }
-        },
-        IDOK);
-    EXPECT_EQ(seen, (std::vector<int>{2, 0, 1}));
-    EXPECT_EQ(prefs_.cardBack, 1u);
-    EXPECT_FALSE(prefs_.refreshNeeded);
+    struct Case {
+        std::uint32_t stored;
+        std::vector<int> seen;
+    };
+    // A design the skin lacks shows as design 0, and the cycle goes on from there.
+    const Case cases[] = {
+        {1, {2, 0, 1}},
+        {7, {1, 2, 0}},
+        {0x7FFFFFFF, {1, 2, 0}},
+        {0xFFFFFFFF, {1, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        prefs_.cardBack = c.stored;
+        prefs_.refreshNeeded = false;
+        OptionsDialog dialog(prefs_, host_);
+        std::vector<int> seen;
+        Run(
+            dialog,
+            [&] {
+                auto& page = static_cast<dialogs::InterfacePage&>(dialog.Page(kFace));
+                for (int i = 0; i < 3; ++i) {
+                    Click(dialog, kFace, 1003);
+                    seen.push_back(page.CardBack());
+                }
+            },
+            IDOK);
+        EXPECT_EQ(seen, c.seen) << c.stored;
+        EXPECT_EQ(prefs_.cardBack, static_cast<std::uint32_t>(c.seen.back())) << c.stored;
+        EXPECT_EQ(prefs_.refreshNeeded, prefs_.cardBack != c.stored) << c.stored;
+    }
 }
 
 TEST_P(OptionsTest, SoftkeyMenuSwitchesTheMenuFormWhereOffered) {

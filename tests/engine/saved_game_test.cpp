@@ -95,6 +95,8 @@ TEST(SavedRecord, RefusesDamagedRecordsAndLeavesNoGame) {
              r[kHistory + 6] = 1;
          }},
         {"a counter not in the table", [](auto& r) { r[kHistory] = 3; }},
+        {"a mark beyond 16 bits", [](auto& r) { r[kPiles + 24 + 3] = 0x80; }},
+        {"a suit on a pile without card marks", [](auto& r) { r[kPiles + 28] = 1; }},
     };
     for (const auto& d : damages) {
         auto record = good;
@@ -109,6 +111,32 @@ TEST(SavedRecord, RefusesDamagedRecordsAndLeavesNoGame) {
     }
     std::uint32_t seconds = 0;
     EXPECT_TRUE(game.RestoreRecord(good, seconds));
+}
+
+TEST(SavedRecord, RefusesCardMarksBeyondTheirByte) {
+    SolitaireGame game;
+    testing::Load(game, testing::PenelopesWebTables());  // piles 8 to 11 show card marks
+    game.NewGame(1);
+    const auto good = game.SavedRecord(0);
+    constexpr std::size_t kMark = kPiles + 32 * 8 + 24;
+    const struct {
+        std::size_t at;
+        std::uint8_t byte;
+        bool kept;
+    } cases[] = {
+        {kMark, 13, true},          // rank 13
+        {kMark + 4, 4, true},       // suit 4
+        {kMark + 1, 1, false},      // rank 256
+        {kMark + 3, 0x80, false},   // rank 0x80000000
+        {kMark + 4 + 1, 1, false},  // suit 256
+        {kMark + 4 + 3, 0x7F, false},
+    };
+    for (const auto& c : cases) {
+        auto record = good;
+        record[c.at] = c.byte;
+        std::uint32_t seconds = 0;
+        EXPECT_EQ(game.RestoreRecord(record, seconds), c.kept) << c.at << " = " << int(c.byte);
+    }
 }
 
 TEST(SaveState, WritesSizeDataAndAClearedMarkerUnderTheGamesName) {
