@@ -66,10 +66,13 @@ class Registry : public testing::Test {
         EXPECT_EQ(size, bytes.size());
         return bytes;
     }
+    // The databases moved aside (their logs, kept beside them, not counted).
     std::vector<fs::path> KeptCopies() const {
         std::vector<fs::path> kept;
         for (const auto& entry : fs::directory_iterator(root_)) {
-            if (entry.path().filename().string().starts_with("registry.db.damaged-")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("registry.db.damaged-") && !name.ends_with("-wal") &&
+                !name.ends_with("-shm")) {
                 kept.push_back(entry.path());
             }
         }
@@ -334,6 +337,47 @@ TEST_F(Registry, TwoProcessesWriteAtOnce) {
     }
 }
 
+// How many values another connection (another process) sees in the database file.
+int ValuesOnDisk(const fs::path& path) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "SELECT count(*) FROM registry_values",
+            [](void* out, int, char** row, char**) {
+                *static_cast<int*>(out) = std::atoi(row[0]);
+                return 0;
+            },
+            &count, nullptr);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+TEST_F(Registry, AChangeGroupReachesTheDiskWholeWhenItEnds) {
+    HKEY key = Create(u"grouped");
+    const fs::path path = ce::device::RegistryPath();
+    ASSERT_EQ(ValuesOnDisk(path), 0);
+    {
+        ce::registry::ChangeGroup outer;
+        Set(key, u"a", REG_DWORD, {1, 0, 0, 0});
+        {
+            ce::registry::ChangeGroup inner;
+            Set(key, u"b", REG_DWORD, {2, 0, 0, 0});
+            // A change that fails inside the group takes nothing else with it.
+            EXPECT_NE(RegSetValueExW(key, u"c", 0, REG_DWORD, nullptr, 4), ERROR_SUCCESS);
+            EXPECT_TRUE(inner.End());
+        }
+        EXPECT_EQ(Get(key, u"b"), (std::vector<BYTE>{2, 0, 0, 0})) << "seen inside the group";
+        EXPECT_EQ(ValuesOnDisk(path), 0) << "nothing reaches the disk before the outer end";
+        EXPECT_TRUE(outer.End());
+        EXPECT_EQ(ValuesOnDisk(path), 2);
+    }
+    Set(key, u"d", REG_DWORD, {4, 0, 0, 0});
+    EXPECT_EQ(ValuesOnDisk(path), 3) << "outside a group every change is its own";
+    RegCloseKey(key);
+}
+
 TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
     struct Case {
         const char* what;
@@ -349,6 +393,11 @@ TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
              HKEY key = Create(u"old");
              Set(key, u"v", REG_BINARY, std::vector<BYTE>(20000, 1));
              ce::registry::CloseDatabase();
+             // The changes wait in the write-ahead log; moved into the file, they are cut off.
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
              fs::resize_file(path, 3000);
          }},
         {"another program's database",
