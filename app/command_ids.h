@@ -19,5 +19,8 @@ inline constexpr int kCommandClear = 40010;
 inline constexpr int kCommandAbout = 40011;
 inline constexpr int kCommandStatistics = 40018;
 inline constexpr int kCommandSkins = 40019;
+inline constexpr int kCommandRedo = 40031;
+inline constexpr int kCommandGameNumber = 40032;
+inline constexpr int kCommandSolve = 40033;
 
 }  // namespace app

@@ -124,7 +124,10 @@ int MainWindow::OnCreate(CREATESTRUCTW* /*create*/, bool& handled) {
     }
     game_ = std::make_unique<engine::SolitaireGame>();
     game_->SetTickSource(&ticks_);
-    game_->SetHistoryAppendedHook([this] { hintCursor_ = 0; });
+    game_->SetHistoryAppendedHook([this] {
+        hintCursor_ = 0;
+        ForgetRedo();
+    });
     field_->SetGame(game_.get());
 
     if (!LoadPreferences()) {
@@ -217,6 +220,7 @@ void MainWindow::FatalEnd() {
 void MainWindow::NewGame(std::uint32_t gameNumber, bool redraw) {
     prefs_.curGameNumber = game_->NewGame(gameNumber);
     hintCursor_ = 0;
+    ForgetRedo();
     ReloadField();
     clock_.Restart(0);
     SaveGame();
@@ -268,9 +272,15 @@ void MainWindow::CheckGameEnd() {
 // --- Commands ---------------------------------------------------------------------------------
 
 bool MainWindow::Undo() {
+    const engine::FoundMove undone = game_->LastStepAction();
     if (!game_->UndoStep()) {
         ShowMessage(3000, 3001, MB_OK);
         return false;
+    }
+    if (undone.source != engine::kAny) {
+        redo_.push_back(undone);
+    } else {
+        redo_.clear();  // a step of a saved game: what it did is not known
     }
     ReloadField();
     field_->Redraw();
@@ -301,6 +311,12 @@ int MainWindow::OnCommand(WPARAM wParam, LPARAM /*lParam*/, bool& handled) {
     switch (LOWORD(wParam)) {
         case kCommandUndo:
             Undo();
+            break;
+        case kCommandRedo:
+            Redo();
+            break;
+        case kCommandGameNumber:
+            DealChosenNumber();
             break;
         case kCommandNextMove:
             ShowNextMove();
@@ -413,6 +429,7 @@ void MainWindow::SwitchGameType(std::uint32_t oldType, std::uint32_t newType) {
             return;
         }
     }
+    redo_.clear();
     std::uint32_t elapsed = 0;
     if (game_->RestoreState(store_, basePath_, elapsed)) {
         hintCursor_ = 0;
@@ -504,14 +521,16 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, bo
             shell::HideInputPanel();
             if (LOWORD(wParam) == 0) {
                 clock_.Suspend();
-            } else {
+            } else if (!inMenu_) {
                 clock_.Resume();
             }
             break;
         case WM_ENTERMENULOOP:
+            inMenu_ = true;
             clock_.Suspend();
             break;
         case WM_EXITMENULOOP:
+            inMenu_ = false;
             clock_.Resume();
             break;
         default:

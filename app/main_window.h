@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_menu_bar.h"
 #include "ce/shell.h"
@@ -22,7 +23,8 @@
 
 namespace engine {
 class SolitaireGame;
-}
+struct FoundMove;
+}  // namespace engine
 namespace field {
 class GameField;
 }
@@ -63,7 +65,13 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     void RefreshAfterRestore();
     // The Undo command; false when there was nothing to undo ("No Undo" was shown).
     bool Undo();
+    // The Redo command: plays the last undone step again; false when there was none ("No Redo"
+    // was shown).
+    bool Redo();
     void ShowNextMove();
+    // Plays a move (or a tap: destination kAny) as the keyboard play does; false when the engine
+    // refuses it.
+    bool PlayMove(const engine::FoundMove& move);
     // Saves the preferences (clearing the unclean-exit marker) and the game in play.
     void SaveAll();
     // Saves the game in play (after every player action).
@@ -121,6 +129,9 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     void ReloadField();
     void RebuildNavigator();
     GameRecords Records();
+    // Any step the player makes (and every new position) ends what can be redone.
+    void ForgetRedo();
+    void DealChosenNumber();
 
     // The commands that show a dialog; each runs inside WithClockStopped.
     void ShowGameRules();
@@ -141,8 +152,11 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     std::unique_ptr<engine::SolitaireGame> game_;
     engine::CardMetrics cardMetrics_{};
     std::uint16_t hintCursor_ = 0;
+    std::vector<engine::FoundMove> redo_;  // undone steps, the next to redo last
+    bool replaying_ = false;               // a redo is being played
     GameClock clock_;
     bool navigatorRefreshPending_ = false;
+    bool inMenu_ = false;  // a popup menu is open: coming back to the window keeps the clock
     bool restoreUnconfirmed_ = false;  // a restored game not yet shown: its guard is still set
     bool ended_ = false;               // a fatal start-up condition ended the program
     Preferences prefs_;

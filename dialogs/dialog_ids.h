@@ -22,6 +22,7 @@ constexpr UINT kAboutTemplate = 608;
 constexpr UINT kStatisticsTemplate = 610;
 constexpr UINT kSkinsTemplate = 612;
 constexpr UINT kAdvancedPageTemplate = 613;
+constexpr UINT kGameNumberTemplate = 614;
 
 // Menu bars.
 constexpr UINT kMenuBarOkMenu = 109;      // "OK", "Menu" (Help..., Cancel)
@@ -31,6 +32,7 @@ constexpr UINT kMenuBarTimeUp = 126;      // "New Game", "Restart"
 constexpr UINT kMenuBarLoss = 127;        // "New Game", "Menu" (Restart, Undo)
 constexpr UINT kMenuBarCloseClear = 128;  // "Close" (IDCANCEL), "Clear"
 constexpr UINT kMenuBarNewGame = 132;     // "New Game"
+constexpr UINT kMenuBarLostDeal = 133;    // "Undo", "Continue" (IDCANCEL)
 
 // Bitmaps.
 constexpr UINT kMenuIconsBitmap = 500;  // 501 on VGA

@@ -44,4 +44,8 @@ UINT ShowTimeUp() {
     return ShowMessage(3002, 3003, kMenuBarTimeUp, std::array<UINT, 2>{kNewGame, kRestart});
 }
 
+UINT ShowLostDeal() {
+    return ShowMessage(3045, 3046, kMenuBarLostDeal, std::array<UINT, 1>{kUndo});
+}
+
 }  // namespace dialogs

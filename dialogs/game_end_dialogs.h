@@ -21,5 +21,7 @@ void ShowWin();
 UINT ShowLoss();
 // "Sorry…" for a timed game out of time: answers 40005 New Game, 40006 Restart, or 0.
 UINT ShowTimeUp();
+// "This deal can no longer be won.": answers 40002 Undo, or 0 for "Continue".
+UINT ShowLostDeal();
 
 }  // namespace dialogs

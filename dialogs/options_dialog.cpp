@@ -29,6 +29,8 @@ constexpr int kTimeLimitLabel = 5040;
 constexpr int kTimeLimit = 5001;
 constexpr int kGameTypeLabel = 5041;
 constexpr int kGameType = 5003;
+constexpr int kWinnableOnly = 5047;
+constexpr int kWarnLost = 5048;
 // Interface page.
 constexpr int kPlayModeLabel = 5042;
 constexpr int kPlayMode = 5010;
@@ -218,6 +220,8 @@ void OptionsDialog::PlaceControls() {
     Move(game, kTimeLimit, listX, Up(ScaleY(35), 1));
     Move(game, kGameTypeLabel, x, Up(ScaleY(67), 2));
     Move(game, kGameType, listX, Up(ScaleY(65), 2));
+    Move(game, kWinnableOnly, x, ScaleY(95));
+    Move(game, kWarnLost, x, ScaleY(120));
 
     Move(face, kPlayModeLabel, x, ScaleY(12));
     Move(face, kPlayMode, listX, ScaleY(10));
@@ -275,6 +279,8 @@ void OptionsDialog::LoadValues() {
         }
     }
     Select(game, kGameType, prefs_.gameType < app::Preferences::kGameTypes ? prefs_.gameType : 0);
+    Check(game, kWinnableOnly, prefs_.winnableOnly != 0);
+    Check(game, kWarnLost, prefs_.warnLost != 0);
     Select(face, kPlayMode, prefs_.playMode);
     Check(face, kShowTimer, prefs_.showTimer != 0);
     Check(advanced, kAnimation, prefs_.animation != 0);
@@ -334,6 +340,8 @@ void OptionsDialog::ApplyPages() {
     }
     host_.ApplyPlayOptions();
     prefs_.timedGame = Checked(game, kTimedGame);
+    prefs_.winnableOnly = Checked(game, kWinnableOnly);
+    prefs_.warnLost = Checked(game, kWarnLost);
     const std::uint32_t limit = Selection(game, kTimeLimit, 3);
     prefs_.timeLimit = kTimeLimits[limit < kTimeLimits.size() ? limit : 3];
     host_.SavePreferences();

@@ -157,6 +157,7 @@ std::uint32_t SolitaireGame::Deal(std::uint32_t gameNumber) {
     hasRunTimePart_ = true;
     UpdateAcceptsCards(false);
     history_ = History();
+    stepActions_.clear();
     return gameNumber;
 }
 

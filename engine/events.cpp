@@ -150,7 +150,10 @@ bool SolitaireGame::RunTapEvent(std::uint16_t pile, std::vector<ChangeRecord>& c
         return false;
     }
     bool stepStarted = false;  // the tap is a player action of its own
-    return FireEvent(event, stepStarted, true, &changes);
+    playing_ = FoundMove{pile, kAny};
+    const bool fired = FireEvent(event, stepStarted, true, &changes);
+    playing_ = FoundMove{};
+    return fired;
 }
 
 bool SolitaireGame::RunAutomaticEvents(std::vector<ChangeRecord>& changes) {

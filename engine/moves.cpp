@@ -1,30 +1,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/card_range.h"
 #include "engine/solitaire_game.h"
 
 namespace engine {
 
 namespace {
-
-// Positions [lo, hi) of a pile of n cards that a kind-0 or kind-2 change works on.
-struct Range {
-    std::int32_t lo = 0;
-    std::int32_t hi = 0;
-};
-
-Range RangeOf(const ChangeRecord& change, std::int32_t n) {
-    switch (change.rangeMode) {
-        case 0:
-            return {change.rangeStart, n - change.rangeCount};
-        case 1:
-            return {n - change.rangeCount - change.rangeStart, n - change.rangeStart};
-        case 2:
-            return {change.rangeStart, change.rangeStart + change.rangeCount};
-        default:
-            return {};
-    }
-}
 
 // Permission lists are stored with a 16-bit count.
 constexpr std::size_t kMaxPermissions = 0xFFFF;
@@ -98,6 +80,7 @@ bool SolitaireGame::TryMove(std::uint16_t card, std::uint16_t pile,
         return false;
     }
     bool stepStarted = false;
+    playing_ = FoundMove{card, pile};
     AppendHistory({.type = kHistoryPlayerMove,
                    .a = source,
                    .b = static_cast<std::uint16_t>(position),
@@ -158,7 +141,7 @@ bool SolitaireGame::MoveCards(ChangeRecord& change, std::uint16_t* report) {
     }
     const auto transit = static_cast<std::uint16_t>(piles_.size());
     const std::int32_t n = piles_[from].count;
-    const Range range = RangeOf(change, n);
+    const PositionRange range = RangeOf(change.rangeMode, change.rangeStart, change.rangeCount, n);
 
     std::int32_t moved = 0;
     for (CardState& card : cards_) {
@@ -184,12 +167,8 @@ bool SolitaireGame::MoveCards(ChangeRecord& change, std::uint16_t* report) {
     const std::int32_t shift = change.rangeMode == 1 ? change.rangeCount - moved : 0;
     piles_[from].count = static_cast<std::int16_t>(n - moved);
 
-    std::int32_t insertAt = range.lo;
-    if (change.insertMode == 1) {
-        insertAt = piles_[to].count - change.insertArgument;
-    } else if (change.insertMode == 2) {
-        insertAt = change.insertArgument;
-    }
+    const std::int32_t insertAt =
+        InsertPosition(change.insertMode, change.insertArgument, piles_[to].count, range);
     for (CardState& card : cards_) {
         if (card.pile == transit) {
             card.pile = to;
@@ -323,7 +302,8 @@ bool SolitaireGame::SetCardProperty(const ChangeRecord& change) {
             return false;
     }
     const auto value = static_cast<std::uint8_t>(change.value & 0xFF);
-    const Range range = RangeOf(change, piles_[change.pile].count);
+    const PositionRange range =
+        RangeOf(change.rangeMode, change.rangeStart, change.rangeCount, piles_[change.pile].count);
     bool changed = false;
     for (CardState& card : cards_) {
         if (card.pile == change.pile && card.position >= range.lo && card.position < range.hi &&

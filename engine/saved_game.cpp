@@ -181,7 +181,11 @@ bool SolitaireGame::RestoreRecord(std::span<const std::uint8_t> record,
     counters_ = std::move(counters);
     won_ = won;
     history_ = History();
+    stepActions_.clear();
     for (const HistoryEntry& entry : entries) {
+        if (entry.stepStart == 1) {
+            stepActions_.emplace_back();  // the saved record does not name the action
+        }
         history_.Append(entry);
         if (historyAppended_) {
             historyAppended_();

@@ -48,6 +48,7 @@ void SolitaireGame::SetHistoryAppendedHook(std::function<void()> hook) {
 void SolitaireGame::DiscardRunTimePart() {
     hasRunTimePart_ = false;
     history_ = History();
+    stepActions_.clear();
     cards_.clear();
     piles_.clear();
     permissions_.clear();
@@ -80,6 +81,10 @@ std::uint16_t SolitaireGame::TopCard(std::uint16_t pile) const {
 void SolitaireGame::AppendHistory(HistoryEntry entry, bool& stepStarted) {
     entry.stepStart = stepStarted ? 0 : 1;
     stepStarted = true;
+    if (entry.stepStart == 1) {
+        stepActions_.push_back(playing_);
+        playing_ = FoundMove{};
+    }
     history_.Append(entry);
     if (historyAppended_) {
         historyAppended_();

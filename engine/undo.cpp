@@ -7,6 +7,9 @@ std::uint8_t SolitaireGame::UndoEntry() {
         return 0;
     }
     const HistoryEntry entry = history_.TakeLast();
+    if (entry.stepStart == 1 && !stepActions_.empty()) {
+        stepActions_.pop_back();
+    }
     switch (entry.type) {
         case kHistoryLimitUse:
             if (entry.a < counters_.size()) {
@@ -103,6 +106,10 @@ void SolitaireGame::RevertEventChange(const ChangeRecord& change, std::uint16_t 
         default:
             break;  // the win is not taken back
     }
+}
+
+FoundMove SolitaireGame::LastStepAction() const {
+    return stepActions_.empty() ? FoundMove{} : stepActions_.back();
 }
 
 bool SolitaireGame::UndoStep() {

@@ -12,17 +12,17 @@ std::optional<FieldStep> MakeFieldStep(const engine::ChangeRecord& change,
     if (change.kind == engine::kChangeMoveCards) {
         step.kind = kStepMove;
         step.rangeMode = change.rangeMode;
-        step.rangeStart = static_cast<std::uint16_t>(change.rangeStart);
+        step.rangeStart = change.rangeStart;
         step.rangeCount = change.rangeCount;
         step.destinationOrFaceUp = change.targetPile;
         step.insertMode = change.insertMode;
-        step.insertArgument = static_cast<std::uint16_t>(change.insertArgument);
+        step.insertArgument = change.insertArgument;
         return step;
     }
     if (change.kind == engine::kChangeCardProperty && change.property == engine::kCardFaceUp) {
         step.kind = kStepTurn;
         step.rangeMode = change.rangeMode;
-        step.rangeStart = static_cast<std::uint16_t>(change.rangeStart);
+        step.rangeStart = change.rangeStart;
         step.rangeCount = change.rangeCount;
         step.destinationOrFaceUp = change.value;
         return step;
@@ -60,36 +60,23 @@ std::optional<FieldStep> MakeFieldStep(const engine::ChangeRecord& change,
     }
 }
 
-CardRange SelectCards(int count, int rangeMode, int rangeStart, int rangeCount) {
-    if (count <= 0) {
-        return {};
-    }
-    CardRange range;
-    switch (rangeMode) {
-        case 0:
-            range = {rangeStart, count - rangeStart - rangeCount};
-            break;
-        case 1:
-            range = {count - rangeStart - rangeCount, rangeCount};
-            break;
-        default:
-            range = {rangeStart, rangeCount};
-            break;
-    }
-    range.first = std::clamp(range.first, 0, count - 1);
-    range.number = std::clamp(range.number, 0, count - range.first);
-    return range;
+engine::CardSpan SelectCards(const FieldStep& step, int count) {
+    return engine::CardsIn(engine::RangeOf(step.rangeMode, step.rangeStart, step.rangeCount, count),
+                           count);
 }
 
-int InsertPosition(const FieldStep& step, int destinationCount, int moved) {
-    if (step.insertMode == 1) {
-        int at = destinationCount - step.insertArgument;
-        if (step.destinationOrFaceUp == step.pile) {
-            at -= moved;
-        }
-        return at;
+MovePlace PlaceOfMove(const FieldStep& step, const std::vector<PileView>& piles) {
+    const std::uint16_t destination = step.destinationOrFaceUp;
+    if (step.pile >= piles.size() || destination >= piles.size()) {
+        return {};
     }
-    return step.insertArgument;
+    const int count = piles[step.pile].Count();
+    const engine::PositionRange range =
+        engine::RangeOf(step.rangeMode, step.rangeStart, step.rangeCount, count);
+    const engine::CardSpan cards = engine::CardsIn(range, count);
+    const int left = piles[destination].Count() - (destination == step.pile ? cards.number : 0);
+    return {cards.first, cards.number,
+            engine::InsertPosition(step.insertMode, step.insertArgument, left, range)};
 }
 
 bool MoveCardViews(std::vector<PileView>& piles, int source, int start, int n, int destination,
@@ -116,9 +103,8 @@ bool ApplyStep(const FieldStep& step, std::vector<PileView>& piles) {
     PileView& pile = piles[step.pile];
     switch (step.kind) {
         case kStepTurn: {
-            const CardRange range =
-                SelectCards(pile.Count(), step.rangeMode, step.rangeStart, step.rangeCount);
-            for (int i = range.first; i < range.first + range.number; ++i) {
+            const engine::CardSpan cards = SelectCards(step, pile.Count());
+            for (int i = cards.first; i < cards.first + cards.number; ++i) {
                 pile.cards[static_cast<std::size_t>(i)].faceUp = step.destinationOrFaceUp != 0;
             }
             return true;

@@ -24,14 +24,11 @@ void GameField::ReplaySteps(std::vector<FieldStep>& steps) {
             continue;
         }
         if (step.kind == kStepMove) {
-            const std::uint16_t destination = step.destinationOrFaceUp;
-            if (destination >= layout_.piles.size()) {
+            if (step.destinationOrFaceUp >= layout_.piles.size()) {
                 continue;
             }
-            const CardRange range = SelectCards(layout_.piles[step.pile].Count(), step.rangeMode,
-                                                step.rangeStart, step.rangeCount);
-            const int at = InsertPosition(step, layout_.piles[destination].Count(), range.number);
-            AnimateMove(step.pile, range.first, range.number, destination, at);
+            const MovePlace place = PlaceOfMove(step, layout_.piles);
+            AnimateMove(step.pile, place.first, place.number, step.destinationOrFaceUp, place.at);
         } else if (ApplyStep(step, layout_.piles) && animation_) {
             Redraw();
         }

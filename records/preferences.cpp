@@ -93,6 +93,8 @@ bool WriteAll(const RegistryKey& key, const Preferences& p) {
     written =
         WriteText(key, u"skinFilename", p.skinFilename, Preferences::kFileNameUnits) && written;
     written = WriteDword(key, u"skinUniqueID", p.skinUniqueID) && written;
+    written = WriteByte(key, u"winnableOnly", p.winnableOnly) && written;
+    written = WriteByte(key, u"warnLost", p.warnLost) && written;
     return together.End() && written;
 }
 
@@ -218,6 +220,8 @@ PreferencesStore::LoadResult PreferencesStore::Load(Preferences& prefs,
         read.skinFilename = defaultSkinFileName_;
     }
     ReadDword(key, u"skinUniqueID", read.skinUniqueID, Anything);
+    ReadByte(key, u"winnableOnly", read.winnableOnly, IsFlag);
+    ReadByte(key, u"warnLost", read.warnLost, IsFlag);
     prefs = std::move(read);
     return LoadResult::kLoaded;
 }

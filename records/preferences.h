@@ -46,6 +46,9 @@ struct Preferences {
     std::u16string skinFolder;       // at most kFolderUnits - 1 units
     std::u16string skinFilename;     // at most kFileNameUnits - 1 units
     std::uint32_t skinUniqueID = kDefaultSkinUniqueId;
+    // Written after the values above, so that a store of an earlier version reads the same.
+    std::uint8_t winnableOnly = 0;  // deal only numbers the solver proves winnable
+    std::uint8_t warnLost = 1;      // say when a move has made a winnable deal lost
 
     // Not stored: set by the options and skins dialogs, cleared once the field is rebuilt.
     bool refreshNeeded = false;

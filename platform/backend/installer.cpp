@@ -6,7 +6,7 @@
 
 #include "ce/errors.h"
 #include "ce/registry.h"
-#include "core/text_util.h"
+#include "core/utf8.h"
 #include "device/device.h"
 
 namespace ce::backend {

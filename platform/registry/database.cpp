@@ -8,6 +8,7 @@
 #include <errno.h>  // program_invocation_short_name
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <thread>
@@ -19,10 +20,10 @@ namespace fs = std::filesystem;
 
 // Marks the file as this registry's, so a foreign database is recognised and not written into.
 constexpr int kApplicationId = 0x50415452;  // "PATR"
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 constexpr int kBusyTimeoutMs = 5000;
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kKeysTable = R"sql(
 CREATE TABLE registry_keys (
     id INTEGER PRIMARY KEY,
     parent INTEGER REFERENCES registry_keys(id),
@@ -31,6 +32,23 @@ CREATE TABLE registry_keys (
     class TEXT NOT NULL DEFAULT '',
     UNIQUE (parent, folded)
 );
+)sql";
+// Values live in a rowid table: a lookup goes through the small (key, folded) index, so asking
+// for a value's size never loads its bytes, and the bytes are read straight into the caller's
+// buffer.
+constexpr const char* kValuesTable = R"sql(
+CREATE TABLE registry_values (
+    key INTEGER NOT NULL REFERENCES registry_keys(id) ON DELETE CASCADE,
+    folded TEXT NOT NULL,
+    name TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    UNIQUE (key, folded)
+);
+)sql";
+// Version 1 kept the values in the (key, folded) index itself, where every lookup of a value
+// loads all of its bytes.
+constexpr const char* kValuesTableVersion1 = R"sql(
 CREATE TABLE registry_values (
     key INTEGER NOT NULL REFERENCES registry_keys(id) ON DELETE CASCADE,
     folded TEXT NOT NULL,
@@ -39,12 +57,30 @@ CREATE TABLE registry_values (
     data BLOB NOT NULL,
     PRIMARY KEY (key, folded)
 ) WITHOUT ROWID;
+)sql";
+constexpr const char* kUpgradeFromVersion1 = R"sql(
+ALTER TABLE registry_values RENAME TO registry_values_version1;
+CREATE TABLE registry_values (
+    key INTEGER NOT NULL REFERENCES registry_keys(id) ON DELETE CASCADE,
+    folded TEXT NOT NULL,
+    name TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    UNIQUE (key, folded)
+);
+INSERT INTO registry_values (key, folded, name, type, data)
+    SELECT key, folded, name, type, data FROM registry_values_version1;
+DROP TABLE registry_values_version1;
+PRAGMA user_version = 2;
+)sql";
+constexpr const char* kFreshContent = R"sql(
 INSERT INTO registry_keys (id, parent, folded, name)
     VALUES (1, NULL, 'hkey_current_user', 'HKEY_CURRENT_USER');
 PRAGMA application_id = 1346458706;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )sql";
-static_assert(kApplicationId == 1346458706 && kSchemaVersion == 1, "keep kSchema in step");
+static_assert(kApplicationId == 1346458706 && kSchemaVersion == 2,
+              "keep kFreshContent and kUpgradeFromVersion1 in step");
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xFF;
@@ -114,11 +150,6 @@ class Statement {
     }
 
     std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
-    std::vector<BYTE> Blob(int column) const {
-        const auto* bytes = static_cast<const BYTE*>(sqlite3_column_blob(stmt_, column));
-        const int size = sqlite3_column_bytes(stmt_, column);
-        return bytes ? std::vector<BYTE>(bytes, bytes + size) : std::vector<BYTE>{};
-    }
     std::string Text(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         return text ? std::string(text) : std::string();
@@ -234,6 +265,56 @@ Attempt Fail(sqlite3* db, int rc, std::string reason) {
     return attempt;
 }
 
+// Each table of ours with its columns (name, type, not null, primary key part), one line per
+// column, in the order SQLite lists them.
+int DescribeTables(sqlite3* db, std::string& out) {
+    Statement columns(db,
+                      "SELECT m.name, c.name, c.type, c.\"notnull\", c.pk FROM sqlite_schema m "
+                      "JOIN pragma_table_info(m.name) c WHERE m.type = 'table' AND m.name IN "
+                      "('registry_keys', 'registry_values') ORDER BY m.name, c.cid");
+    out.clear();
+    int rc = SQLITE_OK;
+    while ((rc = columns.Step()) == SQLITE_ROW) {
+        out += columns.Text(0) + "." + columns.Text(1) + " " + columns.Text(2) + " " +
+               std::to_string(columns.Int(3)) + " " + std::to_string(columns.Int(4)) + "\n";
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// What the tables of a registry of a version look like, built in memory from its schema.
+std::string ExpectedTables(int version) {
+    std::string described;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK &&
+        sqlite3_exec(db, kKeysTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, version == 1 ? kValuesTableVersion1 : kValuesTable, nullptr, nullptr,
+                     nullptr) == SQLITE_OK) {
+        DescribeTables(db, described);
+    }
+    sqlite3_close(db);
+    return described;
+}
+
+// Whether a database that carries our marks also has the tables and columns of its version and
+// the root key: SQLITE_OK, SQLITE_CORRUPT with what is wrong in `reason`, or an error.
+int CheckTables(sqlite3* db, int version, std::string& reason) {
+    std::string described;
+    int rc = DescribeTables(db, described);
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    if (described != ExpectedTables(version)) {
+        reason = "its tables or columns are not a registry's";
+        return SQLITE_CORRUPT;
+    }
+    rc = KeyExists(db, kRootKey);
+    if (rc == SQLITE_DONE) {
+        reason = "its root key is missing";
+        return SQLITE_CORRUPT;
+    }
+    return rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
 // Creates the tables in a new, empty database; accepts one of ours; refuses anything else.
 int PrepareSchema(sqlite3* db, std::string& reason) {
     Transaction transaction(db);
@@ -252,15 +333,47 @@ int PrepareSchema(sqlite3* db, std::string& reason) {
         }
         *out = read.Int(0);
     }
+    int rc = SQLITE_OK;
     if (id == 0 && objects == 0) {
-        const int rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        for (const char* sql : {kKeysTable, kValuesTable, kFreshContent}) {
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            }
+        }
         return rc == SQLITE_OK ? transaction.Commit() : rc;
     }
-    if (id == kApplicationId && version == kSchemaVersion) {
-        return transaction.Commit();
+    if (id == kApplicationId && (version == 1 || version == kSchemaVersion)) {
+        rc = CheckTables(db, static_cast<int>(version), reason);
+        if (rc == SQLITE_OK && version == 1) {
+            rc = sqlite3_exec(db, kUpgradeFromVersion1, nullptr, nullptr, nullptr);
+        }
+        return rc == SQLITE_OK ? transaction.Commit() : rc;
     }
     reason = "not a registry database";
     return SQLITE_NOTADB;
+}
+
+// The first problem of SQLite's integrity report, on one line: the report names the database
+// on a line of its own and lists every problem on the lines after it.
+std::string FirstProblem(const std::string& report) {
+    std::size_t start = 0;
+    while (start < report.size()) {
+        std::size_t end = report.find('\n', start);
+        if (end == std::string::npos) {
+            end = report.size();
+        }
+        std::string line = report.substr(start, end - start);
+        if (!line.empty() && !line.starts_with("*** ")) {
+            for (char& c : line) {
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    c = ' ';
+                }
+            }
+            return line;
+        }
+        start = end + 1;
+    }
+    return "no details";
 }
 
 Attempt TryOpen(const fs::path& path) {
@@ -298,7 +411,7 @@ Attempt TryOpen(const fs::path& path) {
         Statement check(db, "PRAGMA quick_check");
         rc = check.Step();
         if (rc == SQLITE_ROW && check.Text(0) != "ok") {
-            std::string reason = "integrity check failed: " + check.Text(0);
+            std::string reason = "integrity check failed: " + FirstProblem(check.Text(0));
             return Fail(db, SQLITE_CORRUPT, std::move(reason));
         }
         if (rc != SQLITE_ROW) {
@@ -487,14 +600,43 @@ LONG Database::DeleteKey(KeyId base, std::span<const std::u16string> path) {
     return ErrorOf(transaction.Commit(), ERROR_CANTWRITE);
 }
 
-LONG Database::QueryValue(KeyId key, std::u16string_view name, StoredValue& value) {
-    Statement find(db_, "SELECT type, data FROM registry_values WHERE key = ?1 AND folded = ?2");
+LONG Database::QueryValue(KeyId key, std::u16string_view name, DWORD& type, DWORD& size, BYTE* data,
+                          DWORD room) {
+    // The size comes from length(), which SQLite answers without loading the bytes; the bytes
+    // are read, straight into the caller's buffer, only when it takes them all. Both reads see
+    // one snapshot (a savepoint, so that this also works inside a caller's transaction).
+    if (const int rc = sqlite3_exec(db_, "SAVEPOINT query_value", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK) {
+        return ErrorOf(rc, ERROR_CANTREAD);
+    }
+    struct EndRead {
+        sqlite3* db;
+        ~EndRead() { sqlite3_exec(db, "RELEASE query_value", nullptr, nullptr, nullptr); }
+    } endRead{db_};
+    Statement find(db_,
+                   "SELECT rowid, type, length(data), typeof(data) = 'blob' FROM registry_values "
+                   "WHERE key = ?1 AND folded = ?2");
     find.Bind(1, key).Bind(2, text::FoldCase(name));
     int rc = find.Step();
     if (rc == SQLITE_ROW) {
-        value.type = static_cast<DWORD>(find.Int(0));
-        value.data = find.Blob(1);
-        return ERROR_SUCCESS;
+        if (find.Int(3) == 0) {
+            return ERROR_REGISTRY_CORRUPT;  // only an outside hand stores anything but bytes
+        }
+        type = static_cast<DWORD>(find.Int(1));
+        size = static_cast<DWORD>(find.Int(2));
+        if (!data || size == 0) {
+            return ERROR_SUCCESS;
+        }
+        if (room < size) {
+            return static_cast<LONG>(ERROR_MORE_DATA);
+        }
+        sqlite3_blob* blob = nullptr;
+        rc = sqlite3_blob_open(db_, "main", "registry_values", "data", find.Int(0), 0, &blob);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_blob_read(blob, data, static_cast<int>(size), 0);
+        }
+        sqlite3_blob_close(blob);
+        return ErrorOf(rc, ERROR_CANTREAD);
     }
     if (rc != SQLITE_DONE) {
         return ErrorOf(rc, ERROR_CANTREAD);
@@ -508,6 +650,9 @@ LONG Database::QueryValue(KeyId key, std::u16string_view name, StoredValue& valu
 
 LONG Database::SetValue(KeyId key, std::u16string_view name, DWORD type,
                         std::span<const BYTE> data) {
+    if (data.size() > kMaxValueSize) {
+        return ERROR_INVALID_PARAMETER;
+    }
     Transaction transaction(db_);
     if (transaction.Began() != SQLITE_OK) {
         return ErrorOf(transaction.Began(), ERROR_CANTWRITE);

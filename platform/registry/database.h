@@ -20,10 +20,10 @@ namespace ce::registry {
 using KeyId = std::int64_t;
 constexpr KeyId kRootKey = 1;  // the current user's root
 
-struct StoredValue {
-    DWORD type = 0;
-    std::vector<BYTE> data;
-};
+// The largest value a write may store. The program's largest record, a saved game, is refused
+// by the game above 16 MiB; nothing larger belongs in the registry, and without a cap one write
+// could make every later start read its size in memory and time.
+constexpr DWORD kMaxValueSize = 16u << 20;
 
 // Every call answers a registry error code (ERROR_SUCCESS, ERROR_FILE_NOT_FOUND,
 // ERROR_KEY_DELETED when the starting key no longer exists, ...). Paths are lists of key names.
@@ -45,7 +45,11 @@ class Database {
     // Deletes the key at path (base itself when path is empty) with its values.
     LONG DeleteKey(KeyId base, std::span<const std::u16string> path);
 
-    LONG QueryValue(KeyId key, std::u16string_view name, StoredValue& value);
+    // The value's type and size; with `data`, also its bytes when they fit in `room` bytes
+    // (ERROR_MORE_DATA when not). The bytes are read only when they fit.
+    LONG QueryValue(KeyId key, std::u16string_view name, DWORD& type, DWORD& size, BYTE* data,
+                    DWORD room);
+    // ERROR_INVALID_PARAMETER for data above kMaxValueSize.
     LONG SetValue(KeyId key, std::u16string_view name, DWORD type, std::span<const BYTE> data);
     LONG DeleteValue(KeyId key, std::u16string_view name);
 

@@ -219,30 +219,20 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, DWORD* /*reserved*/, DWORD* t
         return ERROR_INVALID_PARAMETER;
     }
     return WithKey(key, [&](Session&, Database& database, KeyId id) {
-        StoredValue value;
-        const LONG error = database.QueryValue(id, ViewOf(valueName), value);
-        if (error != ERROR_SUCCESS) {
+        DWORD storedType = 0;
+        DWORD size = 0;
+        const LONG error = database.QueryValue(id, ViewOf(valueName), storedType, size, data,
+                                               dataSize ? *dataSize : 0);
+        if (error != ERROR_SUCCESS && error != static_cast<LONG>(ERROR_MORE_DATA)) {
             return error;
         }
         if (type) {
-            *type = value.type;
+            *type = storedType;
         }
-        if (!dataSize) {
-            return ERROR_SUCCESS;
+        if (dataSize) {
+            *dataSize = size;
         }
-        const DWORD needed = static_cast<DWORD>(value.data.size());
-        const DWORD room = *dataSize;
-        *dataSize = needed;
-        if (!data) {
-            return ERROR_SUCCESS;
-        }
-        if (room < needed) {
-            return static_cast<LONG>(ERROR_MORE_DATA);
-        }
-        if (needed > 0) {
-            std::memcpy(data, value.data.data(), needed);
-        }
-        return ERROR_SUCCESS;
+        return error;
     });
 }
 

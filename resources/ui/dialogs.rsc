@@ -110,6 +110,18 @@ dialog 600
     control "COMBOBOX" 5001 "" 60 23 60 60 style CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE
     control "STATIC" 5041 "Game Type:" 7 45 52 10 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
     control "COMBOBOX" 5003 "" 60 43 84 70 style CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE
+    control "BUTTON" 5047 "Winnable deals only" 7 63 130 12 style BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE
+    control "BUTTON" 5048 "Warn when the deal is lost" 7 79 130 12 style BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE
+end
+
+// Game number: the deal in play and the number to deal.
+dialog 614
+    rect 0 0 160 180
+    style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
+    font 8 "Tahoma"
+    caption ""
+    control "STATIC" 1040 "" 6 6 148 40 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "EDIT" 1041 "" 6 48 80 14 style ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE
 end
 
 // Options, Interface page.

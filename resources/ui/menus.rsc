@@ -5,6 +5,9 @@ menu 107
     popup "Menu"
         item "New Game" IDM_NEW_GAME
         item "Restart Game" IDM_RESTART
+        item "Redo" IDM_REDO
+        item "Game Number…" IDM_GAME_NUMBER
+        item "Solve" IDM_SOLVE
         separator
         item "Best Times…" IDM_BEST_TIMES
         item "Statistics…" IDM_STATISTICS
@@ -30,6 +33,9 @@ menu 129
     popup "Menu"
         item "New Game" IDM_NEW_GAME
         item "Restart Game" IDM_RESTART
+        item "Redo" IDM_REDO
+        item "Game Number…" IDM_GAME_NUMBER
+        item "Solve" IDM_SOLVE
         item "Show Next Move" IDM_NEXT_MOVE
         item "Game Rules…" IDM_GAME_RULES
         separator
@@ -102,6 +108,12 @@ menubar 130 menu 129
     button IDM_MENU string IDM_MENU popup 0
 end
 
+// "This deal can no longer be won.": "Undo" and "Continue".
+menubar 133 menu 0
+    button IDM_UNDO string IDM_UNDO
+    button IDCANCEL string IDS_CONTINUE
+end
+
 // "You win.": "New Game".
 menubar 132 menu 0
     button IDM_NEW_GAME string IDM_NEW_GAME
@@ -109,4 +121,5 @@ end
 
 accelerators 2
     key "A" IDM_ABOUT virtkey control noinvert
+    key "Y" IDM_REDO virtkey control noinvert
 end

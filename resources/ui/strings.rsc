@@ -36,6 +36,19 @@ strings
     3027 "No skins found. Please, reinstall the application or copy some skins to "
     3028 "Advanced"
 
+    // The solver's additions: redo, numbered deals, the lost deal and the solution.
+    3040 "No Redo"
+    3041 "Redo not available."
+    3042 "Game Number"
+    // Followed by the number of the deal in play and the closing text.
+    3043 "You are playing deal "
+    3044 ".\n\nDeal number (1 to 4294967295):"
+    3045 "Deal Lost"
+    3046 "This deal can no longer be won."
+    3047 "Solve"
+    3048 "This deal can no longer be won from here."
+    3049 "No solution was found in time."
+
     // Button captions and tool tips of the commands of the same number.
     IDM_GAME_RULES "Help"
     IDM_UNDO "Undo"
@@ -47,4 +60,5 @@ strings
     IDM_CLEAR "Clear"
     IDS_OK "OK"
     IDS_CANCEL "Cancel"
+    IDS_CONTINUE "Continue"
 end

@@ -23,6 +23,12 @@ define IDM_SKINS 40019
 define IDS_OK 40020
 define IDS_CANCEL 40021
 
+// Commands of the solver's additions.
+define IDM_REDO 40031
+define IDM_GAME_NUMBER 40032
+define IDM_SOLVE 40033
+define IDS_CONTINUE 40034
+
 // Pixels of this colour in a menu bar's image strip are not drawn.
 define MENU_IMAGE_KEY 0xFF00FF
 
@@ -67,6 +73,7 @@ define ES_LEFT 0x0000
 define ES_MULTILINE 0x0004
 define ES_AUTOHSCROLL 0x0080
 define ES_READONLY 0x0800
+define ES_NUMBER 0x2000
 
 define CBS_DROPDOWN 0x0002
 define CBS_DROPDOWNLIST 0x0003

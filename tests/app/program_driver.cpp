@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ce/registry.h"
 #include "ce/window.h"
 #include "device/headless.h"
 #include "device/installer.h"
@@ -30,16 +31,75 @@ int WINAPI VgaEntry(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
 
 }  // namespace
 
-void ProgramTest::StartDevice(std::string_view profile) {
-    if (root_.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "patiora-ui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+std::optional<std::vector<std::uint8_t>> Value(std::u16string_view path, std::u16string_view name) {
+    HKEY key = nullptr;
+    const std::u16string subKey(path);
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, 0, &key) != ERROR_SUCCESS) {
+        return std::nullopt;
     }
+    std::vector<std::uint8_t> bytes(1024);
+    DWORD size = static_cast<DWORD>(bytes.size());
+    DWORD type = 0;
+    const std::u16string valueName(name);
+    const LONG result =
+        RegQueryValueExW(key, valueName.c_str(), nullptr, &type, bytes.data(), &size);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+void SetValue(std::u16string_view path, std::u16string_view name, DWORD type,
+              const std::vector<std::uint8_t>& bytes) {
+    HKEY key = nullptr;
+    const std::u16string subKey(path);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, u"appData",
+                              REG_OPTION_NON_VOLATILE, 0, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::u16string valueName(name);
+    RegSetValueExW(key, valueName.c_str(), 0, type, bytes.data(), static_cast<DWORD>(bytes.size()));
+    RegCloseKey(key);
+}
+
+void StorePreferences(
+    std::initializer_list<std::pair<std::u16string_view, std::vector<std::uint8_t>>> values) {
+    SetValue(kPrefs, u"failed", REG_BINARY, {0});
+    for (const auto& [name, bytes] : values) {
+        SetValue(kPrefs, name, bytes.size() == 4 ? REG_DWORD : REG_BINARY, bytes);
+    }
+}
+
+std::u16string WindowText(HWND window) {
+    WCHAR text[64] = {};
+    const int length = GetWindowTextW(window, text, 64);
+    return std::u16string(text, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+void Command(int id) {
+    SendMessageW(MainWindow::Instance()->Hwnd(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
+HWND FindControl(HWND root, int id) {
+    for (HWND child = GetWindow(root, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(child) == id) {
+            return child;
+        }
+        if (HWND found = FindControl(child, id)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void ProgramTest::StartDevice(std::string_view profile) {
+    ASSERT_FALSE(root_.Path().empty());
     ce::registry::CloseDatabase();
     // A device folder of its own each time: nothing is left from the previous one.
     static int devices = 0;
-    headless::Start(profile, root_ / (std::string(profile) + "-" + std::to_string(++devices)));
+    headless::Start(profile,
+                    root_.Path() / (std::string(profile) + "-" + std::to_string(++devices)));
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     ASSERT_TRUE(
@@ -49,9 +109,6 @@ void ProgramTest::StartDevice(std::string_view profile) {
 void ProgramTest::TearDown() {
     ce::registry::CloseDatabase();
     headless::Start();
-    if (!root_.empty()) {
-        fs::remove_all(root_);
-    }
 }
 
 int ProgramTest::Run(std::vector<Step> steps, bool vgaBuild) {

@@ -7,16 +7,34 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/main_window.h"
 #include "engine/solitaire_game.h"
+#include "registry_fixture.h"
+#include "temp_folder.h"
 
 namespace app::testing {
 
 using Step = std::function<void()>;
+
+inline const std::u16string kPrefs = std::u16string(kBase) + u"\\prefs";
+
+// A registry value of the device, or nothing when it is missing.
+std::optional<std::vector<std::uint8_t>> Value(std::u16string_view path, std::u16string_view name);
+void SetValue(std::u16string_view path, std::u16string_view name, DWORD type,
+              const std::vector<std::uint8_t>& bytes);
+// Settings stored before the program starts, as a previous clean run leaves them.
+void StorePreferences(
+    std::initializer_list<std::pair<std::u16string_view, std::vector<std::uint8_t>>> values);
+std::u16string WindowText(HWND window);
+// A command sent to the main window as its menus send theirs.
+void Command(int id);
+// A control anywhere inside `root` (the pages of a tabbed dialog sit inside its content).
+HWND FindControl(HWND root, int id);
 
 class ProgramTest : public ::testing::Test {
   protected:
@@ -47,7 +65,7 @@ class ProgramTest : public ::testing::Test {
     // The history and the card places, enough to tell two games apart.
     static std::vector<std::uint8_t> GameRecord();
 
-    std::filesystem::path root_;
+    test_support::TempFolder root_{"ui"};
 };
 
 }  // namespace app::testing

@@ -20,59 +20,6 @@ namespace {
 
 namespace headless = ce::headless;
 
-const std::u16string kPrefs = std::u16string(kBase) + u"\\prefs";
-
-std::optional<std::vector<std::uint8_t>> Value(std::u16string_view path, std::u16string_view name) {
-    HKEY key = nullptr;
-    const std::u16string subKey(path);
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, 0, &key) != ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes(1024);
-    DWORD size = static_cast<DWORD>(bytes.size());
-    DWORD type = 0;
-    const std::u16string valueName(name);
-    const LONG result =
-        RegQueryValueExW(key, valueName.c_str(), nullptr, &type, bytes.data(), &size);
-    RegCloseKey(key);
-    if (result != ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    bytes.resize(size);
-    return bytes;
-}
-
-void SetValue(std::u16string_view path, std::u16string_view name, DWORD type,
-              const std::vector<std::uint8_t>& bytes) {
-    HKEY key = nullptr;
-    const std::u16string subKey(path);
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, u"appData",
-                              REG_OPTION_NON_VOLATILE, 0, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const std::u16string valueName(name);
-    RegSetValueExW(key, valueName.c_str(), 0, type, bytes.data(), static_cast<DWORD>(bytes.size()));
-    RegCloseKey(key);
-}
-
-// Settings stored before the program starts, as a previous clean run leaves them.
-void StorePreferences(
-    std::initializer_list<std::pair<std::u16string_view, std::vector<std::uint8_t>>> values) {
-    SetValue(kPrefs, u"failed", REG_BINARY, {0});
-    for (const auto& [name, bytes] : values) {
-        SetValue(kPrefs, name, bytes.size() == 4 ? REG_DWORD : REG_BINARY, bytes);
-    }
-}
-
-std::u16string WindowText(HWND window) {
-    WCHAR text[64] = {};
-    const int length = GetWindowTextW(window, text, 64);
-    return std::u16string(text, static_cast<std::size_t>(std::max(length, 0)));
-}
-
-void Command(int id) {
-    SendMessageW(MainWindow::Instance()->Hwnd(), WM_COMMAND, static_cast<WPARAM>(id), 0);
-}
-
 class StartUpTest : public ProgramTest {
   protected:
     void SetUp() override { StartDevice(); }
@@ -305,19 +252,6 @@ TEST_F(CommandTest, ShowNextMoveWalksThroughEveryMoveAndStartsAgain) {
         EXPECT_EQ(cursors[i], i + 1);
     }
     EXPECT_EQ(cursors[moves], 1u);
-}
-
-// A control anywhere inside `root` (the pages of a tabbed dialog sit inside its content).
-HWND FindControl(HWND root, int id) {
-    for (HWND child = GetWindow(root, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetDlgCtrlID(child) == id) {
-            return child;
-        }
-        if (HWND found = FindControl(child, id)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 struct DialogCase {
@@ -559,6 +493,58 @@ TEST_F(CommandTest, TheClockStopsWhileAMessageIsOpen) {
     EXPECT_LE(after, before + 1) << "the 30 seconds of the message did not count";
 }
 
+TEST_F(CommandTest, TheClockStopsWhileTheWindowIsInTheBackground) {
+    StorePreferences({{u"timedGame", {1}}});
+    std::uint32_t before = 0;
+    std::uint32_t back = 0;
+    std::uint32_t later = 0;
+    std::uint32_t afterMenu = 0;
+    std::u16string caption;
+    Run({[&] { headless::Advance(5000); },
+         [&] {
+             before = Main().Clock().Elapsed();
+             headless::HostFocus(false);  // another desktop window, or minimised
+             headless::Advance(16000);
+         },
+         [&] {
+             headless::HostFocus(true);
+             back = Main().Clock().Elapsed();
+             headless::Advance(3000);
+         },
+         [&] {
+             later = Main().Clock().Elapsed();
+             // A message open meanwhile stays and keeps the clock stopped until it is closed.
+             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandUndo, 0);  // "No Undo"
+         },
+         [&] {
+             headless::HostFocus(false);
+             headless::Advance(10000);
+         },
+         [&] {
+             headless::HostFocus(true);
+             headless::Advance(10000);
+         },
+         [&] {
+             caption = BoxCaption();
+             headless::Key(VK_RETURN);
+         },
+         // So does a menu.
+         [&] {
+             before = Main().Clock().Elapsed();
+             headless::Tap(96, 320 - 13);
+         },
+         [&] {
+             headless::HostFocus(false);
+             headless::HostFocus(true);
+             headless::Advance(10000);
+         },
+         [&] { headless::Key(VK_ESCAPE); }, [&] { afterMenu = Main().Clock().Elapsed(); }});
+    EXPECT_LE(back, 6u) << "16 seconds in the background did not count";
+    EXPECT_GE(later, back + 2) << "back in front, the clock goes on";
+    EXPECT_EQ(caption, u"No Undo");
+    EXPECT_LE(afterMenu, before + 1) << "the menu kept the clock stopped";
+}
+
 class KeyboardTest : public ProgramTest {
   protected:
     void SetUp() override { StartDevice(); }
@@ -662,7 +648,7 @@ TEST_F(MenuBarTest, BothFormsSendTheirCommands) {
         int nextMoveItem;  // 0: a button of its own
     };
     for (const Case& c :
-         {Case{0, kUndoIcon, kMenuIcon, 0}, Case{1, kLeftSoftkey, kRightSoftkey, 3}}) {
+         {Case{0, kUndoIcon, kMenuIcon, 0}, Case{1, kLeftSoftkey, kRightSoftkey, 6}}) {
         SCOPED_TRACE(static_cast<int>(c.softkeyMenu));
         StartDevice();
         StorePreferences({{u"softkeyMenu", {c.softkeyMenu}}, {u"timedGame", {0}}});
@@ -724,20 +710,22 @@ TEST_F(MenuBarTest, BothFormsAndCtrlAOpenEveryDialog) {
         {0,
          kMenuIcon,
          {{0, u"Game Rules"},
-          {3, u"Best Times"},
-          {4, u"Statistics"},
-          {5, u"Options"},
-          {6, u"Skins"},
-          {7, u"About"},
+          {4, u"Game Number"},
+          {6, u"Best Times"},
+          {7, u"Statistics"},
+          {8, u"Options"},
+          {9, u"Skins"},
+          {10, u"About"},
           {-1, u"About"}}},
         {1,
          kRightSoftkey,
-         {{4, u"Game Rules"},
-          {5, u"Best Times"},
-          {6, u"Statistics"},
-          {7, u"Options"},
-          {8, u"Skins"},
-          {9, u"About"}}},
+         {{4, u"Game Number"},
+          {7, u"Game Rules"},
+          {8, u"Best Times"},
+          {9, u"Statistics"},
+          {10, u"Options"},
+          {11, u"Skins"},
+          {12, u"About"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.softkeyMenu));
@@ -783,8 +771,8 @@ TEST_F(MenuBarTest, TapsOnAMenuItemAtTheTimingEdgesOpenItsDialog) {
         int item;  // of the softkey popup, from 0 counting separators
         const char16_t* title;
     };
-    for (const Case& c : {Case{"qvga-131", 8, u"Options"}, Case{"qvga-131", 3, u"Game Rules"},
-                          Case{"qvga", 8, u"Options"}}) {
+    for (const Case& c : {Case{"qvga-131", 11, u"Options"}, Case{"qvga-131", 6, u"Game Rules"},
+                          Case{"qvga", 11, u"Options"}}) {
         for (const Timing timing : {Timing::kTogether, Timing::kHeld, Timing::kMoved,
                                     Timing::kQueuedWithTheMenuTap, Timing::kAfterTheTipDelay}) {
             SCOPED_TRACE(std::string(c.profile) + " item " + std::to_string(c.item) + " timing " +
@@ -802,7 +790,7 @@ TEST_F(MenuBarTest, TapsOnAMenuItemAtTheTimingEdgesOpenItsDialog) {
                 GetWindowRect(popup, &r);
                 int y = r.top + scaleY(2);
                 for (int i = 0; i < c.item; ++i) {
-                    y += (i == 4 || i == 7) ? scaleY(7) : scaleY(20);
+                    y += (i == 7 || i == 10) ? scaleY(7) : scaleY(20);
                 }
                 return POINT{(r.left + r.right) / 2, y};
             };

@@ -1,11 +1,11 @@
 #include "harness.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "device/registry_session.h"
 #include "framework/display_metrics.h"
+#include "temp_folder.h"
 
 namespace dialogs_test {
 namespace {
@@ -27,25 +27,12 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 void StartDevice(const char* profile) {
     // Each test starts on an empty registry in a device folder of its own; the previous test's
     // folder goes.
-    static std::filesystem::path folder;
-    static const bool cleanUp = [] {
-        // Only the files: the registry's own state is gone by then.
-        std::atexit([] {
-            std::error_code ignoredAtExit;
-            std::filesystem::remove_all(folder, ignoredAtExit);
-        });
-        return true;
-    }();
-    (void)cleanUp;
+    static std::optional<test_support::TempFolder> folder;
     ce::registry::CloseDatabase();
-    std::error_code ignored;
-    if (!folder.empty()) {
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string pattern = (std::filesystem::temp_directory_path() / "patiora-dialogs-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    ce::headless::Start(profile, folder);
+    folder.reset();
+    folder.emplace("dialogs");
+    ASSERT_FALSE(folder->Path().empty());
+    ce::headless::Start(profile, folder->Path());
     ReadDisplayMetrics();
     WNDCLASSW wc{};
     wc.lpfnWndProc = MainProcedure;

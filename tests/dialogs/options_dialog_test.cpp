@@ -124,6 +124,16 @@ TEST_P(OptionsTest, PagesShowTheSettingsInTheirPlaces) {
              EXPECT_TRUE(Checked(dialog, kGame, 5000));
              EXPECT_EQ(Selected(dialog, kGame, 5001), 1);
              EXPECT_EQ(Selected(dialog, kGame, 5003), 0);
+             EXPECT_FALSE(Checked(dialog, kGame, 5047)) << "Winnable deals only: off";
+             EXPECT_TRUE(Checked(dialog, kGame, 5048)) << "Warn when the deal is lost: on";
+             // Both below the game type, inside the page.
+             RECT page{};
+             GetClientRect(dialog.Page(kGame).Hwnd(), &page);
+             const RECT warn = ScreenRect(GetDlgItem(dialog.Page(kGame).Hwnd(), 5048));
+             EXPECT_EQ(PlaceOf(dialog, kGame, 5047).y, ScaleY(95));
+             EXPECT_EQ(PlaceOf(dialog, kGame, 5048).y, ScaleY(120));
+             EXPECT_LE(PlaceOf(dialog, kGame, 5048).x + (warn.right - warn.left), page.right);
+             EXPECT_LE(PlaceOf(dialog, kGame, 5048).y + (warn.bottom - warn.top), page.bottom);
              EXPECT_EQ(Selected(dialog, kFace, 5010), 1);
              EXPECT_TRUE(Checked(dialog, kFace, 5015));
              EXPECT_FALSE(Checked(dialog, kAdvanced, 5009));
@@ -271,6 +281,21 @@ TEST_P(OptionsTest, ChangesAreAppliedAndCancelForgetsThem) {
             EXPECT_TRUE(host_.switches.empty()) << c.name;
         }
     }
+}
+
+TEST_P(OptionsTest, TheSolverBoxesAreStoredWithoutARefresh) {
+    OptionsDialog dialog(prefs_, host_);
+    Run(
+        dialog,
+        [&] {
+            Click(dialog, kGame, 5047);
+            Click(dialog, kGame, 5048);
+        },
+        IDOK);
+    EXPECT_EQ(prefs_.winnableOnly, 1);
+    EXPECT_EQ(prefs_.warnLost, 0);
+    EXPECT_FALSE(prefs_.refreshNeeded);
+    EXPECT_EQ(host_.saves, 1);
 }
 
 TEST_P(OptionsTest, CardBackCyclesThroughTheSkinsBacks) {

@@ -1,387 +1,299 @@
-// The real `patiora` executable on a real X server (Xvfb), played with xdotool: a few drags and a
-// tap, a close, a second start that finds the same game, and a screenshot of it.
+// The real `patiora` executable on a real X server (Xvfb), played with xdotool: a saved game the
+// test seeds, the engine's first move dragged from its card's place on the screen, a close that
+// saves, and a second start that finds the same game.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ce/errors.h"
 #include "ce/registry.h"
+#include "child_process.h"
 #include "device/device.h"
 #include "device/headless.h"
 #include "device/registry_session.h"
 #include "device/surface.h"
 #include "engine/card_metrics.h"
 #include "engine/solitaire_game.h"
+#include "field/geometry.h"
+#include "field/layout_loader.h"
 #include "games/builtin_definitions.h"
-
-extern char** environ;
+#include "records/registry_store.h"
+#include "skins/skin_format.h"
+#include "temp_folder.h"
+#include "x_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test_support::ChildProcess;
 
 constexpr int kZoom = 2;
-constexpr int kTaskbar = 26;  // device pixels above the play area
+constexpr int kScreenWidth = 240;
+constexpr int kScreenHeight = 320;
+constexpr int kBar = 26;  // the taskbar above the play area and the menu bar below it
+constexpr std::uint32_t kDeal = 1;
+const std::u16string kBase = u"SOFTWARE\\Velmora Software\\Tessaro\\Fortalis";
 
-bool OnPath(const std::string& program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+engine::SolitaireGame& Fortalis(engine::SolitaireGame& game) {
+    EXPECT_TRUE(game.LoadDefinition(BuiltinDefinition(0), engine::kQvgaCardMetrics));
+    return game;
 }
 
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) {
-            out += buffer;
+// The middle of the visible part of card `index` of the pile (-1: its top card, or its empty
+// place), in device pixels, as the field lays the game out with the default skin.
+POINT CardOnScreen(const engine::SolitaireGame& game, std::uint16_t pile, int index) {
+    field::FieldLayout layout;
+    field::LoadPileViews(game, layout);
+    const engine::CardMetrics& m = engine::kQvgaCardMetrics;
+    const bool large = layout.sizeClass != 0;
+    layout.cardWidth = large ? m.largeCardWidth : m.smallCardWidth;
+    layout.cardHeight = large ? m.largeCardHeight : m.smallCardHeight;
+    layout.fanAcross = large ? m.largeFanStepAcross : m.smallFanStepAcross;
+    layout.fanDown = large ? m.largeFanStepDown : m.smallFanStepDown;
+    std::ifstream in(fs::path(PATIORA_SKIN_DIR) / "240" / "VelmoraKVskn_classic_240.skn",
+                     std::ios::binary);
+    const std::vector<std::uint8_t> skin((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    skins::SkinHeader header;
+    EXPECT_TRUE(skins::ParseSkinHeader(skin, header));
+    header.ApplyFanSteps(large ? skins::CardSizeKind::Large : skins::CardSizeKind::Small,
+                         layout.fanAcross, layout.fanDown);
+
+    const field::PileView& view = layout.piles.at(pile);
+    const field::PileGeometry g =
+        field::ComputePileGeometry(view, layout, kScreenWidth, kScreenHeight - 2 * kBar);
+    const int top = view.Count() - 1;
+    const int card = index < 0 ? std::max(top, 0) : index;
+    const POINT at = field::CardPosition(view, g, card);
+    // A card under another shows only the strip the next card leaves free.
+    const auto middle = [&](int step, int length) {
+        if (card >= top || step == 0) {
+            return length / 2;
         }
-        pclose(pipe);
-    }
-    return out;
+        return step > 0 ? step / 2 : length + step / 2;
+    };
+    return POINT{at.x + middle(g.dx, layout.cardWidth),
+                 kBar + at.y + middle(g.dy, layout.cardHeight)};
 }
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        env.emplace_back(*e);
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> args;
-    for (const auto& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0) {
-        return -1;
-    }
-    return pid;
-}
-
-int WaitExit(pid_t pid) {
-    int status = 0;
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
-
-// An X server of its own, writing its screen into a file the test can read.
-class XServer {
-  public:
-    bool Start(const fs::path& fbdir) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return false;
-        }
-        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x800x24",
-                      "-fbdir", fbdir.string(), "-nolisten", "tcp"},
-                     {});
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        if (pid_ < 0 || number.empty()) {
-            return false;
-        }
-        display_ = ":" + number;
-        return true;
-    }
-    ~XServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            WaitExit(pid_);
-        }
-    }
-    const std::string& Display() const { return display_; }
-
-  private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
-struct Window {
-    std::string id;
-    int x = 0;
-    int y = 0;
+struct Screen {
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Screen&) const = default;
 };
 
 class GameWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!OnPath("Xvfb") || !OnPath("xdotool")) {
+        if (!test_support::XServer::Installed() ||
+            std::system("command -v xdotool >/dev/null 2>&1") != 0) {
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         }
-        std::string pattern = (fs::temp_directory_path() / "patiora-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        fs::create_directories(root_ / "fb");
-        ASSERT_TRUE(x_.Start(root_ / "fb"));
+        ASSERT_FALSE(root_.empty());
+        ASSERT_TRUE(x_.Start("800x800x24")) << "Xvfb did not start";
     }
-    void TearDown() override {
-        ce::registry::CloseDatabase();
-        if (!root_.empty()) {
-            fs::remove_all(root_);
-        }
-    }
+    void TearDown() override { ce::registry::CloseDatabase(); }
 
-    pid_t StartProgram() {
-        return Spawn({PATIORA_EXECUTABLE},
-                     {"DISPLAY=" + x_.Display(), "CE_DEVICE_ROOT=" + (root_ / "device").string(),
-                      "CE_ZOOM=" + std::to_string(kZoom), "SDL_VIDEODRIVER=x11",
-                      // the host's desktop libraries keep a few blocks to the end
-                      "ASAN_OPTIONS=detect_leaks=0"});
-    }
-
-    std::string Xdo(const std::string& arguments) {
-        return Output("DISPLAY=" + x_.Display() + " xdotool " + arguments + " 2>/dev/null");
-    }
-
-    std::optional<Window> FindWindow() {
-        for (int i = 0; i < 200; ++i) {
-            std::istringstream ids(Xdo("search --name '^patiora$'"));
-            std::string id;
-            if (ids >> id) {
-                std::this_thread::sleep_for(500ms);  // let it draw its first picture
-                Window w{id};
-                const std::string geometry = Xdo("getwindowgeometry --shell " + id);
-                std::istringstream lines(geometry);
-                for (std::string line; std::getline(lines, line);) {
-                    if (line.rfind("X=", 0) == 0) {
-                        w.x = std::stoi(line.substr(2));
-                    } else if (line.rfind("Y=", 0) == 0) {
-                        w.y = std::stoi(line.substr(2));
-                    }
-                }
-                return w;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return std::nullopt;
-    }
-
-    // Device screen coordinates to the X screen.
-    std::string At(const Window& w, int x, int y) {
-        return std::to_string(w.x + x * kZoom + 1) + " " + std::to_string(w.y + y * kZoom + 1);
-    }
-
-    void DragCard(const Window& w, int fromX, int fromY, int toX, int toY) {
-        std::string script = "mousemove " + At(w, fromX, fromY) + " mousedown 1 ";
-        for (int step = 1; step <= 6; ++step) {
-            script += "mousemove " +
-                      At(w, fromX + (toX - fromX) * step / 6, fromY + (toY - fromY) * step / 6) +
-                      " sleep 0.02 ";
-        }
-        script += "mouseup 1 sleep 0.15";
-        Xdo(script);
-    }
-
-    void Tap(const Window& w, int x, int y) {
-        Xdo("mousemove " + At(w, x, y) + " click 1 sleep 0.3");
-    }
-
-    struct Saved {
-        std::vector<std::uint8_t> record;
-        std::uint32_t gameNumber = 0;
-    };
-    Saved ReadSavedGame() {
+    // This process opens the program's registry between the program's runs.
+    void OpenDeviceRegistry() {
         ce::registry::CloseDatabase();
         ce::device::ConfigureForTesting(*ce::device::FindProfile("qvga"), root_ / "device");
-        Saved saved;
-        const std::u16string base = u"SOFTWARE\\Velmora Software\\Tessaro\\Fortalis";
-        saved.record = Value(base + u"\\gameState\\Fortalis", u"data");
-        const std::vector<std::uint8_t> number = Value(base + u"\\prefs", u"curGameNumber");
-        if (number.size() == 4) {
-            saved.gameNumber = number[0] | number[1] << 8 | number[2] << 16 |
-                               static_cast<std::uint32_t>(number[3]) << 24;
+    }
+
+    // The deal as the program last saved it.
+    void SeedSavedGame(const engine::SolitaireGame& game) {
+        OpenDeviceRegistry();
+        app::RegistryKeyValueStore store;
+        ASSERT_TRUE(game.SaveState(store, kBase, 0));
+        HKEY prefs = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (kBase + u"\\prefs").c_str(), 0, u"appData",
+                                  REG_OPTION_NON_VOLATILE, 0, nullptr, &prefs, nullptr),
+                  ERROR_SUCCESS);
+        const std::uint8_t clean = 0;
+        RegSetValueExW(prefs, u"failed", 0, REG_BINARY, &clean, 1);
+        const DWORD number = kDeal;
+        RegSetValueExW(prefs, u"curGameNumber", 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&number), sizeof number);
+        RegCloseKey(prefs);
+        ce::registry::CloseDatabase();
+    }
+
+    // The game the program saved, restored into `game`. The record is only read: restoring
+    // through the store would set the guard that makes the next start throw the game away.
+    bool ReadSavedGame(engine::SolitaireGame& game) {
+        OpenDeviceRegistry();
+        std::vector<std::uint8_t> record;
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, (kBase + u"\\gameState\\Fortalis").c_str(), 0, 0,
+                          &key) == ERROR_SUCCESS) {
+            DWORD size = 0;
+            RegQueryValueExW(key, u"data", nullptr, nullptr, nullptr, &size);
+            record.resize(size);
+            if (RegQueryValueExW(key, u"data", nullptr, nullptr, record.data(), &size) !=
+                ERROR_SUCCESS) {
+                record.clear();
+            }
+            RegCloseKey(key);
         }
         ce::registry::CloseDatabase();
-        return saved;
+        std::uint32_t elapsed = 0;
+        return !record.empty() && game.RestoreRecord(record, elapsed);
     }
 
-    static std::vector<std::uint8_t> Value(const std::u16string& path, const char16_t* name) {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, 0, &key) != ERROR_SUCCESS) {
-            return {};
-        }
-        DWORD size = 0;
-        DWORD type = 0;
-        RegQueryValueExW(key, name, nullptr, &type, nullptr, &size);
-        std::vector<std::uint8_t> bytes(size);
-        if (RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS) {
-            bytes.clear();
-        }
-        RegCloseKey(key);
-        return bytes;
+    std::unique_ptr<ChildProcess> StartProgram() {
+        auto program = std::make_unique<ChildProcess>(
+            std::vector<std::string>{PATIORA_EXECUTABLE},
+            std::vector<std::string>{"DISPLAY=" + x_.Display(),
+                                     "CE_DEVICE_ROOT=" + (root_ / "device").string(),
+                                     "CE_ZOOM=" + std::to_string(kZoom), "SDL_VIDEODRIVER=x11",
+                                     // the host's desktop libraries keep a few blocks to the end
+                                     "ASAN_OPTIONS=detect_leaks=0"});
+        EXPECT_TRUE(program->Spawned());
+        return program;
     }
 
-    // The screen Xvfb keeps as an XWD file, cut to the program's window.
-    bool Capture(const Window& w, ce::gdi::Surface& shot) {
-        std::ifstream in(root_ / "fb" / "Xvfb_screen0", std::ios::binary);
-        std::vector<std::uint8_t> xwd((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-        const auto field = [&](std::size_t i) -> std::uint32_t {
-            if (xwd.size() < (i + 1) * 4) {
-                return 0;
+    // The program's window once its picture has settled.
+    bool FindWindow() {
+        window_ = 0;
+        for (int i = 0; i < 400 && !window_; ++i) {
+            // By class: the title is the program's window text.
+            window_ = x_.Connection().FindWindowOfClass("patiora");
+            if (!window_) {
+                std::this_thread::sleep_for(25ms);
             }
-            const std::uint8_t* p = &xwd[i * 4];
-            return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+        }
+        return window_ && x_.Connection().Origin(window_, originX_, originY_) && Settled();
+    }
+
+    Screen Capture() {
+        Screen s;
+        s.pixels = x_.Connection().Capture(window_, s.width, s.height);
+        return s;
+    }
+
+    // Waits until two captures in a row agree and show more than one colour; `unlike`, when
+    // given, must differ from the settled picture.
+    bool Settled(const std::optional<Screen>& unlike = std::nullopt) {
+        Screen last = Capture();
+        for (int i = 0; i < 200; ++i) {
+            std::this_thread::sleep_for(50ms);
+            Screen now = Capture();
+            const bool drawn = !now.pixels.empty() &&
+                               std::any_of(now.pixels.begin(), now.pixels.end(),
+                                           [&](std::uint32_t p) { return p != now.pixels[0]; });
+            if (drawn && now == last && (!unlike || now != *unlike)) {
+                screen_ = std::move(now);
+                return true;
+            }
+            last = std::move(now);
+        }
+        return false;
+    }
+
+    bool SaveScreenshot(const std::string& name) {
+        ce::gdi::Surface shot;
+        shot.width = screen_.width;
+        shot.height = screen_.height;
+        shot.pixels = screen_.pixels;
+        return ce::headless::SavePng(shot, fs::path(PATIORA_SCREENSHOT_DIR) / name);
+    }
+
+    // Device pixels to the X screen's, in the middle of the zoomed pixel.
+    std::vector<std::string> At(POINT p) const {
+        return {std::to_string(originX_ + p.x * kZoom + kZoom / 2),
+                std::to_string(originY_ + p.y * kZoom + kZoom / 2)};
+    }
+
+    int Xdo(const std::vector<std::string>& script) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), script.begin(), script.end());
+        ChildProcess xdotool(argv, {"DISPLAY=" + x_.Display()});
+        return xdotool.Spawned() ? xdotool.Exit() : -1;
+    }
+
+    void Drag(POINT from, POINT to) {
+        std::vector<std::string> script{"mousemove"};
+        const auto add = [&](std::vector<std::string> words) {
+            script.insert(script.end(), words.begin(), words.end());
         };
-        const std::uint32_t headerSize = field(0);
-        const std::uint32_t width = field(4);
-        const std::uint32_t height = field(5);
-        const std::uint32_t bitsPerPixel = field(11);
-        const std::uint32_t bytesPerLine = field(12);
-        const std::uint32_t colours = field(19);
-        const std::size_t pixels = headerSize + static_cast<std::size_t>(colours) * 12;
-        if (bitsPerPixel != 32 ||
-            xwd.size() < pixels + static_cast<std::size_t>(bytesPerLine) * height) {
-            return false;
+        add(At(from));
+        add({"mousedown", "1"});
+        for (int step = 1; step <= 6; ++step) {
+            add({"mousemove"});
+            add(At(
+                POINT{from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6}));
+            add({"sleep", "0.02"});
         }
-        shot.width = 240 * kZoom;
-        shot.height = 320 * kZoom;
-        shot.pixels.assign(static_cast<std::size_t>(shot.width) * shot.height, 0);
-        for (int y = 0; y < shot.height; ++y) {
-            for (int x = 0; x < shot.width; ++x) {
-                const int sx = w.x + x;
-                const int sy = w.y + y;
-                if (sx < 0 || sy < 0 || sx >= static_cast<int>(width) ||
-                    sy >= static_cast<int>(height)) {
-                    continue;
-                }
-                const std::uint8_t* p = &xwd[pixels + static_cast<std::size_t>(sy) * bytesPerLine +
-                                             static_cast<std::size_t>(sx) * 4];
-                shot.Row(y)[x] = p[0] | p[1] << 8 | p[2] << 16;
-            }
-        }
-        return true;
+        add({"mouseup", "1"});
+        EXPECT_EQ(Xdo(script), 0);
     }
 
-    bool SaveScreenshot(const Window& w, const fs::path& file) {
-        ce::gdi::Surface shot;
-        return Capture(w, shot) && ce::headless::SavePng(shot, file);
-    }
-
-    // The piles as shown: the play area without the two clocks.
-    std::vector<std::uint32_t> Piles(const Window& w) {
-        ce::gdi::Surface shot;
-        if (!Capture(w, shot)) {
-            return {};
-        }
-        return {shot.pixels.begin() + kTaskbar * kZoom * shot.width,
-                shot.pixels.begin() + 250 * kZoom * shot.width};
-    }
-
-    fs::path root_;
-    XServer x_;
+    test_support::TempFolder folder_{"e2e"};
+    const fs::path& root_ = folder_.Path();
+    test_support::XServer x_;
+    unsigned long window_ = 0;
+    int originX_ = 0;
+    int originY_ = 0;
+    Screen screen_;
 };
 
-// The cards of a saved record as the engine restores them, and its history.
-struct GameShown {
-    std::vector<engine::CardState> cards;
-    std::uint32_t moves = 0;
-    bool operator==(const GameShown&) const = default;
-};
-std::optional<GameShown> Restore(const std::vector<std::uint8_t>& record) {
-    engine::SolitaireGame game;
-    if (!game.LoadDefinition(BuiltinDefinition(0), engine::kQvgaCardMetrics)) {
-        return std::nullopt;
-    }
+TEST_F(GameWindowTest, PlaysTheFirstMoveClosesAndFindsTheSameGameAgain) {
+    engine::SolitaireGame dealt;
+    Fortalis(dealt).NewGame(kDeal);
+    engine::FoundMove move;
+    ASSERT_TRUE(dealt.FindMove(0, false, move));
+    ASSERT_NE(move.destination, engine::kAny) << "the deal's first hint is a move";
+    SeedSavedGame(dealt);
+
+    // What the move leaves, by the engine.
+    engine::SolitaireGame expected;
     std::uint32_t elapsed = 0;
-    if (!game.RestoreRecord(record, elapsed)) {
-        return std::nullopt;
-    }
-    return GameShown{{game.Cards().begin(), game.Cards().end()}, game.GameHistory().Count()};
-}
+    ASSERT_TRUE(Fortalis(expected).RestoreRecord(dealt.SavedRecord(0), elapsed));
+    std::vector<engine::ChangeRecord> changes;
+    ASSERT_TRUE(expected.TryMove(move.source, move.destination, changes));
+    expected.RunAutomaticEvents(changes);
 
-TEST_F(GameWindowTest, PlaysClosesAndFindsTheSameGameAgain) {
-    pid_t program = StartProgram();
-    ASSERT_GT(program, 0);
-    std::optional<Window> window = FindWindow();
-    ASSERT_TRUE(window) << "the game window did not appear";
-    SaveScreenshot(*window, fs::path(PATIORA_SCREENSHOT_DIR) / "e2e-dealt.png");
+    auto program = StartProgram();
+    ASSERT_TRUE(FindWindow()) << "the game window did not appear";
+    EXPECT_EQ(screen_.width, kScreenWidth * kZoom);
+    SaveScreenshot("e2e-dealt.png");
+    const Screen before = screen_;
+    const engine::CardState& card = dealt.Card(move.source);
+    Drag(CardOnScreen(dealt, card.pile, card.position), CardOnScreen(dealt, move.destination, -1));
+    EXPECT_TRUE(Settled(before)) << "the move was drawn";
+    kill(program->pid(), SIGTERM);  // as a logout closes it: the program saves
+    EXPECT_EQ(program->Exit(), 0);
 
-    // Top cards of the eight tableau piles lie around y = 44 + 5 * 13 + 17 in the play area,
-    // the four foundations at y = 20 from x = 135 on. Drag top cards onto the foundations and
-    // onto other piles until two moves changed the piles; a deal that offers none of these
-    // is replaced through the menu's "New Game".
-    const int topY = kTaskbar + 44 + 5 * 13 + 8;
-    const int foundationY = kTaskbar + 20;
-    int moves = 0;
-    int attempts = 0;
-    const auto drag = [&](int fromX, int fromY, int toX, int toY) {
-        if (moves >= 2 || ++attempts > 150) {
-            return;
-        }
-        const std::vector<std::uint32_t> before = Piles(*window);
-        DragCard(*window, fromX, fromY, toX, toY);
-        moves += Piles(*window) != before ? 1 : 0;
-    };
-    for (int deal = 0; deal < 8 && moves < 2 && attempts <= 150; ++deal) {
-        for (int from = 0; from < 8; ++from) {
-            for (int foundation = 0; foundation < 4; ++foundation) {
-                drag(15 + 30 * from, topY, 135 + 30 * foundation, foundationY);
-            }
-            for (int to = 1; to < 8; to += 2) {
-                drag(15 + 30 * from, topY, 15 + 30 * ((from + to) % 8), topY);
-            }
-        }
-        if (moves == 0) {
-            Tap(*window, 96, 320 - 13);  // the menu button, then "New Game"
-            Xdo("key Down Return sleep 0.5");
-        }
-    }
-    EXPECT_GT(moves, 0);
-    Tap(*window, 135, kTaskbar + 20);
-    kill(program, SIGTERM);  // as a logout closes it: the program saves
-    EXPECT_EQ(WaitExit(program), 0);
-
-    const Saved first = ReadSavedGame();
-    ASSERT_FALSE(first.record.empty()) << "the close saved the game";
-    const std::optional<GameShown> played = Restore(first.record);
-    ASSERT_TRUE(played);
-    EXPECT_GT(played->moves, 0u) << "the drags made moves";
+    engine::SolitaireGame played;
+    ASSERT_TRUE(ReadSavedGame(Fortalis(played))) << "the close saved the game";
+    EXPECT_EQ(played.GameHistory().Count(), expected.GameHistory().Count());
+    EXPECT_EQ(played.SavedRecord(0), expected.SavedRecord(0)) << "the drag made the first move";
 
     program = StartProgram();
-    ASSERT_GT(program, 0);
-    window = FindWindow();
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(SaveScreenshot(*window, fs::path(PATIORA_SCREENSHOT_DIR) / "e2e-restored.png"));
-    kill(program, SIGINT);  // Ctrl+C closes it the same way
-    EXPECT_EQ(WaitExit(program), 0);
+    ASSERT_TRUE(FindWindow());
+    EXPECT_TRUE(SaveScreenshot("e2e-restored.png"));
+    kill(program->pid(), SIGINT);  // Ctrl+C closes it the same way
+    EXPECT_EQ(program->Exit(), 0);
 
-    const Saved second = ReadSavedGame();
-    EXPECT_EQ(second.gameNumber, first.gameNumber);
-    EXPECT_EQ(Restore(second.record), played) << "the second start restored the same game";
+    engine::SolitaireGame again;
+    ASSERT_TRUE(ReadSavedGame(Fortalis(again)));
+    EXPECT_EQ(again.SavedRecord(0), expected.SavedRecord(0))
+        << "the second start restored the same game";
 }
 
 }  // namespace

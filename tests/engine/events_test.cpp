@@ -119,6 +119,7 @@ class TapEvents : public ::testing::Test {
 TEST_F(TapEvents, ALimitUseFiresTheChangesThenTheExhaustedEvent) {
     EXPECT_TRUE(game_.CanTap(0));
     ASSERT_TRUE(game_.RunTapEvent(0, changes_));
+    EXPECT_EQ(game_.LastStepAction(), (FoundMove{0, kAny})) << "the tap began the step";
     EXPECT_EQ(PileCards(game_, 1), (Cards{3, 2}));
     EXPECT_EQ(game_.Pile(3).dropProgram, 1);
     EXPECT_EQ(game_.Counters()[0].remaining, 0);

@@ -112,8 +112,15 @@ TEST(RuleMachine, InstructionsAndJumps) {
          true},
         {"EXIT at the end ends with the top", "PUSH 0 EXIT PUSH 1", none, {}, true},
         {"EXIT steps over PUSH operands", "PUSH 0 EXIT PUSH 3 LABEL", none, {}, true},
-        {"PUSH 4 and PUSH 5 inside a loop",
-         "PUSH 3 LOOP PUSH 1 MINUS DUP IF BREAK ELSE PUSH 4 PUSH 5 DROP DROP ENDIF ENDLOOP",
+        // The operands are the numbers of LOOP and ENDLOOP: the scans must step over them. Each
+        // stands alone, since together they would cancel in a scan's depth count.
+        {"PUSH 4 inside a loop",
+         "PUSH 3 LOOP PUSH 1 MINUS DUP IF BREAK ELSE PUSH 4 DROP ENDIF ENDLOOP",
+         none,
+         {},
+         true},
+        {"PUSH 5 inside a loop",
+         "PUSH 3 LOOP PUSH 1 MINUS DUP IF BREAK ELSE PUSH 5 DROP ENDIF ENDLOOP",
          none,
          {},
          true},

@@ -133,6 +133,27 @@ TEST(Undo, APlayerMoveTakesItsFlipsBackWithIt) {
     EXPECT_FALSE(game.UndoStep());
 }
 
+TEST(Undo, EachStepNamesThePlayerActionThatBeganIt) {
+    SolitaireGame game;
+    testing::Load(game, testing::SandboxTables(10, 5));
+    game.NewGame(8);
+    EXPECT_EQ(game.LastStepAction(), FoundMove{});
+    Arrange(game, {{0, 1, 2}, {3, 4}, {}, {5, 6, 7, 8, 9}});
+    std::vector<ChangeRecord> changes;
+    ASSERT_TRUE(game.TryMove(2, 1, changes));
+    game.RunAutomaticEvents(changes);  // its flips belong to the same step
+    ASSERT_TRUE(game.TryMove(0, 2, changes));
+    EXPECT_EQ(game.LastStepAction(), (FoundMove{0, 2}));
+    ASSERT_TRUE(game.UndoStep());
+    EXPECT_EQ(game.LastStepAction(), (FoundMove{2, 1}));
+    // A restored history does not say what its steps were.
+    std::uint32_t seconds = 0;
+    ASSERT_TRUE(game.RestoreRecord(game.SavedRecord(0), seconds));
+    EXPECT_EQ(game.LastStepAction(), FoundMove{});
+    ASSERT_TRUE(game.UndoStep());
+    EXPECT_EQ(game.LastStepAction(), FoundMove{});
+}
+
 TEST(Undo, ARemovedCardMarkReturnsWithItsRankOnly) {
     testing::DefinitionTables tables = testing::SandboxTables(10, 5);
     tables.piles[3].markKind = kMarkCard;

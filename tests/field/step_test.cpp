@@ -1,8 +1,10 @@
-// Display steps: made from change records, card ranges with their clamping, insert positions
-// and the replay of the steps that do not move cards.
+// Display steps: made from change records, replayed on the field's piles as the engine carried
+// the changes out, and the replay of the steps that do not move cards.
 #include <gtest/gtest.h>
 
+#include "engine/solitaire_game.h"
 #include "field/field_step.h"
+#include "game_fixtures.h"
 
 namespace field {
 namespace {
@@ -102,42 +104,87 @@ TEST(MakeFieldStep, EachKindOfRecord) {
     EXPECT_FALSE(MakeFieldStep(Record(1, engine::kPileMark, 0, 0x0305), piles)->markChanges);
 }
 
-TEST(SelectCards, RangeModesAndClamping) {
-    struct Case {
-        int count, mode, start, number;
-        int first, selected;
-    } cases[] = {
-        {7, 0, 2, 1, 2, 4},                      // from index 2, all but the top card
-        {7, 1, 0, 3, 4, 3},                      // the top three
-        {7, 1, 1, 2, 4, 2},                      // two below the top card
-        {7, 2, 1, 3, 1, 3}, {7, 2, 9, 1, 6, 1},  // beyond the pile: clamped to the top card
-        {7, 2, 5, 9, 5, 2},                      // too many: cut at the top
-        {3, 1, 0, 5, 0, 3},                      // a negative first index starts at 0
-        {0, 2, 0, 1, 0, 0},                      // an empty pile selects nothing
-    };
-    for (const Case& c : cases) {
-        const CardRange r = SelectCards(c.count, c.mode, c.start, c.number);
-        EXPECT_EQ(r.first, c.first) << c.count << "/" << c.mode << "/" << c.start;
-        EXPECT_EQ(r.number, c.selected) << c.count << "/" << c.mode << "/" << c.start;
+// The field's copy of the engine's piles, faces included.
+std::vector<PileView> ViewsOf(const engine::SolitaireGame& game) {
+    std::vector<PileView> piles(game.PileCount());
+    for (std::uint16_t p = 0; p < piles.size(); ++p) {
+        for (const std::uint16_t id : engine::testing::PileCards(game, p)) {
+            piles[p].cards.push_back(CardView{id, 0, 0, game.Card(id).faceUp != 0});
+        }
     }
+    return piles;
 }
 
-TEST(InsertPosition, FromTheTopOrAbsolute) {
-    FieldStep step;
-    step.pile = 0;
-    step.destinationOrFaceUp = 1;
-    step.insertMode = 1;
-    step.insertArgument = 0;
-    EXPECT_EQ(InsertPosition(step, 0, 3), 0);  // onto an empty pile
-    EXPECT_EQ(InsertPosition(step, 5, 3), 5);
-    step.insertArgument = 2;
-    EXPECT_EQ(InsertPosition(step, 5, 3), 3);
-    step.destinationOrFaceUp = 0;  // within the source: back on top
-    step.insertArgument = 0;
-    EXPECT_EQ(InsertPosition(step, 7, 3), 4);
-    step.insertMode = 2;
-    step.insertArgument = 1;
-    EXPECT_EQ(InsertPosition(step, 7, 3), 1);
+// A replayed move or turn leaves the field's piles as the engine left its own, whatever the range
+// and insert modes; out-of-range selections pick nothing on either side.
+TEST(ReplayedSteps, LeaveThePilesAsTheEngineDid) {
+    struct Case {
+        const char* name;
+        std::uint8_t kind;
+        std::uint8_t rangeMode;
+        std::uint16_t pile;
+        std::int16_t rangeStart;
+        std::uint16_t rangeCount;
+        std::uint16_t target;  // move: destination; turn: face up
+        std::uint8_t insertMode;
+        std::int16_t insertArgument;
+    };
+    const Case cases[] = {
+        {"top three onto an empty pile", engine::kChangeMoveCards, 1, 0, 0, 3, 2, 1, 0},
+        {"more than there are", engine::kChangeMoveCards, 1, 0, 0, 9, 2, 1, 0},
+        {"two below the top card", engine::kChangeMoveCards, 1, 0, 1, 2, 1, 1, 1},
+        {"all but the top card from 2", engine::kChangeMoveCards, 0, 0, 2, 1, 1, 2, 1},
+        {"insert mode 0: at the range's first position", engine::kChangeMoveCards, 0, 0, 2, 1, 1, 0,
+         3},
+        {"absolute range, absolute insert", engine::kChangeMoveCards, 2, 0, 1, 2, 1, 2, 1},
+        {"within one pile, back on top", engine::kChangeMoveCards, 2, 0, 1, 2, 0, 1, 0},
+        {"beyond the pile moves nothing", engine::kChangeMoveCards, 2, 0, 9, 1, 1, 1, 0},
+        {"turn the top two down", engine::kChangeCardProperty, 1, 0, 0, 2, 0, 0, 0},
+        {"turn beyond the pile turns nothing", engine::kChangeCardProperty, 2, 0, 9, 1, 0, 0, 0},
+        {"turn too many: cut at the top", engine::kChangeCardProperty, 2, 1, 1, 9, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SolitaireGame game;
+        engine::testing::Load(game, engine::testing::SandboxTables(10, 3));
+        engine::testing::Arrange(game, {{0, 1, 2, 3, 4, 5, 6}, {7, 8, 9}, {}});
+        std::vector<PileView> piles = ViewsOf(game);
+
+        engine::ChangeRecord change;
+        change.kind = c.kind;
+        change.property = c.kind == engine::kChangeCardProperty ? engine::kCardFaceUp : 0;
+        change.rangeMode = c.rangeMode;
+        change.pile = c.pile;
+        change.rangeStart = c.rangeStart;
+        change.rangeCount = c.rangeCount;
+        change.targetPile = c.kind == engine::kChangeMoveCards ? c.target : 0;
+        change.value = c.kind == engine::kChangeCardProperty ? c.target : 0;
+        change.insertMode = c.insertMode;
+        change.insertArgument = c.insertArgument;
+        const auto step = MakeFieldStep(change, piles);
+        ASSERT_TRUE(step);
+        std::uint16_t report = 0;
+        game.ApplyChange(change, &report);
+
+        if (step->kind == kStepMove) {
+            const MovePlace place = PlaceOfMove(*step, piles);
+            if (place.number > 0) {
+                ASSERT_TRUE(MoveCardViews(piles, step->pile, place.first, place.number,
+                                          step->destinationOrFaceUp, place.at));
+            }
+        } else {
+            ASSERT_TRUE(ApplyStep(*step, piles));
+        }
+        const std::vector<PileView> expected = ViewsOf(game);
+        for (std::size_t p = 0; p < piles.size(); ++p) {
+            EXPECT_EQ(Ids(piles[p]), Ids(expected[p])) << "pile " << p;
+            for (std::size_t i = 0; i < piles[p].cards.size() && i < expected[p].cards.size();
+                 ++i) {
+                EXPECT_EQ(piles[p].cards[i].faceUp, expected[p].cards[i].faceUp)
+                    << "pile " << p << " card " << i;
+            }
+        }
+    }
 }
 
 TEST(MoveCardViews, TopThreeOntoAnEmptyPileAndBackOnTop) {

@@ -52,6 +52,8 @@ class PreferencesTest : public testing::RegistryTest {
         prefs.skinFolder = u"\\My Skins";
         prefs.skinFilename = u"mine.skn";
         prefs.skinUniqueID = 0x31323334;
+        prefs.winnableOnly = 1;
+        prefs.warnLost = 0;
         EXPECT_TRUE(store_.Save(prefs));
         return prefs;
     }
@@ -97,6 +99,8 @@ TEST_F(PreferencesTest, FirstStartWritesEveryDefaultWithTheRunMarked) {
         {u"skinFolder", REG_NONE, folder},
         {u"skinFilename", REG_NONE, file},
         {u"skinUniqueID", REG_DWORD, Dword(0x30303030)},
+        {u"winnableOnly", REG_BINARY, {0}},
+        {u"warnLost", REG_BINARY, {1}},
     };
     Reopen();
     for (const Stored& value : stored) {
@@ -185,6 +189,12 @@ TEST_F(PreferencesTest, ADamagedValueTakesItsFallbackAndTheOthersAreKept) {
          REG_DWORD,
          {},
          [](Preferences& p) { p.skinUniqueID = 0x30303030; }},
+        {"a store without the solver's settings",
+         u"winnableOnly",
+         REG_BINARY,
+         {},
+         [](Preferences& p) { p.winnableOnly = 0; }},
+        {"lost warning of 2", u"warnLost", REG_BINARY, {2}, [](Preferences& p) { p.warnLost = 1; }},
         {"skin folder missing",
          u"skinFolder",
          REG_NONE,

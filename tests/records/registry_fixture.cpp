@@ -1,11 +1,9 @@
 #include "registry_fixture.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "ce/errors.h"
 #include "ce/registry.h"
-#include "device/device.h"
 #include "device/registry_session.h"
 
 namespace app::testing {
@@ -13,16 +11,7 @@ namespace app::testing {
 namespace fs = std::filesystem;
 
 void RegistryTest::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "patiora-app-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    ce::registry::CloseDatabase();
-    ce::device::ConfigureForTesting(*ce::device::FindProfile("qvga"), root_);
-}
-
-void RegistryTest::TearDown() {
-    ce::registry::CloseDatabase();
-    fs::remove_all(root_);
+    ASSERT_FALSE(device_.Path().empty());
 }
 
 void RegistryTest::SetValue(std::u16string_view path, std::u16string_view name, DWORD type,

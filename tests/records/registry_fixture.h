@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ce/types.h"
+#include "temp_device.h"
 
 namespace app::testing {
 
@@ -20,7 +21,6 @@ inline constexpr std::u16string_view kBase = u"SOFTWARE\\Velmora Software\\Tessa
 class RegistryTest : public ::testing::Test {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Creates the key when missing.
     static void SetValue(std::u16string_view path, std::u16string_view name, DWORD type,
@@ -36,7 +36,7 @@ class RegistryTest : public ::testing::Test {
     static void Reopen();
 
   private:
-    std::filesystem::path root_;
+    test_support::TempDevice device_{"records"};
 };
 
 // Little-endian bytes of a 32-bit value, and UTF-16 text as bytes (no terminator).

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "device/device.h"
 #include "skins/skin_loader.h"
 #include "skins/skin_writer.h"
+#include "temp_device.h"
 
 namespace {
 
@@ -65,13 +65,9 @@ struct Shell {
 class SkinLoader : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "patiora-skins-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        ce::device::ConfigureForTesting(*ce::device::FindProfile("qvga"), root_);
+        ASSERT_FALSE(root_.empty());
         fs::create_directories(root_ / "fs");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // Writes a file at a device path ("\A\b.skn").
     void Put(const std::string& devicePath, const std::vector<std::uint8_t>& bytes) {
@@ -97,7 +93,8 @@ class SkinLoader : public testing::Test {
         return pictures.faces[0].At(1, 1);
     }
 
-    fs::path root_;
+    test_support::TempDevice device_{"skins"};
+    const fs::path& root_ = device_.Path();
     Shell shell;
     SkinChoice choice{u"\\My Skins", u"chosen.skn", 0x1111};
 };

@@ -8,6 +8,7 @@
 #include "ce/windows.h"
 #include "device/device.h"
 #include "device/headless.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ std::u16string ReadInstallDir() {
 }
 
 TEST(Installer, WritesTheRecordAndCopiesTheSkinsOfTheScreenClassOnce) {
-    const fs::path root = fs::temp_directory_path() / ("ce-installer-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    const test_support::TempFolder folder("installer");
+    const fs::path& root = folder.Path();
     ce::headless::Start("qvga", root / "device");
     const fs::path source = root / "build-skins";
     fs::create_directories(source / "240");
@@ -76,7 +77,6 @@ TEST(Installer, WritesTheRecordAndCopiesTheSkinsOfTheScreenClassOnce) {
     ASSERT_TRUE(ce::backend::InstallIfNeeded(kProgram, {root / "missing"}));
     EXPECT_EQ(ReadInstallDir(), u"\\Program Files\\Maker\\Game");
     ce::headless::Start();
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "ce/files.h"
 #include "ce/errors.h"
-#include "device/device.h"
+#include "temp_device.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -28,13 +28,9 @@ std::string Narrow(std::u16string_view text) {
 class Files : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "patiora-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        ce::device::ConfigureForTesting(*ce::device::FindProfile("qvga"), root_);
+        ASSERT_FALSE(root_.empty());
         fs::create_directories(Host());
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     fs::path Host() const { return root_ / "fs"; }
     static void Write(const fs::path& path, const std::string& bytes) {
@@ -85,7 +81,8 @@ class Files : public testing::Test {
         return names;
     }
 
-    fs::path root_;
+    test_support::TempDevice device_{"files"};
+    const fs::path& root_ = device_.Path();
 };
 
 TEST_F(Files, NamesAreMatchedWithoutCase) {

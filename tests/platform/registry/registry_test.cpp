@@ -2,6 +2,7 @@
 #include "ce/errors.h"
 #include "device/device.h"
 #include "device/registry_session.h"
+#include "temp_device.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,11 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>  // program_invocation_short_name
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,17 +37,13 @@ std::string Narrow(std::u16string_view text) {
 // Every test gets its own device folder, so its registry starts empty.
 class Registry : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "patiora-registry-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        ce::registry::CloseDatabase();
-        ce::device::ConfigureForTesting(*ce::device::FindProfile("qvga"), root_);
+    void SetUp() override { ASSERT_FALSE(Root().empty()); }
+    // A new, empty device folder in place of the test's.
+    void FreshDevice() {
+        device_.reset();
+        device_.emplace("registry");
     }
-    void TearDown() override {
-        ce::registry::CloseDatabase();
-        fs::remove_all(root_);
-    }
+    const fs::path& Root() const { return device_->Path(); }
 
     static HKEY Create(LPCWSTR path, DWORD* disposition = nullptr) {
         HKEY key = nullptr;
@@ -66,10 +66,21 @@ class Registry : public testing::Test {
         EXPECT_EQ(size, bytes.size());
         return bytes;
     }
+    // A fresh registry at path, then one statement run on it directly.
+    static void Exec(const fs::path& path, const char* sql) {
+        HKEY key = Create(u"old");
+        RegCloseKey(key);
+        ce::registry::CloseDatabase();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
     // The databases moved aside (their logs, kept beside them, not counted).
     std::vector<fs::path> KeptCopies() const {
         std::vector<fs::path> kept;
-        for (const auto& entry : fs::directory_iterator(root_)) {
+        for (const auto& entry : fs::directory_iterator(Root())) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with("registry.db.damaged-") && !name.ends_with("-wal") &&
                 !name.ends_with("-shm")) {
@@ -79,7 +90,7 @@ class Registry : public testing::Test {
         return kept;
     }
 
-    fs::path root_;
+    std::optional<test_support::TempDevice> device_{std::in_place, "registry"};
 };
 
 TEST_F(Registry, CreateReportsWhetherTheKeyExistedAndMakesNestedKeys) {
@@ -168,6 +179,43 @@ TEST_F(Registry, QuerySizeRules) {
     size = 8;
     EXPECT_EQ(RegQueryValueExW(key, u"missing", nullptr, nullptr, buffer.data(), &size),
               static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, ASizeQueryOrASmallBufferReadsNoneOfTheBytes) {
+    HKEY key = Create(u"k");
+    Set(key, u"big", REG_NONE, std::vector<BYTE>(8u << 20, 0x5A));
+    RegCloseKey(key);
+    ce::registry::CloseDatabase();  // from the file, not from a cache
+    key = Create(u"k");
+    const sqlite3_int64 before = sqlite3_memory_used();
+    sqlite3_memory_highwater(1);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, u"big", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 8u << 20);
+    std::array<BYTE, 4> small{};
+    size = small.size();
+    EXPECT_EQ(RegQueryValueExW(key, u"big", nullptr, nullptr, small.data(), &size),
+              static_cast<LONG>(ERROR_MORE_DATA));
+    EXPECT_EQ(size, 8u << 20);
+    EXPECT_LT(sqlite3_memory_highwater(0) - before, 1 << 20) << "the value was loaded";
+    EXPECT_EQ(Get(key, u"big"), std::vector<BYTE>(8u << 20, 0x5A));
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, WritesAboveTheCapAreRefusedAndKeepTheOldValue) {
+    HKEY key = Create(u"k");
+    Set(key, u"v", REG_BINARY, {1});
+    std::vector<BYTE> bytes((16u << 20) + 1, 7);
+    EXPECT_EQ(
+        RegSetValueExW(key, u"v", 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size())),
+        static_cast<LONG>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(Get(key, u"v"), std::vector<BYTE>{1});
+    bytes.pop_back();
+    Set(key, u"v", REG_BINARY, bytes);  // the largest saved game the program reads back
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, u"v", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, bytes.size());
     RegCloseKey(key);
 }
 
@@ -378,6 +426,46 @@ TEST_F(Registry, AChangeGroupReachesTheDiskWholeWhenItEnds) {
     RegCloseKey(key);
 }
 
+TEST_F(Registry, AnEarlierVersionIsUpgradedKeepingEveryValue) {
+    const fs::path path = ce::device::RegistryPath();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, R"sql(
+        PRAGMA encoding = 'UTF-16le';
+        CREATE TABLE registry_keys (
+            id INTEGER PRIMARY KEY, parent INTEGER REFERENCES registry_keys(id),
+            folded TEXT NOT NULL, name TEXT NOT NULL, class TEXT NOT NULL DEFAULT '',
+            UNIQUE (parent, folded));
+        CREATE TABLE registry_values (
+            key INTEGER NOT NULL REFERENCES registry_keys(id) ON DELETE CASCADE,
+            folded TEXT NOT NULL, name TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL,
+            PRIMARY KEY (key, folded)) WITHOUT ROWID;
+        INSERT INTO registry_keys (id, parent, folded, name)
+            VALUES (1, NULL, 'hkey_current_user', 'HKEY_CURRENT_USER'), (2, 1, 'prefs', 'prefs');
+        INSERT INTO registry_values VALUES (2, 'cardback', 'cardBack', 4, x'02000000');
+        PRAGMA application_id = 1346458706;
+        PRAGMA user_version = 1;)sql",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    testing::internal::CaptureStderr();
+    DWORD disposition = 0;
+    HKEY key = Create(u"PREFS", &disposition);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    DWORD type = 0;
+    EXPECT_EQ(Get(key, u"cardBack", &type), (std::vector<BYTE>{2, 0, 0, 0}));
+    EXPECT_EQ(type, REG_DWORD);
+    Set(key, u"cardBack", REG_DWORD, {1, 0, 0, 0});
+    RegCloseKey(key);
+    ce::registry::CloseDatabase();
+    key = Create(u"prefs");
+    EXPECT_EQ(Get(key, u"cardBack"), (std::vector<BYTE>{1, 0, 0, 0}));
+    RegCloseKey(key);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(KeptCopies().empty());
+}
+
 TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
     struct Case {
         const char* what;
@@ -408,11 +496,32 @@ TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
              sqlite3_close(db);
          }},
         {"a folder", [](const fs::path& path) { fs::create_directory(path); }},
+        {"several damaged pages",
+         [](const fs::path& path) {
+             HKEY key = Create(u"old");
+             for (int i = 0; i < 200; ++i) {
+                 const std::u16string name =
+                     u"v" + std::u16string(1, static_cast<char16_t>(u'A' + i));
+                 Set(key, name.c_str(), REG_BINARY, std::vector<BYTE>(300, static_cast<BYTE>(i)));
+             }
+             ce::registry::CloseDatabase();
+             // Cell offsets out of range on three of the values' pages: each is one problem.
+             std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+             for (const std::streamoff page : {5, 8, 11}) {
+                 file.seekp(page * 4096 + 8);
+                 file << std::string(16, '\xff');
+             }
+         }},
+        {"a registry without its values table",
+         [](const fs::path& path) { Exec(path, "DROP TABLE registry_values"); }},
+        {"a values table without its type column",
+         [](const fs::path& path) { Exec(path, "ALTER TABLE registry_values DROP COLUMN type"); }},
+        {"a registry without its root key",
+         [](const fs::path& path) { Exec(path, "DELETE FROM registry_keys WHERE id = 1"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        FreshDevice();
         const fs::path path = ce::device::RegistryPath();
         c.make(path);
 
@@ -425,8 +534,10 @@ TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
         EXPECT_EQ(Get(key, u"v"), std::vector<BYTE>{5});
         RegCloseKey(key);
 
-        EXPECT_NE(said.find("registry"), std::string::npos) << said;
+        EXPECT_TRUE(said.starts_with(std::string(program_invocation_short_name) + ": registry "))
+            << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(said.find("***"), std::string::npos) << "the first problem only: " << said;
         const std::vector<fs::path> kept = KeptCopies();
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_NE(said.find(kept[0].string()), std::string::npos) << said;

@@ -113,13 +113,14 @@ std::vector<std::string> PopupItems(UINT menuId) {
 TEST(UiResources, PopupMenus) {
     using Lines = std::vector<std::string>;
     EXPECT_EQ(PopupItems(107),
-              (Lines{"New Game 40005", "Restart Game 40006", "-", "Best Times... 40009",
-                     "Statistics... 40018", "-", "Options... 40007", "Skins... 40019", "-",
-                     "About... 40011"}));
-    EXPECT_EQ(PopupItems(129),
-              (Lines{"New Game 40005", "Restart Game 40006", "Show Next Move 40003",
-                     "Game Rules... 40001", "-", "Best Times... 40009", "Statistics... 40018", "-",
+              (Lines{"New Game 40005", "Restart Game 40006", "Redo 40031", "Game Number... 40032",
+                     "Solve 40033", "-", "Best Times... 40009", "Statistics... 40018", "-",
                      "Options... 40007", "Skins... 40019", "-", "About... 40011"}));
+    EXPECT_EQ(PopupItems(129),
+              (Lines{"New Game 40005", "Restart Game 40006", "Redo 40031", "Game Number... 40032",
+                     "Solve 40033", "Show Next Move 40003", "Game Rules... 40001", "-",
+                     "Best Times... 40009", "Statistics... 40018", "-", "Options... 40007",
+                     "Skins... 40019", "-", "About... 40011"}));
     EXPECT_EQ(PopupItems(108), (Lines{"Help... 9", "-", "Cancel 2"}));
     EXPECT_EQ(PopupItems(131), (Lines{"Restart 40006", "Undo 40002"}));
 }
@@ -156,6 +157,7 @@ TEST(UiResources, MenuBars) {
         {128, 0, {{2, text, none}, {40010, text, none}}},
         {130, 129, {{40002, text, none}, {40004, text, 0}}},
         {132, 0, {{40005, text, none}}},
+        {133, 0, {{40002, text, none}, {2, text, none}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -196,10 +198,13 @@ TEST(UiResources, AcceleratorTable) {
     HACCEL table = LoadAcceleratorsW(nullptr, MAKEINTRESOURCEW(2));
     const auto* entries = ce::res::FindAccelerators(table);
     ASSERT_NE(entries, nullptr);
-    ASSERT_EQ(entries->size(), 1u);
+    ASSERT_EQ(entries->size(), 2u);
     EXPECT_EQ((*entries)[0].flags, FVIRTKEY | FCONTROL | FNOINVERT);
     EXPECT_EQ((*entries)[0].key, 'A');
     EXPECT_EQ((*entries)[0].command, 40011);
+    EXPECT_EQ((*entries)[1].flags, FVIRTKEY | FCONTROL | FNOINVERT);
+    EXPECT_EQ((*entries)[1].key, 'Y');
+    EXPECT_EQ((*entries)[1].command, 40031);
 }
 
 TEST(UiResources, HighResolutionAwareness) {

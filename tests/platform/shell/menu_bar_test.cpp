@@ -43,9 +43,9 @@ TEST_F(MenuBar, SoftkeyBarSitsAtTheBottomAndAnswersItsPopup) {
 
     HMENU popup = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, 40004));
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(GetMenuItemCount(popup), 12);
+    EXPECT_EQ(GetMenuItemCount(popup), 15);
     EXPECT_EQ(GetMenuItemID(popup, 0), 40005u);
-    EXPECT_EQ(GetMenuItemID(popup, 11), 40011u);
+    EXPECT_EQ(GetMenuItemID(popup, 14), 40011u);
     EXPECT_EQ(SendMessageW(bar, 1425, 0, 40002), 0);  // "Undo" has no popup
     EXPECT_EQ(SendMessageW(bar, 1425, 0, 12345), 0);
 }
@@ -91,7 +91,7 @@ TEST_F(MenuBar, SoftkeysSendTheirCommandsAndOpenTheMenuAboveTheBar) {
 TEST_F(MenuBar, MenuClosesWithoutACommandOnEscapeATapOutsideOrASeparator) {
     HWND main = MakeWindow(u"Fortalis");
     ASSERT_NE(MakeBar(main, 130), nullptr);
-    const int menuTop = BarTop() - Scale(2 + 9 * 20 + 3 * 7 + 2);
+    const int menuTop = BarTop() - Scale(2 + 12 * 20 + 3 * 7 + 2);
     const struct {
         const char* name;
         std::vector<std::function<void()>> input;
@@ -101,7 +101,7 @@ TEST_F(MenuBar, MenuClosesWithoutACommandOnEscapeATapOutsideOrASeparator) {
         {"separator, then escape",
          {[=] {
               headless::Tap(ShellTest::Width() - ShellTest::Scale(30),
-                            menuTop + ShellTest::Scale(2 + 4 * 20 + 3));
+                            menuTop + ShellTest::Scale(2 + 7 * 20 + 3));
           },
           [] { headless::Key(VK_ESCAPE); }}},
     };
@@ -142,15 +142,15 @@ TEST_F(MenuBar, IconBarButtonsSendTheirCommandsAndTheMenuButtonDropsItsMenu) {
 
     ClearNotes();
     headless::Tap(IconX(84), KeyY());
-    headless::Key(VK_DOWN);
-    headless::Key(VK_DOWN);
-    headless::Key(VK_DOWN);  // past the separator: "Best Times…"
+    for (int item = 0; item < 6; ++item) {
+        headless::Key(VK_DOWN);  // past the separator: "Best Times…"
+    }
     headless::Key(VK_RETURN);
     headless::RunUntilIdle();
     EXPECT_EQ(MenuMessages(),
               (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_EXITMENULOOP, WM_COMMAND}));
     EXPECT_EQ(Commands(), std::vector<WORD>{40009});
-    EXPECT_EQ(GetMenuItemID(reinterpret_cast<HMENU>(SendMessageW(bar, 1425, 0, 40004)), 3), 40009u);
+    EXPECT_EQ(GetMenuItemID(reinterpret_cast<HMENU>(SendMessageW(bar, 1425, 0, 40004)), 6), 40009u);
 }
 
 TEST_F(MenuBar, ToolTipsShowOnALongPressOrWhileHovering) {
