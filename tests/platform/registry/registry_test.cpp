@@ -466,6 +466,15 @@ TEST_F(Registry, AnEarlierVersionIsUpgradedKeepingEveryValue) {
     EXPECT_TRUE(KeptCopies().empty());
 }
 
+// A closed registry keeps its last changes in its write-ahead log; this moves them into the
+// database file, so that damage done to the file reaches them.
+void MoveLogIntoFile(const fs::path& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
     struct Case {
         const char* what;
@@ -481,11 +490,7 @@ TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
              HKEY key = Create(u"old");
              Set(key, u"v", REG_BINARY, std::vector<BYTE>(20000, 1));
              ce::registry::CloseDatabase();
-             // The changes wait in the write-ahead log; moved into the file, they are cut off.
-             sqlite3* db = nullptr;
-             sqlite3_open(path.c_str(), &db);
-             sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-             sqlite3_close(db);
+             MoveLogIntoFile(path);
              fs::resize_file(path, 3000);
          }},
         {"another program's database",
@@ -505,6 +510,7 @@ TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
                  Set(key, name.c_str(), REG_BINARY, std::vector<BYTE>(300, static_cast<BYTE>(i)));
              }
              ce::registry::CloseDatabase();
+             MoveLogIntoFile(path);
              // Cell offsets out of range on three of the values' pages: each is one problem.
              std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
              for (const std::streamoff page : {5, 8, 11}) {
