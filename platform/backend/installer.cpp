@@ -66,6 +66,15 @@ bool IsSkinOfClass(const std::filesystem::path& file, const std::string& screenC
            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+bool IsInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code fileError;
+    std::error_code folderError;
+    const std::filesystem::path relative =
+        std::filesystem::weakly_canonical(file, fileError)
+            .lexically_relative(std::filesystem::weakly_canonical(folder, folderError));
+    return !fileError && !folderError && !relative.empty() && *relative.begin() != "..";
+}
+
 }  // namespace
 
 std::u16string SharedSkinsFolder(std::u16string_view installDir) {
@@ -86,11 +95,15 @@ std::vector<std::filesystem::path> DefaultSkinSources(const std::filesystem::pat
     if (const char* env = std::getenv("CE_SKINS_DIR"); env && *env) {
         sources.emplace_back(env);
     }
-    const std::filesystem::path dir = executable.parent_path();
-    sources.push_back(dir / "skins");
-    sources.push_back(dir / ".." / "share" / executable.filename() / "skins");
-#ifdef CE_BUILD_SKINS_DIR
-    sources.emplace_back(CE_BUILD_SKINS_DIR);
+    // Installed: <prefix>/games/<program> beside <prefix>/share/patiora/skins, wherever the
+    // prefix was put.
+    sources.push_back(executable.parent_path().parent_path() / "share" / "patiora" / "skins");
+#ifdef CE_BUILD_TREE
+    // Run from the build tree: the skins that build generated. An installed copy never looks
+    // there, so a damaged installation says so instead of borrowing a build's skins.
+    if (IsInside(executable, CE_BUILD_TREE)) {
+        sources.emplace_back(CE_BUILD_SKINS_DIR);
+    }
 #endif
     return sources;
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "ce/windows.h"
 #include "device/device.h"
@@ -80,3 +82,18 @@ TEST(Installer, WritesTheRecordAndCopiesTheSkinsOfTheScreenClassOnce) {
 }
 
 }  // namespace
+
+TEST(Installer, AnInstalledProgramTakesItsSkinsFromItsOwnPrefixOnly) {
+    unsetenv("CE_SKINS_DIR");
+    const std::vector<fs::path> installed =
+        ce::backend::DefaultSkinSources("/opt/elsewhere/games/patiora");
+    EXPECT_EQ(installed, std::vector<fs::path>{"/opt/elsewhere/share/patiora/skins"})
+        << "never the skins of the build it came from";
+
+    // This test runs from the build tree: the build's own skins come after the prefix's.
+    const fs::path executable = fs::read_symlink("/proc/self/exe");
+    const std::vector<fs::path> built = ce::backend::DefaultSkinSources(executable);
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(built[0], executable.parent_path().parent_path() / "share/patiora/skins");
+    EXPECT_TRUE(fs::is_directory(built[1])) << built[1];
+}
