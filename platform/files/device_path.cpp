@@ -18,8 +18,9 @@ bool IsSeparator(char16_t u) {
     return u == u'\\' || u == u'/';
 }
 
-// The parts of a path, with "." dropped and ".." taking back the part before it (never more).
-bool SplitParts(std::u16string_view path, std::vector<std::u16string>& parts) {
+}  // namespace
+
+bool SplitDevicePath(std::u16string_view path, std::vector<std::u16string>& parts) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = start;
@@ -41,8 +42,6 @@ bool SplitParts(std::u16string_view path, std::vector<std::u16string>& parts) {
     }
     return true;
 }
-
-}  // namespace
 
 bool IsInsideRoot(const fs::path& real, const fs::path& root) {
     return std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first == root.end();
@@ -105,7 +104,7 @@ std::optional<std::string> FindEntry(const fs::path& folder, std::u16string_view
 ResolvedPath ResolveDevicePath(std::u16string_view path) {
     ResolvedPath resolved;
     std::vector<std::u16string> parts;
-    if (!SplitParts(path, parts)) {
+    if (!SplitDevicePath(path, parts)) {
         resolved.error = ERROR_INVALID_NAME;
         return resolved;
     }
