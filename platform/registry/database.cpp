@@ -393,10 +393,8 @@ Attempt TryOpen(const fs::path& path) {
     // FULL synchronisation syncs the log at every commit, so a change that returned survives a
     // kill or a power loss. (NORMAL would sync only at checkpoints: faster, but a power loss
     // could take the last changes that had returned. We pay one log sync per change instead,
-    // and group the changes that belong together.) Closing leaves the log to the next
-    // checkpoint rather than copying it into the database then, which made closing slow; the
-    // log is part of the database and every opener reads it.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // and group the changes that belong together.) The last close copies the log into the
+    // file, so that registry.db alone holds the registry between runs.
     rc = sqlite3_exec(db,
                       "PRAGMA encoding = 'UTF-16le';"
                       "PRAGMA journal_mode = WAL;"

@@ -77,13 +77,10 @@ class Registry : public testing::Test {
             << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
-    // The databases moved aside (their logs, kept beside them, not counted).
     std::vector<fs::path> KeptCopies() const {
         std::vector<fs::path> kept;
         for (const auto& entry : fs::directory_iterator(Root())) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with("registry.db.damaged-") && !name.ends_with("-wal") &&
-                !name.ends_with("-shm")) {
+            if (entry.path().filename().string().starts_with("registry.db.damaged-")) {
                 kept.push_back(entry.path());
             }
         }
@@ -466,15 +463,6 @@ TEST_F(Registry, AnEarlierVersionIsUpgradedKeepingEveryValue) {
     EXPECT_TRUE(KeptCopies().empty());
 }
 
-// A closed registry keeps its last changes in its write-ahead log; this moves them into the
-// database file, so that damage done to the file reaches them.
-void MoveLogIntoFile(const fs::path& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
 TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
     struct Case {
         const char* what;
@@ -490,7 +478,6 @@ TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
              HKEY key = Create(u"old");
              Set(key, u"v", REG_BINARY, std::vector<BYTE>(20000, 1));
              ce::registry::CloseDatabase();
-             MoveLogIntoFile(path);
              fs::resize_file(path, 3000);
          }},
         {"another program's database",
@@ -510,7 +497,6 @@ TEST_F(Registry, DamagedDatabaseIsKeptAndAFreshOneStarted) {
                  Set(key, name.c_str(), REG_BINARY, std::vector<BYTE>(300, static_cast<BYTE>(i)));
              }
              ce::registry::CloseDatabase();
-             MoveLogIntoFile(path);
              // Cell offsets out of range on three of the values' pages: each is one problem.
              std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
              for (const std::streamoff page : {5, 8, 11}) {
