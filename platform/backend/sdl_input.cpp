@@ -6,7 +6,7 @@
 
 #include "ce/window.h"
 #include "core/backend.h"
-#include "core/text_util.h"
+#include "core/utf8.h"
 
 namespace ce::backend {
 namespace {

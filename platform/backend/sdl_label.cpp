@@ -1,6 +1,6 @@
 #include "backend/sdl_label.h"
 
-#include "core/text_util.h"
+#include "core/utf8.h"
 #include "core/window_events.h"
 #include "core/window_tree.h"
 #include "res/icon.h"

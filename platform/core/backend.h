@@ -32,9 +32,12 @@ class Backend {
     virtual void ShowBusy(bool) {}
 };
 
-// The backend in use; the headless one when none was chosen.
+// The backend in use; the default one when none was chosen.
 Backend& CurrentBackend();
 void SetBackend(std::unique_ptr<Backend> backend);
+// Makes the backend CurrentBackend starts with (headless); registered from above.
+using BackendMaker = std::unique_ptr<Backend> (*)();
+void SetDefaultBackend(BackendMaker make);
 
 // Raw input from the host, in device screen coordinates; the loop routes it when it gets there.
 struct InputEvent {

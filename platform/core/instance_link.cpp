@@ -18,6 +18,7 @@
 
 #include "core/backend.h"
 #include "core/text_util.h"
+#include "core/utf8.h"
 #include "core/window_tree.h"
 #include "device/device.h"
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ce/window.h"
@@ -112,6 +113,11 @@ HWND MainTopLevelWindow();
 
 // The earliest due time of any timer (device clock), 0 when there is none.
 std::uint64_t NextTimerDueMs();
+
+// Makes the classes of the device's standard controls when one is first asked for by name:
+// answers whether `name` was one of them. Registered from above (the controls).
+using StandardClassMaker = bool (*)(std::u16string_view name);
+void SetStandardClassMaker(StandardClassMaker maker);
 
 // Destroys every window, forgets every class, empties the queue: a fresh device, for tests.
 void ResetWindowManager();
