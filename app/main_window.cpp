@@ -225,7 +225,7 @@ void MainWindow::NewGame(std::uint32_t gameNumber, bool redraw) {
     prefs_.curGameNumber =
         gameNumber == 0 && prefs_.winnableOnly ? DealWinnable() : game_->NewGame(gameNumber);
     hintCursor_ = 0;
-    ForgetRedo();
+    redo_.clear();  // even when a redo's move ended the game
     ReloadField();
     clock_.Restart(0);
     SaveGame();
