@@ -115,11 +115,11 @@ TEST_F(SolverPlayTest, TheWorkerIsCancelledByANewPositionAndJoinedAtOnce) {
              // Leaving the scope cancels and joins the solve still running.
          },
          [&] {
-             // The program's own worker: New Game cancels the solve of the old deal and starts
-             // one for the new deal; the close below cancels that one and joins it.
+             // The program's own worker: a new deal cancels the solve of the old one and starts
+             // one of its own; the close below cancels that one and joins it.
              Main().Budgets().background = Millis(60000);
-             Command(kCommandNewGame);
-             Command(kCommandNewGame);
+             Main().NewGame(3, true);  // deals the solver takes long over
+             Main().NewGame(2, true);
              runningAtClose = Main().Solver().Running();
          }});
     EXPECT_TRUE(runningAfterStart);
