@@ -92,7 +92,11 @@ void MainWindow::Deselect() {
 
 void MainWindow::Act() {
     field::KeyboardNavigator& navigator = field_->Navigator();
-    const auto [pile, card] = navigator.CurrentSpot();
+    // Plain variables, not a structured binding: the lambda below captures the pile, which
+    // clang accepts for bindings only from version 16.
+    const std::pair<std::uint16_t, std::uint16_t> spot = navigator.CurrentSpot();
+    const std::uint16_t pile = spot.first;
+    const std::uint16_t card = spot.second;
     if (pile == field::kNone) {
         return;
     }

@@ -551,14 +551,16 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, bo
             shell::HideInputPanel();
             if (LOWORD(wParam) == 0) {
                 clock_.Suspend();
-            } else {
+            } else if (!inMenu_) {
                 clock_.Resume();
             }
             break;
         case WM_ENTERMENULOOP:
+            inMenu_ = true;
             clock_.Suspend();
             break;
         case WM_EXITMENULOOP:
+            inMenu_ = false;
             clock_.Resume();
             break;
         default:

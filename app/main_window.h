@@ -196,6 +196,7 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     bool replaying_ = false;  // a redo is being played
     GameClock clock_;
     bool navigatorRefreshPending_ = false;
+    bool inMenu_ = false;  // a popup menu is open: coming back to the window keeps the clock
     bool restoreUnconfirmed_ = false;  // a restored game not yet shown: its guard is still set
     bool ended_ = false;               // a fatal start-up condition ended the program
     Preferences prefs_;

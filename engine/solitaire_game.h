@@ -112,17 +112,6 @@ class SolitaireGame {
 
     // --- Events -------------------------------------------------------------------------------
     bool CheckConditions(std::uint16_t event) const;
-    // The limit test of an event. With use, counter is set to the counter taken (the counter
-    // count when the event has none) and one use is taken (and recorded with record).
-    bool TakeLimit(std::uint16_t event, bool use, bool record, bool& stepStarted,
-                   std::uint16_t& counter);
-    // Carries out the next change of the event from cursor (an index into the event change
-    // links) that alters something; false at the end of the links.
-    bool NextChange(std::uint16_t event, std::size_t& cursor, bool& stepStarted, bool record,
-                    ChangeRecord& change);
-    // The next change of the counter's exhausted event, once the counter has run out.
-    bool FireExhaustedEvent(std::uint16_t counter, std::size_t& cursor, bool& stepStarted,
-                            bool record, ChangeRecord& change);
     bool CanTap(std::uint16_t pile) const;
     bool RunTapEvent(std::uint16_t pile, std::vector<ChangeRecord>& changes);
     // After every successful TryMove or RunTapEvent; ends with UpdateAcceptsCards(record).
@@ -131,8 +120,6 @@ class SolitaireGame {
     void RunStartEvents();
 
     // --- Undo ---------------------------------------------------------------------------------
-    // Reverts and removes the last history entry; returns its step start (0 on an empty history).
-    std::uint8_t UndoEntry();
     // Takes back one player action; false when the history is empty.
     bool UndoStep();
     // The player action that began the last step of the history (a move: card onto pile; a tap:
@@ -164,6 +151,20 @@ class SolitaireGame {
 
   private:
     struct EventIndex;
+
+    // The limit test of an event. With use, counter is set to the counter taken (the counter
+    // count when the event has none) and one use is taken (and recorded with record).
+    bool TakeLimit(std::uint16_t event, bool use, bool record, bool& stepStarted,
+                   std::uint16_t& counter);
+    // Carries out the next change of the event from cursor (an index into the event change
+    // links) that alters something; false at the end of the links.
+    bool NextChange(std::uint16_t event, std::size_t& cursor, bool& stepStarted, bool record,
+                    ChangeRecord& change);
+    // The next change of the counter's exhausted event, once the counter has run out.
+    bool FireExhaustedEvent(std::uint16_t counter, std::size_t& cursor, bool& stepStarted,
+                            bool record, ChangeRecord& change);
+    // Reverts and removes the last history entry; returns its step start (0 on an empty history).
+    std::uint8_t UndoEntry();
 
     void AppendHistory(HistoryEntry entry, bool& stepStarted);
     bool EvaluateProgram(std::uint16_t program, const CardList& listA, const CardList* listB) const;

@@ -1,6 +1,7 @@
 #include "skins/skin_format.h"
 
 #include <algorithm>
+#include <array>
 
 #define ZLIB_CONST
 #include <zlib.h>
@@ -25,7 +26,20 @@ int RecordsPerSet(const SkinHeader& h) {
     return kFaceCount + h.backCount + kMarkCount + h.extraCount;
 }
 
-bool Inflate(const SkinRecord& record, std::vector<std::uint8_t>& out) {
+// Room for the BMP file and information headers of any version, with a colour table.
+constexpr std::uint64_t kBmpHeadersAllowance = 1024;
+// A picture may have twice the card's width and height.
+constexpr std::uint64_t kPictureAreaSlack = 4;
+
+std::uint64_t PictureBound(CardDimensions card) {
+    const auto width = static_cast<std::uint64_t>(std::max(card.width, 0));
+    const auto height = static_cast<std::uint64_t>(std::max(card.height, 0));
+    const std::uint64_t rowBytes = (3 * width + 3) & ~std::uint64_t{3};
+    return kBmpHeadersAllowance + kPictureAreaSlack * rowBytes * height;
+}
+
+// Inflates into exactly the claimed size, adding what the stream gave to `inflated`.
+bool Inflate(const SkinRecord& record, std::vector<std::uint8_t>& out, std::uint64_t& inflated) {
     out.assign(record.unpackedSize, 0);
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) {
@@ -38,6 +52,7 @@ bool Inflate(const SkinRecord& record, std::vector<std::uint8_t>& out) {
     const int result = inflate(&zs, Z_NO_FLUSH);
     const uLong produced = zs.total_out;
     inflateEnd(&zs);
+    inflated += produced;
     return result == Z_STREAM_END && produced == record.unpackedSize;
 }
 
@@ -136,14 +151,14 @@ namespace {
 
 // Inflates a record and copies its BMP onto a width x height picture; a size of zero takes the
 // BMP's own size.
-bool Decode(const SkinRecord& record, int width, int height, std::uint32_t fillPixel,
-            Picture& out) {
+bool Decode(const SkinRecord& record, int width, int height, std::uint32_t fillPixel, Picture& out,
+            std::uint64_t& inflated) {
     if (width < 0 || height < 0 || record.unpackedSize < kBmpFieldsEnd ||
         record.unpackedSize > kMaxPictureBytes) {
         return false;
     }
     std::vector<std::uint8_t> bmp;
-    if (!Inflate(record, bmp)) {
+    if (!Inflate(record, bmp, inflated)) {
         return false;
     }
     ByteReader reader(bmp);
@@ -192,45 +207,80 @@ bool Decode(const SkinRecord& record, int width, int height, std::uint32_t fillP
 
 bool DecodeRecord(const SkinRecord& record, int width, int height, std::uint32_t fillPixel,
                   Picture& out) {
-    return width > 0 && height > 0 && Decode(record, width, height, fillPixel, out);
+    std::uint64_t inflated = 0;
+    return width > 0 && height > 0 && Decode(record, width, height, fillPixel, out, inflated);
 }
 
 bool DecodeRecordAtOwnSize(const SkinRecord& record, Picture& out) {
-    return Decode(record, 0, 0, 0, out);
+    std::uint64_t inflated = 0;
+    return Decode(record, 0, 0, 0, out, inflated);
+}
+
+std::uint64_t UnpackBound(const SkinHeader& header, CardDimensions card, CardDimensions largeCard) {
+    const std::uint64_t atCardSize = kFaceCount + header.backCount + kMarkCount + header.extraCount;
+    return atCardSize * PictureBound(card) + header.backCount * PictureBound(largeCard);
 }
 
 namespace {
 
-bool DecodeGroup(const SkinLayout& layout, CardSizeKind kind, SkinGroup group, CardDimensions size,
-                 std::vector<Picture>& out) {
-    const int count = layout.GroupSize(group);
-    out.assign(static_cast<std::size_t>(count), Picture{});
-    const std::uint32_t key = layout.Header().KeyPixel();
-    for (int i = 0; i < count; ++i) {
-        if (!DecodeRecord(layout.Record(kind, group, i), size.width, size.height, key,
-                          out[static_cast<std::size_t>(i)])) {
-            return false;
-        }
-    }
-    return true;
+// The groups one set needs, in decoding order: the set's own at the card size, then the large
+// set's backs for the options sheet.
+struct GroupToDecode {
+    CardSizeKind kind;
+    SkinGroup group;
+    bool large;
+    std::vector<Picture> CardPictures::*pictures;
+};
+
+std::array<GroupToDecode, 5> GroupsOf(CardSizeKind kind) {
+    return {{{kind, SkinGroup::Faces, false, &CardPictures::faces},
+             {kind, SkinGroup::Backs, false, &CardPictures::backs},
+             {kind, SkinGroup::Marks, false, &CardPictures::marks},
+             {kind, SkinGroup::Extras, false, &CardPictures::extras},
+             {CardSizeKind::Large, SkinGroup::Backs, true, &CardPictures::optionBacks}}};
 }
 
 }  // namespace
 
 bool DecodeCardPictures(std::span<const std::uint8_t> file, CardSizeKind kind, CardDimensions card,
-                        CardDimensions largeCard, CardPictures& out) {
+                        CardDimensions largeCard, CardPictures& out, std::uint64_t* inflated) {
+    std::uint64_t unpacked = 0;
+    if (inflated) {
+        *inflated = 0;
+    }
     SkinLayout layout;
     if (!layout.Parse(file)) {
         return false;
     }
+    // Every claimed size is summed before anything is inflated: a file that claims more than
+    // its pictures can need is refused at once.
+    std::uint64_t claimed = 0;
+    for (const GroupToDecode& g : GroupsOf(kind)) {
+        for (int i = 0; i < layout.GroupSize(g.group); ++i) {
+            claimed += layout.Record(g.kind, g.group, i).unpackedSize;
+        }
+    }
+    if (claimed > UnpackBound(layout.Header(), card, largeCard)) {
+        return false;
+    }
     CardPictures pictures;
     pictures.header = layout.Header();
-    if (!DecodeGroup(layout, kind, SkinGroup::Faces, card, pictures.faces) ||
-        !DecodeGroup(layout, kind, SkinGroup::Backs, card, pictures.backs) ||
-        !DecodeGroup(layout, kind, SkinGroup::Marks, card, pictures.marks) ||
-        !DecodeGroup(layout, kind, SkinGroup::Extras, card, pictures.extras) ||
-        !DecodeGroup(layout, CardSizeKind::Large, SkinGroup::Backs, largeCard,
-                     pictures.optionBacks)) {
+    const std::uint32_t key = layout.Header().KeyPixel();
+    bool decoded = true;
+    for (const GroupToDecode& g : GroupsOf(kind)) {
+        const CardDimensions size = g.large ? largeCard : card;
+        std::vector<Picture>& group = pictures.*g.pictures;
+        group.assign(static_cast<std::size_t>(layout.GroupSize(g.group)), Picture{});
+        for (std::size_t i = 0; decoded && i < group.size(); ++i) {
+            decoded = size.width > 0 && size.height > 0 &&
+                      Decode(layout.Record(g.kind, g.group, static_cast<int>(i)), size.width,
+                             size.height, key, group[i], unpacked);
+        }
+    }
+    if (inflated) {
+        *inflated = unpacked;
+    }
+    if (!decoded) {
         return false;
     }
     out = std::move(pictures);

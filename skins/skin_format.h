@@ -113,9 +113,16 @@ struct CardDimensions {
     int height = 0;
 };
 
+// What decoding one set of `kind` may unpack in total: each picture it needs may be a BMP of up
+// to twice its card's width and height (a skin of the next screen class still loads, clipped).
+std::uint64_t UnpackBound(const SkinHeader& header, CardDimensions card, CardDimensions largeCard);
+
 // Decodes the set of `kind` at `card` size from a whole file. False when any record it needs is
-// damaged: the skin is then unusable as a whole.
+// damaged: the skin is then unusable as a whole. A file whose records together claim more than
+// UnpackBound is refused before anything is inflated. `inflated`, when given, receives the bytes
+// the streams gave.
 bool DecodeCardPictures(std::span<const std::uint8_t> file, CardSizeKind kind, CardDimensions card,
-                        CardDimensions largeCard, CardPictures& out);
+                        CardDimensions largeCard, CardPictures& out,
+                        std::uint64_t* inflated = nullptr);
 
 }  // namespace skins

@@ -16,7 +16,8 @@ std::unique_ptr<core::Backend> MakeSdl(std::string_view title);
 // Asks for WM_CLOSE on SIGTERM, SIGINT and SIGHUP.
 void InstallCloseSignals();
 
-// Waits up to `timeoutMs` (-1: no limit) for another process to call on this one.
-void WaitForInstanceLink(int timeoutMs);
+// Waits up to `timeoutMs` (-1: no limit) for input on `hostFd` (-1: none) or for another
+// process to call on this one; true when `hostFd` has input.
+bool WaitForHost(int hostFd, int timeoutMs);
 
 }  // namespace ce::backend

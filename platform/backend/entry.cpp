@@ -27,6 +27,8 @@ int main(int, char** argv) {
         return 2;
     }
 
+    // Before the host window appears: a logout that comes while it opens closes the program too.
+    ce::backend::InstallCloseSignals();
     const char* backend = std::getenv("CE_BACKEND");
     if (backend && std::string_view(backend) == "headless") {
         ce::headless::Start(ce::device::CurrentProfile().name, ce::device::Root());
@@ -41,7 +43,6 @@ int main(int, char** argv) {
         }
         ce::core::SetBackend(std::move(sdl));
     }
-    ce::backend::InstallCloseSignals();
     ce::controls::RegisterControlClasses();
 
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -54,12 +54,13 @@ class Headless final : public core::Backend {
                 timeout = static_cast<int>(std::min<std::uint64_t>(untilMs - now, 100));
             }
             const auto start = std::chrono::steady_clock::now();
-            WaitForInstanceLink(timeout);
+            WaitForHost(-1, timeout);
             now += static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                   std::chrono::steady_clock::now() - start)
                                                   .count());
             return;
         }
+        WaitForHost(-1, 0);  // a scripted run answers other processes too
         if (now < target) {
             now = (untilMs > now && untilMs < target) ? untilMs : target;
             return;
@@ -248,6 +249,12 @@ void Type(std::u16string_view text) {
             backend::Push(core::InputEvent::Kind::Char, 0, 0, 0, c);
         }
     }
+}
+
+void HostFocus(bool focused) {
+    backend::Push(
+        focused ? core::InputEvent::Kind::HostActivated : core::InputEvent::Kind::HostDeactivated,
+        0, 0);
 }
 
 void Advance(DWORD ms) {

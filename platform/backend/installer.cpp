@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ce/errors.h"
 #include "ce/registry.h"
-#include "core/text_util.h"
+#include "core/utf8.h"
 #include "device/device.h"
+#include "files/confined_write.h"
 
 namespace ce::backend {
 namespace {
@@ -39,23 +42,6 @@ bool WriteInstallRecord(const char16_t* key, std::u16string_view folder) {
     return result == ERROR_SUCCESS;
 }
 
-// A handheld path as a folder under the device's file system.
-std::filesystem::path HostPath(std::u16string_view handheld) {
-    std::filesystem::path out = device::FileSystemRoot();
-    std::u16string part;
-    for (char16_t c : std::u16string(handheld) + u"\\") {
-        if (c == u'\\' || c == u'/') {
-            if (!part.empty() && part != u"." && part != u"..") {
-                out /= core::ToUtf8(part);
-            }
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    return out;
-}
-
 bool IsSkinOfClass(const std::filesystem::path& file, const std::string& screenClass) {
     std::string name = file.filename().string();
     for (char& c : name) {
@@ -64,6 +50,57 @@ bool IsSkinOfClass(const std::filesystem::path& file, const std::string& screenC
     const std::string suffix = "_" + screenClass + ".skn";
     return name.size() > suffix.size() &&
            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The default skins of the screen class ("*_<class>.skn", any case) in the first of `sources`
+// that exists: another class's cards do not fit.
+std::vector<std::filesystem::path> FindDefaultSkins(
+    const std::vector<std::filesystem::path>& sources, const std::string& screenClass) {
+    std::vector<std::filesystem::path> skins;
+    std::error_code error;
+    for (const std::filesystem::path& source : sources) {
+        if (!std::filesystem::is_directory(source, error)) {
+            continue;
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source, error)) {
+            if (entry.is_regular_file(error) && IsSkinOfClass(entry.path(), screenClass)) {
+                skins.push_back(entry.path());
+            }
+        }
+        break;
+    }
+    return skins;
+}
+
+// Copies a skin of the build into the device's skins folder as a new file: what is there
+// already, the player's or an earlier installation's, stays as it is.
+void InstallSkin(files::ConfinedFolder& skins, const std::filesystem::path& source,
+                 const char* programName) {
+    std::ifstream in(source, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+    std::u16string name;
+    std::string problem;
+    if (!in.is_open() || in.bad()) {
+        problem = "it cannot be read";
+    } else if (!core::FromUtf8Exact(source.filename().string(), name)) {
+        problem = "its name cannot be used on the device";
+    } else if (skins.CreateFile(name, bytes) == files::ConfinedFolder::Outcome::kRefused) {
+        problem = skins.Problem();
+    } else {
+        return;
+    }
+    std::fprintf(stderr, "%s: cannot install the skin %s: %s\n", programName, source.c_str(),
+                 problem.c_str());
+}
+
+bool IsInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code fileError;
+    std::error_code folderError;
+    const std::filesystem::path relative =
+        std::filesystem::weakly_canonical(file, fileError)
+            .lexically_relative(std::filesystem::weakly_canonical(folder, folderError));
+    return !fileError && !folderError && !relative.empty() && *relative.begin() != "..";
 }
 
 }  // namespace
@@ -86,11 +123,15 @@ std::vector<std::filesystem::path> DefaultSkinSources(const std::filesystem::pat
     if (const char* env = std::getenv("CE_SKINS_DIR"); env && *env) {
         sources.emplace_back(env);
     }
-    const std::filesystem::path dir = executable.parent_path();
-    sources.push_back(dir / "skins");
-    sources.push_back(dir / ".." / "share" / executable.filename() / "skins");
-#ifdef CE_BUILD_SKINS_DIR
-    sources.emplace_back(CE_BUILD_SKINS_DIR);
+    // Installed: <prefix>/games/<program> beside <prefix>/share/patiora/skins, wherever the
+    // prefix was put.
+    sources.push_back(executable.parent_path().parent_path() / "share" / "patiora" / "skins");
+#ifdef CE_BUILD_TREE
+    // Run from the build tree: the skins that build generated. An installed copy never looks
+    // there, so a damaged installation says so instead of borrowing a build's skins.
+    if (IsInside(executable, CE_BUILD_TREE)) {
+        sources.emplace_back(CE_BUILD_SKINS_DIR);
+    }
 #endif
     return sources;
 }
@@ -100,35 +141,21 @@ bool InstallIfNeeded(const device::ProgramInfo& program,
     if (!program.installKey || !program.installDir || HasInstallRecord(program.installKey)) {
         return true;
     }
-    std::error_code error;
-    const std::filesystem::path skins = HostPath(SharedSkinsFolder(program.installDir));
-    std::filesystem::create_directories(HostPath(program.installDir), error);
-    if (!error) {
-        std::filesystem::create_directories(skins, error);
-    }
-    if (error) {
-        std::fprintf(stderr, "%s: cannot create the device folder %s: %s\n", program.name,
-                     skins.c_str(), error.message().c_str());
-        return false;
+    // Everything is written through folders opened without following a link, so a link planted
+    // in the device cannot lead the writes out of it.
+    files::ConfinedFolder installation = files::ConfinedFolder::Open(program.installDir);
+    files::ConfinedFolder skins =
+        files::ConfinedFolder::Open(SharedSkinsFolder(program.installDir));
+    for (const files::ConfinedFolder* folder : {&installation, &skins}) {
+        if (!folder->IsOpen()) {
+            std::fprintf(stderr, "%s: cannot install into the device: %s\n", program.name,
+                         folder->Problem().c_str());
+            return false;
+        }
     }
     const std::string screenClass = std::to_string(device::CurrentProfile().width);
-    for (const std::filesystem::path& source : skinSources) {
-        if (!std::filesystem::is_directory(source, error)) {
-            continue;
-        }
-        // The skins of this screen class only: another class's cards do not fit.
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(source, error)) {
-            if (entry.is_regular_file(error) && IsSkinOfClass(entry.path(), screenClass)) {
-                std::filesystem::copy_file(entry.path(), skins / entry.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing,
-                                           error);
-                if (error) {
-                    std::fprintf(stderr, "%s: cannot install the skin %s: %s\n", program.name,
-                                 entry.path().c_str(), error.message().c_str());
-                }
-            }
-        }
-        break;
+    for (const std::filesystem::path& skin : FindDefaultSkins(skinSources, screenClass)) {
+        InstallSkin(skins, skin, program.name);
     }
     if (!WriteInstallRecord(program.installKey, program.installDir)) {
         std::fprintf(stderr, "%s: cannot write the install record to the device registry\n",

@@ -1,11 +1,11 @@
 // The SDL backend: the device screen in a desktop window (SdlScreen), the mouse as the stylus
-// and the keyboard as the device's keys (SdlInput), the bell (SdlSound); this file holds the
-// clocks and the waiting.
+// and the keyboard as the device's keys (SdlInput), the bell (SdlSound), the title and icon
+// (SdlLabel); this file holds the clocks and the waiting.
 #include <SDL.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "backend/backends.h"
+#include "backend/sdl_connection.h"
 #include "backend/sdl_input.h"
+#include "backend/sdl_label.h"
 #include "backend/sdl_screen.h"
 #include "backend/sdl_sound.h"
 #include "device/device.h"
@@ -21,12 +23,15 @@
 namespace ce::backend {
 namespace {
 
-constexpr std::uint32_t kWaitSliceMs = 50;  // how often a wait looks at other processes
+// Without the desktop connection's descriptor: how often a wait looks at other processes.
+constexpr std::uint32_t kWaitSliceMs = 50;
 
 class Sdl final : public core::Backend {
   public:
     bool Open(std::string_view title) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the device handles them
+        // A handheld has no click that only brings a window forward: the first one plays.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "%s: cannot start SDL: %s\n", device::ProgramName(),
                          SDL_GetError());
@@ -44,6 +49,8 @@ class Sdl final : public core::Backend {
         if (!screen_.Open(title)) {
             return false;
         }
+        connection_ = std::make_unique<HostConnection>(screen_.Window());
+        label_ = std::make_unique<SdlLabel>(screen_.Window(), std::string(title));
         SDL_StartTextInput();
         return true;
     }
@@ -74,32 +81,39 @@ class Sdl final : public core::Backend {
         return static_cast<int>(local.tm_gmtoff / 60);
     }
 
-    void Poll() override {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            Handle(e);
-        }
-    }
+    void Poll() override { Drain(); }
 
     void Wait(std::uint64_t untilMs) override {
         screen_.Present();
+        const int sound = sound_.Idle();
         const std::uint64_t now = NowMs();
-        std::uint64_t slice = kWaitSliceMs;
-        if (untilMs) {
-            slice = untilMs > now ? std::min<std::uint64_t>(untilMs - now, kWaitSliceMs) : 0;
-        }
-        // Another process's request ends the wait as input does.
-        std::vector<pollfd> fds;
-        for (int fd : core::InstanceLinkDescriptors()) {
-            fds.push_back({fd, POLLIN, 0});
-        }
-        if (!fds.empty() && poll(fds.data(), fds.size(), 0) > 0) {
+        if (!connection_->Known()) {
+            // No descriptor to sleep on: SDL's own wait, looking at other processes between.
+            std::uint64_t slice = kWaitSliceMs;
+            if (untilMs) {
+                slice = untilMs > now ? std::min<std::uint64_t>(untilMs - now, kWaitSliceMs) : 0;
+            }
+            WaitForHost(-1, 0);
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) {
+                Handle(e);
+                Drain();
+            }
             return;
         }
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) {
-            Handle(e);
-            Poll();
+        // One sleep until the desktop has input, another process calls, a signal comes or the
+        // next timer is due.
+        int timeout = -1;
+        if (untilMs) {
+            timeout = untilMs > now
+                          ? static_cast<int>(std::min<std::uint64_t>(untilMs - now, INT_MAX))
+                          : 0;
+        }
+        if (sound >= 0 && (timeout < 0 || sound < timeout)) {
+            timeout = sound;
+        }
+        if (connection_->EventsQueued() || WaitForHost(connection_->Descriptor(), timeout)) {
+            Drain();
         }
     }
 
@@ -122,6 +136,17 @@ class Sdl final : public core::Backend {
     void Raise() override { screen_.Raise(); }
 
   private:
+    // Handles the events SDL has or can read without waiting; true when there were any.
+    bool Drain() {
+        bool any = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            Handle(e);
+            any = true;
+        }
+        return any;
+    }
+
     void Handle(const SDL_Event& e) {
         if (screen_.Handle(e) || input_.Handle(e, screen_)) {
             return;
@@ -140,8 +165,10 @@ class Sdl final : public core::Backend {
     SdlScreen screen_;
     SdlSound sound_;
     SdlInput input_;
+    std::unique_ptr<SdlLabel> label_;
     SDL_Cursor* busyCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
+    std::unique_ptr<HostConnection> connection_;  // where the desktop's events come
 };
 
 }  // namespace

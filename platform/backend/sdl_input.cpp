@@ -6,7 +6,7 @@
 
 #include "ce/window.h"
 #include "core/backend.h"
-#include "core/text_util.h"
+#include "core/utf8.h"
 
 namespace ce::backend {
 namespace {
@@ -99,6 +99,27 @@ void Push(core::InputEvent::Kind kind, int x = 0, int y = 0, WORD key = 0, char1
 
 }  // namespace
 
+bool SdlInput::HandleWindowEvent(const SDL_WindowEvent& e) {
+    using Kind = core::InputEvent::Kind;
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            Push(Kind::HostDeactivated);
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Push(Kind::HostActivated);
+            return true;
+        case SDL_WINDOWEVENT_RESTORED:
+            // Restored without the focus, the window is still in the background.
+            if (SDL_GetWindowFlags(SDL_GetWindowFromID(e.windowID)) & SDL_WINDOW_INPUT_FOCUS) {
+                Push(Kind::HostActivated);
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool SdlInput::Handle(const SDL_Event& e, const SdlScreen& screen) {
     using Kind = core::InputEvent::Kind;
     switch (e.type) {
@@ -136,6 +157,8 @@ bool SdlInput::Handle(const SDL_Event& e, const SdlScreen& screen) {
             }
             return true;
         }
+        case SDL_WINDOWEVENT:
+            return HandleWindowEvent(e.window);
         case SDL_TEXTINPUT:
             for (char16_t c : core::FromUtf8(e.text.text)) {
                 Push(Kind::Char, 0, 0, 0, c);

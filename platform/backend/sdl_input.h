@@ -1,4 +1,5 @@
-// The desktop's mouse and keyboard as the device's stylus and keys.
+// The desktop's mouse and keyboard as the device's stylus and keys; the host window's focus as
+// the device's activation.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +15,9 @@ class SdlInput {
     bool Handle(const SDL_Event& e, const SdlScreen& screen);
 
   private:
+    // Focus and minimising of the host window, as the device's activation.
+    bool HandleWindowEvent(const SDL_WindowEvent& e);
+
     bool stylusDown_ = false;
 };
 

@@ -37,6 +37,8 @@ class SdlScreen {
     // Brings the window to the front, restoring it when minimised.
     void Raise();
 
+    SDL_Window* Window() const { return window_; }
+
   private:
     // Takes the window's new size: zoom, where the device screen sits, the border around it.
     void Layout();

@@ -14,9 +14,17 @@ class SdlSound {
 
     // A short tone; nothing when there is no sound device.
     void Beep();
+    // Lets the device go once the tone has played; the milliseconds until it should be asked
+    // again (-1: no need).
+    int Idle();
 
   private:
+    bool OpenDevice();
+
+    bool tried_ = false;    // sound was tried: it is not tried again when it failed
+    bool started_ = false;  // SDL's sound is up
     SDL_AudioDeviceID device_ = 0;
+    Uint64 silentFrom_ = 0;
 };
 
 }  // namespace ce::backend

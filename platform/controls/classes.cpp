@@ -26,4 +26,12 @@ bool IsControlClassName(std::u16string_view name) {
     return false;
 }
 
+bool MakeControlClassesFor(std::u16string_view name) {
+    if (!IsControlClassName(name)) {
+        return false;
+    }
+    RegisterControlClasses();
+    return true;
+}
+
 }  // namespace ce::controls

@@ -13,6 +13,9 @@ bool RegisterControlClasses();
 
 // Whether `name` (compared without case) is one of the classes RegisterControlClasses makes.
 bool IsControlClassName(std::u16string_view name);
+// For the window manager: registers the classes when `name` is one of them (the window
+// manager's StandardClassMaker).
+bool MakeControlClassesFor(std::u16string_view name);
 
 // One class each, for RegisterControlClasses.
 bool RegisterStatic();

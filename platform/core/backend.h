@@ -2,11 +2,13 @@
 // present, a bell. The sdl and headless backends implement it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "ce/types.h"
+
+struct pollfd;
 
 namespace ce::core {
 
@@ -30,13 +32,27 @@ class Backend {
     virtual void ShowBusy(bool) {}
 };
 
-// The backend in use; the headless one when none was chosen.
+// The backend in use; the default one when none was chosen.
 Backend& CurrentBackend();
 void SetBackend(std::unique_ptr<Backend> backend);
+// Makes the backend CurrentBackend starts with (headless); registered from above.
+using BackendMaker = std::unique_ptr<Backend> (*)();
+void SetDefaultBackend(BackendMaker make);
 
 // Raw input from the host, in device screen coordinates; the loop routes it when it gets there.
 struct InputEvent {
-    enum class Kind { StylusDown, StylusMove, StylusUp, KeyDown, KeyUp, Char };
+    enum class Kind {
+        StylusDown,
+        StylusMove,
+        StylusUp,
+        KeyDown,
+        KeyUp,
+        Char,
+        // The host window lost the user (another program has the focus, or it was minimised)
+        // or has them back.
+        HostDeactivated,
+        HostActivated,
+    };
     Kind kind = Kind::StylusMove;
     int x = 0;
     int y = 0;
@@ -49,9 +65,19 @@ void PushInput(const InputEvent& event);
 // WM_CLOSE the next time the loop looks.
 void RequestClose();
 
-// Sockets other processes may call on (the instance link); backends wait on them too.
-std::vector<int> InstanceLinkDescriptors();
-// Handles pending requests from other processes; called by the loop.
+// The sockets other processes call on (the instance link), for a backend's wait: it watches
+// `fds` for input and wakes within `timeoutMs` (-1: no deadline), so that a hand-off that takes
+// too long is dropped. Valid until the next ServeInstanceLink.
+struct InstanceLinkWatch {
+    const pollfd* fds;
+    std::size_t count;
+    int timeoutMs;
+};
+InstanceLinkWatch WatchInstanceLink();
+// A wait saw input on the watched sockets.
+void InstanceLinkSignalled();
+// Handles what other processes sent, without waiting; called by the loop, costs nothing while
+// nobody calls.
 void ServeInstanceLink();
 
 }  // namespace ce::core

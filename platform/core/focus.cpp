@@ -87,6 +87,14 @@ void ActivateByClick(HWND top) {
     Activate(top, WA_CLICKACTIVE);
 }
 
+void TellHostActivation(bool hostActive) {
+    // Focus and activation stay as they are, so a dialog or menu open meanwhile goes on where
+    // it was when the user comes back.
+    if (FindWindow(active)) {
+        Deliver(active, WM_ACTIVATE, MAKEWPARAM(hostActive ? WA_ACTIVE : WA_INACTIVE, 0), 0);
+    }
+}
+
 void ClickOnDisabled(HWND top) {
     // A tap on a window that a modal dialog disabled brings the dialog forward instead.
     if (HWND target = ActivationTarget(top, true); target && target != top) {

@@ -107,7 +107,9 @@ void InvalidateScreenArea(const RectSet& area, HWND skip) {
             desktop.Subtract(w->rect);
         }
     }
-    FillDesktop(desktop);
+    if (const auto fill = CurrentWindowDrawing().fillDesktop) {
+        fill(desktop);
+    }
 }
 
 void InvalidateWhole(HWND h) {
@@ -135,6 +137,21 @@ HWND NextWindowToPaint() {
         }
     }
     return nullptr;
+}
+
+namespace {
+WindowDrawing& Drawing() {
+    static WindowDrawing drawing;
+    return drawing;
+}
+}  // namespace
+
+void SetWindowDrawing(const WindowDrawing& drawing) {
+    Drawing() = drawing;
+}
+
+const WindowDrawing& CurrentWindowDrawing() {
+    return Drawing();
 }
 
 }  // namespace ce::core

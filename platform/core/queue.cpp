@@ -43,6 +43,7 @@ struct Queue {
     std::array<bool, 256> asyncKeys{};
     bool stylusDown = false;
     POINT stylus{0, 0};
+    bool hostActive = true;  // the host window has the user
 
     // The last stylus press, for double taps.
     HWND lastDownWindow = nullptr;
@@ -186,6 +187,15 @@ bool Route(const InputEvent& in, Entry& out) {
             out.message = MakeMessage(target, down ? WM_KEYDOWN : WM_KEYUP, in.key, flags);
             out.typed = down ? in.text : 0;
             return true;
+        }
+        case Kind::HostDeactivated:
+        case Kind::HostActivated: {
+            const bool activeNow = in.kind == Kind::HostActivated;
+            if (q.hostActive != activeNow) {
+                q.hostActive = activeNow;
+                TellHostActivation(activeNow);
+            }
+            return false;
         }
         case Kind::Char: {
             HWND target = GetFocus() ? GetFocus() : GetActiveWindow();

@@ -1,7 +1,7 @@
 // Small helpers for the device's UTF-16 texts.
 #pragma once
 
-#include <string>
+#include <algorithm>
 #include <string_view>
 
 #include "ce/types.h"
@@ -11,6 +11,13 @@ namespace ce::core {
 // The text of a NUL-terminated string, or empty for nullptr.
 inline std::u16string_view TextOf(LPCWSTR text) {
     return text ? std::u16string_view(text) : std::u16string_view();
+}
+// The text of a call: `count` units, or up to the NUL when `count` is negative.
+inline std::u16string_view TextOf(LPCWSTR text, int count) {
+    if (!text || count < 0) {
+        return TextOf(text);
+    }
+    return std::u16string_view(text, static_cast<std::size_t>(count));
 }
 
 // Names of classes and windows compare without case (ASCII letters fold).
@@ -39,8 +46,5 @@ inline int CopyText(std::u16string_view text, LPWSTR buffer, int capacity) {
     buffer[n] = 0;
     return n;
 }
-
-std::string ToUtf8(std::u16string_view text);
-std::u16string FromUtf8(std::string_view text);
 
 }  // namespace ce::core

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ce/window.h"
@@ -95,6 +96,9 @@ void ActivateAfterLoss(HWND lost);
 // window that was active before.
 HWND Activate(HWND window, WORD state);
 void ActivateByClick(HWND topLevel);
+// The host window lost or regained the user: the active window hears WM_ACTIVATE as when
+// another program comes forward or goes back, and stays the device's active window.
+void TellHostActivation(bool active);
 void ClickOnDisabled(HWND topLevel);
 void ForgetWindowState(HWND window);  // a destroyed window keeps no focus, activation, capture
 // Brings this process's shown top-level window of the class forward; false when there is none.
@@ -109,6 +113,11 @@ HWND MainTopLevelWindow();
 
 // The earliest due time of any timer (device clock), 0 when there is none.
 std::uint64_t NextTimerDueMs();
+
+// Makes the classes of the device's standard controls when one is first asked for by name:
+// answers whether `name` was one of them. Registered from above (the controls).
+using StandardClassMaker = bool (*)(std::u16string_view name);
+void SetStandardClassMaker(StandardClassMaker maker);
 
 // Destroys every window, forgets every class, empties the queue: a fresh device, for tests.
 void ResetWindowManager();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ce/errors.h"
-#include "controls/classes.h"
 #include "core/backend.h"
 #include "core/instance_link.h"
 #include "core/non_client.h"
@@ -45,16 +44,21 @@ std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
     return nullptr;
 }
 
+StandardClassMaker& ClassMaker() {
+    static StandardClassMaker maker = nullptr;
+    return maker;
+}
+
 // A class by name or atom. The standard controls are the device's own: one asked for before
 // anything registered them is registered then, so a program or a dialog may use them at once.
 std::shared_ptr<WindowClass> FindOrMakeClass(LPCWSTR name) {
     static bool registering = false;  // registration looks its classes up itself
     std::shared_ptr<WindowClass> c = FindClass(name);
-    if (!c && !registering && name && !IS_INTRESOURCE(name) && controls::IsControlClassName(name)) {
+    if (!c && !registering && name && !IS_INTRESOURCE(name) && ClassMaker()) {
         registering = true;
-        controls::RegisterControlClasses();
+        const bool made = ClassMaker()(name);
         registering = false;
-        c = FindClass(name);
+        c = made ? FindClass(name) : nullptr;
     }
     return c;
 }
@@ -243,6 +247,10 @@ void NotifyWindowEvent(HWND window, WindowEvent event) {
 }
 const NonClientArea& CurrentNonClientArea() {
     return TheNonClientArea();
+}
+
+void SetStandardClassMaker(StandardClassMaker maker) {
+    ClassMaker() = maker;
 }
 
 void ResetWindowManager() {
@@ -698,13 +706,18 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         }
         case WM_NCPAINT:
-            PaintFrame(window);
+            if (const auto paint = CurrentWindowDrawing().paintFrame) {
+                paint(window);
+            }
             return 0;
         case WM_CLOSE:
             DestroyWindow(window);
             return 0;
         case WM_ERASEBKGND:
-            return EraseWithClassBrush(window, reinterpret_cast<HDC>(wParam));
+            if (const auto erase = CurrentWindowDrawing().eraseWithClassBrush) {
+                return erase(window, reinterpret_cast<HDC>(wParam));
+            }
+            return 0;
         case WM_PAINT: {
             PAINTSTRUCT paint;
             BeginPaint(window, &paint);

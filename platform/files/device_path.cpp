@@ -1,9 +1,9 @@
 #include "files/device_path.h"
 
 #include "ce/errors.h"
+#include "core/utf8.h"
 #include "device/device.h"
 #include "files/case_fold.h"
-#include "files/utf8.h"
 
 #include <algorithm>
 #include <system_error>
@@ -18,8 +18,9 @@ bool IsSeparator(char16_t u) {
     return u == u'\\' || u == u'/';
 }
 
-// The parts of a path, with "." dropped and ".." taking back the part before it (never more).
-bool SplitParts(std::u16string_view path, std::vector<std::u16string>& parts) {
+}  // namespace
+
+bool SplitDevicePath(std::u16string_view path, std::vector<std::u16string>& parts) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = start;
@@ -41,8 +42,6 @@ bool SplitParts(std::u16string_view path, std::vector<std::u16string>& parts) {
     }
     return true;
 }
-
-}  // namespace
 
 bool IsInsideRoot(const fs::path& real, const fs::path& root) {
     return std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first == root.end();
@@ -83,7 +82,7 @@ bool IsValidName(std::u16string_view name, bool allowWildcards) {
 
 std::optional<std::string> FindEntry(const fs::path& folder, std::u16string_view name) {
     std::string utf8;
-    if (!text::ToUtf8(name, utf8)) {
+    if (!core::ToUtf8Exact(name, utf8)) {
         return std::nullopt;
     }
     std::error_code ec;
@@ -94,7 +93,7 @@ std::optional<std::string> FindEntry(const fs::path& folder, std::u16string_view
     std::u16string candidate;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entryName = it->path().filename().string();
-        if (text::FromUtf8(entryName, candidate) && text::EqualIgnoringCase(candidate, name) &&
+        if (core::FromUtf8Exact(entryName, candidate) && text::EqualIgnoringCase(candidate, name) &&
             (!best || entryName < *best)) {
             best = std::move(entryName);
         }
@@ -105,7 +104,7 @@ std::optional<std::string> FindEntry(const fs::path& folder, std::u16string_view
 ResolvedPath ResolveDevicePath(std::u16string_view path) {
     ResolvedPath resolved;
     std::vector<std::u16string> parts;
-    if (!SplitParts(path, parts)) {
+    if (!SplitDevicePath(path, parts)) {
         resolved.error = ERROR_INVALID_NAME;
         return resolved;
     }
@@ -122,7 +121,7 @@ ResolvedPath ResolveDevicePath(std::u16string_view path) {
         const std::optional<std::string> name = FindEntry(folder, parts[i]);
         if (!name) {
             std::string utf8;
-            if (!text::ToUtf8(parts[i], utf8)) {
+            if (!core::ToUtf8Exact(parts[i], utf8)) {
                 resolved.error = ERROR_INVALID_NAME;
             } else if (!last) {
                 resolved.error = ERROR_PATH_NOT_FOUND;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ce::files {
 
@@ -18,6 +19,10 @@ struct ResolvedPath {
     std::filesystem::path entry;   // the entry in its (real) folder; to create when missing
     std::filesystem::path target;  // where the entry leads: itself, or a link's target inside
 };
+
+// The parts of a handheld path, with "." dropped and ".." taking back the part before it (never
+// more). False for a part that is not a valid name.
+bool SplitDevicePath(std::u16string_view path, std::vector<std::u16string>& parts);
 
 // Resolves a handheld path; '\' and '/' both separate parts. An empty path is the root.
 ResolvedPath ResolveDevicePath(std::u16string_view path);

@@ -3,9 +3,9 @@
 
 #include "ce/errors.h"
 #include "core/handle_table.h"
+#include "core/utf8.h"
 #include "files/case_fold.h"
 #include "files/device_path.h"
-#include "files/utf8.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -182,7 +182,7 @@ std::vector<WIN32_FIND_DATAW> ListMatches(const fs::path& folder, std::u16string
     std::u16string name;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string host = it->path().filename().string();
-        if (!text::FromUtf8(host, name) || name.size() >= MAX_PATH ||
+        if (!core::FromUtf8Exact(host, name) || name.size() >= MAX_PATH ||
             !MatchesPattern(folded, name)) {
             continue;
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ce/types.h"
+#include "core/paint.h"
 
 namespace ce::gdi {
 
@@ -12,5 +13,8 @@ namespace ce::gdi {
 HDC CreateScreenDC(HWND window, POINT origin, std::vector<RECT> clip);
 // Releases a DC made by CreateScreenDC; false for any other handle.
 bool ReleaseScreenDC(HDC dc);
+
+// What the window manager draws with, for registering with it.
+core::WindowDrawing WindowDrawing();
 
 }  // namespace ce::gdi

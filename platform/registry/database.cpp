@@ -8,8 +8,8 @@
 #include <errno.h>  // program_invocation_short_name
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <system_error>
 #include <thread>
 
@@ -58,16 +58,10 @@ CREATE TABLE registry_values (
     PRIMARY KEY (key, folded)
 ) WITHOUT ROWID;
 )sql";
-constexpr const char* kUpgradeFromVersion1 = R"sql(
-ALTER TABLE registry_values RENAME TO registry_values_version1;
-CREATE TABLE registry_values (
-    key INTEGER NOT NULL REFERENCES registry_keys(id) ON DELETE CASCADE,
-    folded TEXT NOT NULL,
-    name TEXT NOT NULL,
-    type INTEGER NOT NULL,
-    data BLOB NOT NULL,
-    UNIQUE (key, folded)
-);
+// Version 1 to 2: the old table is set aside, kValuesTable made, and the values copied over.
+constexpr const char* kSetVersion1Aside =
+    "ALTER TABLE registry_values RENAME TO registry_values_version1";
+constexpr const char* kCopyFromVersion1 = R"sql(
 INSERT INTO registry_values (key, folded, name, type, data)
     SELECT key, folded, name, type, data FROM registry_values_version1;
 DROP TABLE registry_values_version1;
@@ -80,7 +74,7 @@ PRAGMA application_id = 1346458706;
 PRAGMA user_version = 2;
 )sql";
 static_assert(kApplicationId == 1346458706 && kSchemaVersion == 2,
-              "keep kFreshContent and kUpgradeFromVersion1 in step");
+              "keep kFreshContent and kCopyFromVersion1 in step");
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xFF;
@@ -328,19 +322,24 @@ int PrepareSchema(sqlite3* db, std::string& reason) {
         }
         *out = read.Int(0);
     }
-    int rc = SQLITE_OK;
-    if (id == 0 && objects == 0) {
-        for (const char* sql : {kKeysTable, kValuesTable, kFreshContent}) {
+    const auto run = [db](std::initializer_list<const char*> statements) {
+        int rc = SQLITE_OK;
+        for (const char* sql : statements) {
             if (rc == SQLITE_OK) {
                 rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
             }
         }
+        return rc;
+    };
+    int rc = SQLITE_OK;
+    if (id == 0 && objects == 0) {
+        rc = run({kKeysTable, kValuesTable, kFreshContent});
         return rc == SQLITE_OK ? transaction.Commit() : rc;
     }
     if (id == kApplicationId && (version == 1 || version == kSchemaVersion)) {
         rc = CheckTables(db, static_cast<int>(version), reason);
         if (rc == SQLITE_OK && version == 1) {
-            rc = sqlite3_exec(db, kUpgradeFromVersion1, nullptr, nullptr, nullptr);
+            rc = run({kSetVersion1Aside, kValuesTable, kCopyFromVersion1});
         }
         return rc == SQLITE_OK ? transaction.Commit() : rc;
     }

@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "text/utf16.h"
+#include "core/utf8.h"
 
 namespace ce::text {
 namespace {
@@ -109,7 +109,7 @@ const FontFileChoice& MatchFontFile(std::u16string_view face, int weight, bool i
     if (auto it = cache.find(key); it != cache.end()) {
         return it->second;
     }
-    std::string family = face.empty() ? kInterfaceFace : EncodeUtf8(DecodeUtf16(face));
+    std::string family = face.empty() ? kInterfaceFace : core::EncodeUtf8(core::DecodeUtf16(face));
     bool exact = false;
     FontFileChoice choice = Match(family, weight, italic, exact);
     if (!exact) {

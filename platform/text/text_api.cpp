@@ -3,9 +3,9 @@
 
 #include "ce/errors.h"
 #include "ce/font.h"
+#include "core/text_util.h"
 #include "text/font_object.h"
 #include "text/text_draw.h"
-#include "text/utf16.h"
 
 using ce::text::Font;
 using ce::text::FontOf;
@@ -67,7 +67,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     }
     bool drew = false;
     const int height = ce::text::DrawTextOn(*state, FontOf(*state).Style(),
-                                            ce::text::TextOf(text, count), *rect, format, drew);
+                                            ce::core::TextOf(text, count), *rect, format, drew);
     if (drew) {
         ce::gdi::NoteDrawn(*state);
     }

@@ -4,9 +4,9 @@
 #include <numeric>
 
 #include "ce/font.h"
+#include "core/utf8.h"
 #include "text/glyph_painter.h"
 #include "text/text_layout.h"
-#include "text/utf16.h"
 
 namespace ce::text {
 namespace {
@@ -122,7 +122,7 @@ void ExtTextOutOn(gdi::DeviceContext& dc, const TextStyle& style, int x, int y, 
         if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             ++i;
         }
-        const std::u32string point = DecodeUtf16(text.substr(first, i - first + 1));
+        const std::u32string point = core::DecodeUtf16(text.substr(first, i - first + 1));
         int advance = 0;
         if (advances) {
             for (std::size_t k = first; k <= i; ++k) {
@@ -157,10 +157,10 @@ std::vector<int> UnitAdvances(FontInstance& font, std::u16string_view text) {
     std::vector<int> advances(text.size(), 0);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            advances[i] = font.Advance(DecodeUtf16(text.substr(i, 2))[0]);
+            advances[i] = font.Advance(core::DecodeUtf16(text.substr(i, 2))[0]);
             ++i;
         } else {
-            advances[i] = font.Advance(DecodeUtf16(text.substr(i, 1))[0]);
+            advances[i] = font.Advance(core::DecodeUtf16(text.substr(i, 1))[0]);
         }
     }
     return advances;

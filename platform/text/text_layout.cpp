@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ce/font.h"
-#include "text/utf16.h"
+#include "core/utf8.h"
 
 namespace ce::text {
 namespace {
@@ -155,7 +155,7 @@ TextLayout LayOutText(FontInstance& font, std::u16string_view text, const RECT& 
     const Measurer measure(font, (format & DT_EXPANDTABS) != 0);
 
     TextLayout layout;
-    const Cells cells = ApplyPrefixes(DecodeUtf16(text), (format & DT_NOPREFIX) == 0);
+    const Cells cells = ApplyPrefixes(core::DecodeUtf16(text), (format & DT_NOPREFIX) == 0);
     if (!cells.empty()) {
         for (const Cells& paragraph : SplitParagraphs(cells, singleLine)) {
             if ((format & DT_WORDBREAK) && !singleLine) {

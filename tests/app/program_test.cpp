@@ -493,6 +493,58 @@ TEST_F(CommandTest, TheClockStopsWhileAMessageIsOpen) {
     EXPECT_LE(after, before + 1) << "the 30 seconds of the message did not count";
 }
 
+TEST_F(CommandTest, TheClockStopsWhileTheWindowIsInTheBackground) {
+    StorePreferences({{u"timedGame", {1}}});
+    std::uint32_t before = 0;
+    std::uint32_t back = 0;
+    std::uint32_t later = 0;
+    std::uint32_t afterMenu = 0;
+    std::u16string caption;
+    Run({[&] { headless::Advance(5000); },
+         [&] {
+             before = Main().Clock().Elapsed();
+             headless::HostFocus(false);  // another desktop window, or minimised
+             headless::Advance(16000);
+         },
+         [&] {
+             headless::HostFocus(true);
+             back = Main().Clock().Elapsed();
+             headless::Advance(3000);
+         },
+         [&] {
+             later = Main().Clock().Elapsed();
+             // A message open meanwhile stays and keeps the clock stopped until it is closed.
+             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandUndo, 0);  // "No Undo"
+         },
+         [&] {
+             headless::HostFocus(false);
+             headless::Advance(10000);
+         },
+         [&] {
+             headless::HostFocus(true);
+             headless::Advance(10000);
+         },
+         [&] {
+             caption = BoxCaption();
+             headless::Key(VK_RETURN);
+         },
+         // So does a menu.
+         [&] {
+             before = Main().Clock().Elapsed();
+             headless::Tap(96, 320 - 13);
+         },
+         [&] {
+             headless::HostFocus(false);
+             headless::HostFocus(true);
+             headless::Advance(10000);
+         },
+         [&] { headless::Key(VK_ESCAPE); }, [&] { afterMenu = Main().Clock().Elapsed(); }});
+    EXPECT_LE(back, 6u) << "16 seconds in the background did not count";
+    EXPECT_GE(later, back + 2) << "back in front, the clock goes on";
+    EXPECT_EQ(caption, u"No Undo");
+    EXPECT_LE(afterMenu, before + 1) << "the menu kept the clock stopped";
+}
+
 class KeyboardTest : public ProgramTest {
   protected:
     void SetUp() override { StartDevice(); }

@@ -171,7 +171,8 @@ class GameWindowTest : public ::testing::Test {
     bool FindWindow() {
         window_ = 0;
         for (int i = 0; i < 400 && !window_; ++i) {
-            window_ = x_.Connection().FindWindow("patiora");
+            // By class: the title is the program's window text.
+            window_ = x_.Connection().FindWindowOfClass("patiora");
             if (!window_) {
                 std::this_thread::sleep_for(25ms);
             }

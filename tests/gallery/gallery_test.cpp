@@ -144,7 +144,8 @@ void ExpectStored(const ce::gdi::Surface& rendered, const std::string& name) {
 class GalleryPicture : public testing::TestWithParam<std::tuple<Case, const char*>> {};
 
 TEST_P(GalleryPicture, MatchesTheStoredPictures) {
-    const auto& [c, profile] = GetParam();
+    const Case& c = std::get<0>(GetParam());
+    const char* const profile = std::get<1>(GetParam());
     headless::Start(profile);
     const std::string name(c.scene);
     SceneArgument() = std::u16string(name.begin(), name.end());

@@ -285,6 +285,50 @@ TEST(SkinFormat, DamagedPicturesAreRefused) {
     }
 }
 
+// A file of sound records that claim far more than cards of the fixture's size need: every
+// record a whole 1024 x 1024 picture, or only the large set's back, which both sizes decode
+// last, claiming 16 MiB.
+TEST(SkinFormat, FilesClaimingMoreThanTheirCardsNeedAreRefusedBeforeInflating) {
+    const std::vector<std::uint8_t> big = PackedRecord(skins::EncodeBmp(Picture(1024, 1024, 0)));
+    const std::vector<std::uint8_t> small = PackedRecord(skins::EncodeBmp(Tagged(0)));
+    const int largeBack = RecordsPerSet(1, 0) + 52;
+    struct Case {
+        const char* what;
+        const std::vector<std::uint8_t>& record;
+        std::vector<std::uint8_t> atLargeBack;
+    };
+    const Case cases[] = {
+        {"every picture huge", big, big},
+        {"the large back claiming 16 MiB", small, RawRecord(skins::kMaxPictureBytes, {})},
+    };
+    for (const Case& c : cases) {
+        skins::SkinHeader header;
+        header.backCount = 1;
+        ByteWriter out;
+        out.PutBytes(skins::EncodeSkinHeader(header));
+        for (int i = 0; i < 2 * RecordsPerSet(1, 0); ++i) {
+            out.PutBytes(i == largeBack ? c.atLargeBack : c.record);
+        }
+        const auto file = out.Take();
+        for (CardSizeKind kind : {CardSizeKind::Small, CardSizeKind::Large}) {
+            CardPictures pictures;
+            std::uint64_t inflated = 1;
+            EXPECT_FALSE(
+                skins::DecodeCardPictures(file, kind, {kW, kH}, {kW, kH}, pictures, &inflated))
+                << c.what;
+            EXPECT_EQ(inflated, 0u) << c.what;
+        }
+    }
+    // The fixture's own pictures fit: they are inflated, and no more than the bound.
+    const auto file = Build({});
+    CardPictures pictures;
+    std::uint64_t inflated = 0;
+    ASSERT_TRUE(skins::DecodeCardPictures(file, CardSizeKind::Small, {kW, kH}, {kW, kH}, pictures,
+                                          &inflated));
+    EXPECT_GT(inflated, 0u);
+    EXPECT_LE(inflated, skins::UnpackBound(pictures.header, {kW, kH}, {kW, kH}));
+}
+
 TEST(SkinFormat, AnExactlyFittingBmpWithoutLastRowPaddingIsRead) {
     // Three pixels make nine bytes a row; the file ends right after the last row's pixels.
     Picture narrow(3, 2, 0);

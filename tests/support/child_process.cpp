@@ -6,9 +6,23 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
+
 extern char** environ;
 
 namespace test_support {
+
+std::string CommandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    return out;
+}
 
 ChildProcess::ChildProcess(std::vector<std::string> argv, std::vector<std::string> extraEnv,
                            int outputFd) {

@@ -10,6 +10,9 @@
 
 namespace test_support {
 
+// What a shell command writes on its standard output.
+std::string CommandOutput(const std::string& command);
+
 class ChildProcess {
   public:
     // Starts argv[0] (searched on PATH) with `extraEnv` plus this process's environment less its

@@ -36,6 +36,20 @@ class XDisplay {
     // What a window manager sends when the user closes the window.
     void AskToClose(unsigned long window);
 
+    // The top-level window whose class (WM_CLASS) has this instance name, or 0.
+    unsigned long FindWindowOfClass(const std::string& name);
+    // A small window of this client's, shown, to take the focus from others.
+    unsigned long MakeWindow();
+    // Gives the keyboard focus to a window, as a window manager does when it is chosen.
+    void Focus(unsigned long window);
+    // Marks the window hidden (minimised) or not, as a window manager does.
+    void SetHidden(unsigned long window, bool hidden);
+    // Focuses the window and clicks it at once, as the click that chooses a window does.
+    void FocusAndClick(unsigned long window, int x, int y);
+    // The size of the window's icon (_NET_WM_ICON) and its middle pixel, 0xAARRGGBB; false
+    // when it has none.
+    bool Icon(unsigned long window, int& width, int& height, unsigned long& middle);
+
   private:
     void* display_;
 };

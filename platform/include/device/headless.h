@@ -36,6 +36,9 @@ void KeyDown(WORD key, char16_t typed = 0);
 void KeyUp(WORD key);
 void Key(WORD key);  // down and up
 void Type(std::u16string_view text);
+// The host window loses the user (false: another desktop window was chosen, or it was
+// minimised) or gets them back (true).
+void HostFocus(bool focused);
 
 // Moves the virtual clock on. Timers fire at their due times along the way: outside
 // RunProgram the loop runs until idle at each of them; inside a run the program's own loop does.

@@ -1,5 +1,6 @@
 // A program for the SDL backend test: a white window with a red square that reports the stylus,
-// keys, characters and closing on standard output.
+// keys, characters, activation and closing on standard output; "b" beeps forty times and "r"
+// renames the window.
 #include <cstdio>
 
 #include "ce/windows.h"
@@ -8,6 +9,8 @@
 const ce::device::ProgramInfo ce::device::kProgramInfo = {"SdlProbe", "qvga", nullptr, nullptr};
 
 namespace {
+
+bool painted = false;
 
 LRESULT CALLBACK ProbeProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
@@ -22,6 +25,19 @@ LRESULT CALLBACK ProbeProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             break;
         case WM_CHAR:
             std::printf("char %u\n", static_cast<unsigned>(w));
+            if (w == 'b') {
+                for (int i = 0; i < 40; ++i) {
+                    MessageBeep(MB_OK);
+                }
+                std::printf("beeped\n");
+            } else if (w == 'r') {
+                SetWindowTextW(h, u"Renamed");
+            }
+            break;
+        case WM_ACTIVATE:
+            if (painted) {
+                std::printf("active %u\n", LOWORD(w) != WA_INACTIVE ? 1u : 0u);
+            }
             break;
         case WM_PAINT: {
             PAINTSTRUCT ps;
@@ -31,6 +47,7 @@ LRESULT CALLBACK ProbeProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             FillRect(dc, &square, red);
             DeleteObject(red);
             EndPaint(h, &ps);
+            painted = true;
             std::printf("painted\n");
             std::fflush(stdout);
             return 0;
@@ -56,6 +73,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
     wc.hInstance = instance;
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = u"SdlProbe";
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(101));
     RegisterClassW(&wc);
     HWND h = CreateWindowExW(0, u"SdlProbe", u"Probe", 0, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
                              nullptr, nullptr, instance, nullptr);

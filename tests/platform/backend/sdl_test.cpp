@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,16 +59,21 @@ class SdlBackend : public ::testing::Test {
     }
 
     // The probe at `zoom` (none: the zoom it chooses), reading its standard output, or its
-    // standard error when `errors`.
-    std::unique_ptr<Child> StartProbe(const std::string& zoom = "2", bool errors = false) {
+    // standard error when `errors`; with `errorFile`, its standard error goes there.
+    std::unique_ptr<Child> StartProbe(const std::string& zoom = "2", bool errors = false,
+                                      const std::filesystem::path& errorFile = {}) {
+        std::vector<std::string> argv{PROBE_PATH};
+        if (!errorFile.empty()) {
+            argv = {"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", PROBE_PATH, errorFile.string()};
+        }
         std::vector<std::string> env{"DISPLAY=" + display_, "CE_DEVICE=qvga",
                                      "CE_DEVICE_ROOT=" + root_.string(),
                                      "ASAN_OPTIONS=detect_leaks=0"};
         if (!zoom.empty()) {
             env.push_back("CE_ZOOM=" + zoom);
         }
-        auto probe = std::make_unique<Child>(std::vector<std::string>{PROBE_PATH}, env,
-                                             errors ? STDERR_FILENO : STDOUT_FILENO);
+        auto probe =
+            std::make_unique<Child>(std::move(argv), env, errors ? STDERR_FILENO : STDOUT_FILENO);
         if (!errors) {
             EXPECT_EQ(probe->Line(), "painted");
         }
@@ -100,9 +107,10 @@ class SdlBackend : public ::testing::Test {
         return false;
     }
 
-    unsigned long ProbeWindow() {
+    // The probe's window, found by its title: the text of the probe's own window.
+    unsigned long ProbeWindow(const std::string& title = "Probe") {
         for (int i = 0; i < 100; ++i) {
-            if (unsigned long w = x_->FindWindow("SdlProbe")) {
+            if (unsigned long w = x_->FindWindow(title)) {
                 return w;
             }
             std::this_thread::sleep_for(50ms);
@@ -225,6 +233,72 @@ TEST_F(SdlBackend, TerminationSignalsCloseTheProgram) {
         EXPECT_EQ(Event(*probe), "close") << signal;
         EXPECT_EQ(probe->Exit(), 3) << signal;
     }
+}
+
+TEST_F(SdlBackend, FocusAndMinimisingAreTheProgramsActivation) {
+    auto probe = StartProbe();
+    const unsigned long w = ProbeWindow();
+    ASSERT_TRUE(w);
+    const unsigned long other = x_->MakeWindow();
+    x_->Focus(w);
+    x_->Focus(other);
+    EXPECT_EQ(Event(*probe), "active 0") << "another window took the focus";
+    x_->Focus(w);
+    EXPECT_EQ(Event(*probe), "active 1");
+    x_->SetHidden(w, true);
+    EXPECT_EQ(Event(*probe), "active 0") << "minimised";
+    x_->SetHidden(w, false);
+    EXPECT_EQ(Event(*probe), "active 1") << "restored, with the focus";
+    x_->Focus(other);
+    EXPECT_EQ(Event(*probe), "active 0");
+    // The click that brings the window back is the program's too.
+    ASSERT_EQ(
+        RunTool({"xdotool", "mousemove", "--window", std::to_string(w), "101", "61"}, display_), 0);
+    x_->FocusAndClick(w, 101, 61);
+    EXPECT_EQ(Event(*probe), "active 1");
+    EXPECT_EQ(Event(*probe), "down 50 30");
+    EXPECT_EQ(Event(*probe), "up 50 30");
+    x_->AskToClose(w);
+    EXPECT_EQ(Event(*probe), "close");
+    EXPECT_EQ(probe->Exit(), 3);
+}
+
+TEST_F(SdlBackend, TheTitleAndIconAreThoseOfTheProgramsWindow) {
+    auto probe = StartProbe();
+    const unsigned long w = ProbeWindow();
+    ASSERT_TRUE(w) << "titled with its window's text";
+    int width = 0;
+    int height = 0;
+    unsigned long middle = 0;
+    ASSERT_TRUE(x_->Icon(w, width, height, middle)) << "the window class's icon";
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(height, 32);
+    EXPECT_EQ(middle >> 24, 0xFFu) << "opaque inside the icon's mask";
+    ASSERT_EQ(RunTool({"xdotool", "key", "--window", std::to_string(w), "r"}, display_), 0);
+    EXPECT_EQ(ProbeWindow("Renamed"), w) << "the title follows SetWindowTextW";
+    x_->AskToClose(w);
+    EXPECT_EQ(probe->Exit(), 3);
+}
+
+TEST_F(SdlBackend, BeepsWithoutASoundDeviceSaySilentlyNothing) {
+    const std::filesystem::path errors = root_.string() + "-stderr";
+    {
+        auto probe = StartProbe("2", false, errors);
+        const unsigned long w = ProbeWindow();
+        ASSERT_TRUE(w);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(RunTool({"xdotool", "key", "--window", std::to_string(w), "b"}, display_), 0);
+            EXPECT_EQ(Event(*probe), "key 66");
+            EXPECT_EQ(Event(*probe), "char 98");
+            EXPECT_EQ(Event(*probe), "beeped");
+        }
+        x_->AskToClose(w);
+        EXPECT_EQ(probe->Exit(), 3);
+    }
+    std::ifstream in(errors);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "") << "standard error stays clean";
+    std::filesystem::remove(errors);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The name helpers shared by files and registry: case folding and UTF-8 conversion.
+// The name helpers shared by files and registry: case folding, and the device's UTF-8 conversion.
+#include "core/utf8.h"
 #include "files/case_fold.h"
-#include "files/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +29,27 @@ TEST(CaseFold, FoldsEachScriptToItsLowerCase) {
 TEST(Utf8, RoundTripsAndRefusesWhatIsNotWellFormed) {
     const std::u16string text = u"A\u00e9\u20ac\U0001F0A1";  // 1, 2, 3 and 4 bytes
     std::string utf8;
-    ASSERT_TRUE(ce::text::ToUtf8(text, utf8));
+    ASSERT_TRUE(ce::core::ToUtf8Exact(text, utf8));
     EXPECT_EQ(utf8, "A\xc3\xa9\xe2\x82\xac\xf0\x9f\x82\xa1");
     std::u16string back;
-    ASSERT_TRUE(ce::text::FromUtf8(utf8, back));
+    ASSERT_TRUE(ce::core::FromUtf8Exact(utf8, back));
     EXPECT_EQ(back, text);
 
-    EXPECT_FALSE(ce::text::ToUtf8(u"\xD800x", utf8)) << "an unpaired high surrogate";
-    EXPECT_FALSE(ce::text::ToUtf8(u"\xDC00", utf8)) << "a lone low surrogate";
+    EXPECT_FALSE(ce::core::ToUtf8Exact(u"\xD800x", utf8)) << "an unpaired high surrogate";
+    EXPECT_FALSE(ce::core::ToUtf8Exact(u"\xDC00", utf8)) << "a lone low surrogate";
     for (const char* bad : {"\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
                             "\xff", "a\x80"}) {
-        EXPECT_FALSE(ce::text::FromUtf8(bad, back)) << bad;
+        EXPECT_FALSE(ce::core::FromUtf8Exact(bad, back)) << bad;
     }
+}
+
+// Text that is shown or passed on keeps going: what is not well formed becomes U+FFFD.
+TEST(Utf8, PlainFormsReplaceWhatIsNotWellFormed) {
+    EXPECT_EQ(ce::core::ToUtf8(u"\xD800x\U0001F0A1"), "\xef\xbf\xbdx\xf0\x9f\x82\xa1");
+    EXPECT_EQ(ce::core::FromUtf8("a\x80"
+                                 "b\xc0\xaf"
+                                 "c\xe2\x82"),
+              u"a\uFFFDb\uFFFDc\uFFFD");
 }
 
 }  // namespace

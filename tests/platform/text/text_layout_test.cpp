@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "ce/font.h"
+#include "core/text_util.h"
+#include "core/utf8.h"
 #include "text/font_instance.h"
 #include "text/text_layout.h"
-#include "text/utf16.h"
 
 namespace ce::text {
 namespace {
@@ -102,7 +103,7 @@ TEST(TextLayout, EndEllipsisShortensOnlyWhatDoesNotFit) {
     const std::u32string& shown = cut.lines[0].text;
     ASSERT_GT(shown.size(), 3u);
     EXPECT_EQ(shown.substr(shown.size() - 3), U"...");
-    EXPECT_EQ(DecodeUtf16(caption).rfind(shown.substr(0, shown.size() - 3), 0), 0u);
+    EXPECT_EQ(ce::core::DecodeUtf16(caption).rfind(shown.substr(0, shown.size() - 3), 0), 0u);
     EXPECT_NE(shown[shown.size() - 4], U' ');  // no space before the dots
     EXPECT_LE(cut.lines[0].width, width);
     EXPECT_EQ(cut.lines[0].width, Width(shown));
@@ -161,12 +162,13 @@ TEST(Utf16, SurrogatePairsAreOneCharacter) {
         {std::u16string{u'x', char16_t(0xD83D)}, U"x\uFFFD"},         // cut off at the end
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DecodeUtf16(c.text), c.points);
+        EXPECT_EQ(ce::core::DecodeUtf16(c.text), c.points);
     }
-    EXPECT_EQ(TextOf(u"abc", -1), u"abc");
-    EXPECT_EQ(TextOf(u"abc", 2), u"ab");
-    EXPECT_EQ(TextOf(nullptr, 5), u"");
-    EXPECT_EQ(EncodeUtf8(U"T\u00e9\u20ac\U0001F600"), "T\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
+    EXPECT_EQ(ce::core::TextOf(u"abc", -1), u"abc");
+    EXPECT_EQ(ce::core::TextOf(u"abc", 2), u"ab");
+    EXPECT_EQ(ce::core::TextOf(nullptr, 5), u"");
+    EXPECT_EQ(ce::core::EncodeUtf8(U"T\u00e9\u20ac\U0001F600"),
+              "T\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
 }
 
 }  // namespace

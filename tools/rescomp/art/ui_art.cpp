@@ -8,28 +8,11 @@
 #include <cstdio>
 #include <string>
 
+#include "program_art.h"
+
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// The palette: ink for outlines, a blue for the controls, card white and suit colours.
-constexpr double kInk[] = {0.13, 0.16, 0.22};
-constexpr double kBlue[] = {0.10, 0.36, 0.72};
-constexpr double kRed[] = {0.80, 0.10, 0.12};
-constexpr double kGreen[] = {0.05, 0.45, 0.22};
-
-void Colour(cairo_t* cr, const double* rgb, double alpha = 1.0) {
-    cairo_set_source_rgba(cr, rgb[0], rgb[1], rgb[2], alpha);
-}
-
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
+using namespace art;
 
 // A question mark whose dot sits at (cx, bottom); s is its height.
 void QuestionMark(cairo_t* cr, double cx, double top, double s, double width) {
@@ -42,50 +25,6 @@ void QuestionMark(cairo_t* cr, double cx, double top, double s, double width) {
     cairo_stroke(cr);
     cairo_arc(cr, cx, top + s * 0.92, width * 0.62, 0, 2 * kPi);
     cairo_fill(cr);
-}
-
-// A spade centred at (cx, cy), about s high.
-void Spade(cairo_t* cr, double cx, double cy, double s) {
-    const double h = s / 2;
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx, cy - h);
-    cairo_curve_to(cr, cx + h * 0.2, cy - h * 0.55, cx + h * 1.0, cy - h * 0.2, cx + h * 0.85,
-                   cy + h * 0.3);
-    cairo_curve_to(cr, cx + h * 0.72, cy + h * 0.62, cx + h * 0.28, cy + h * 0.62, cx + h * 0.08,
-                   cy + h * 0.32);
-    cairo_line_to(cr, cx + h * 0.3, cy + h);
-    cairo_line_to(cr, cx - h * 0.3, cy + h);
-    cairo_line_to(cr, cx - h * 0.08, cy + h * 0.32);
-    cairo_curve_to(cr, cx - h * 0.28, cy + h * 0.62, cx - h * 0.72, cy + h * 0.62, cx - h * 0.85,
-                   cy + h * 0.3);
-    cairo_curve_to(cr, cx - h * 1.0, cy - h * 0.2, cx - h * 0.2, cy - h * 0.55, cx, cy - h);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-}
-
-// A heart centred at (cx, cy), about s high.
-void Heart(cairo_t* cr, double cx, double cy, double s) {
-    const double h = s / 2;
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx, cy + h);
-    cairo_curve_to(cr, cx - h * 0.4, cy + h * 0.45, cx - h * 1.05, cy + h * 0.05, cx - h * 0.95,
-                   cy - h * 0.45);
-    cairo_curve_to(cr, cx - h * 0.85, cy - h * 1.0, cx - h * 0.15, cy - h * 1.05, cx, cy - h * 0.5);
-    cairo_curve_to(cr, cx + h * 0.15, cy - h * 1.05, cx + h * 0.85, cy - h * 1.0, cx + h * 0.95,
-                   cy - h * 0.45);
-    cairo_curve_to(cr, cx + h * 1.05, cy + h * 0.05, cx + h * 0.4, cy + h * 0.45, cx, cy + h);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-}
-
-// A playing card with a white face and an ink outline.
-void Card(cairo_t* cr, double x, double y, double w, double h, double line) {
-    RoundedRect(cr, x, y, w, h, w * 0.14);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill_preserve(cr);
-    Colour(cr, kInk);
-    cairo_set_line_width(cr, line);
-    cairo_stroke(cr);
 }
 
 // The four menu icons, each u × u, side by side: undo, next move, help, menu.
@@ -162,17 +101,6 @@ void Logo(cairo_t* cr, double s) {
         }
         cairo_restore(cr);
     }
-}
-
-// The program icon: a card with a spade, tilted a little, s × s.
-void ProgramIcon(cairo_t* cr, double s) {
-    cairo_save(cr);
-    cairo_translate(cr, s / 2, s / 2);
-    cairo_rotate(cr, -0.12);
-    Card(cr, -s * 0.33, -s * 0.45, s * 0.66, s * 0.9, std::max(1.0, s / 20));
-    Colour(cr, kInk);
-    Spade(cr, 0, 0, s * 0.42);
-    cairo_restore(cr);
 }
 
 template <class Draw>

@@ -1,5 +1,6 @@
-// Device contexts for windows: paint DCs clipped to the update region, window DCs, the default
-// frame and background, and the desktop under the windows.
+// Device contexts for windows: paint DCs clipped to the update region, window DCs, and what the
+// window manager draws with: the default frame and background, and the desktop under the
+// windows.
 #include "ce/errors.h"
 #include "ce/gdi.h"
 #include "core/non_client.h"
@@ -9,12 +10,18 @@
 #include "gdi/surface.h"
 #include "gdi/window_dc.h"
 
-namespace ce::core {
+namespace ce::gdi {
+
+using namespace ce::core;
+
 namespace {
 
 constexpr std::uint32_t kDesktopColour = 0xFFFFFF;
 
-HDC WindowDC(HWND window, bool wholeWindow) {
+}  // namespace
+
+// A DC for the window's client area, or its whole window.
+static HDC WindowDC(HWND window, bool wholeWindow) {
     if (!window) {
         return gdi::CreateScreenDC(nullptr, {0, 0}, {ScreenRect()});
     }
@@ -27,7 +34,7 @@ HDC WindowDC(HWND window, bool wholeWindow) {
     return gdi::CreateScreenDC(window, origin, std::move(clip));
 }
 
-}  // namespace
+namespace {
 
 void PaintFrame(HWND window) {
     const Window* w = FindWindow(window);
@@ -77,7 +84,13 @@ void FillDesktop(const RectSet& area) {
     }
 }
 
-}  // namespace ce::core
+}  // namespace
+
+core::WindowDrawing WindowDrawing() {
+    return {&PaintFrame, &EraseWithClassBrush, &FillDesktop};
+}
+
+}  // namespace ce::gdi
 
 using namespace ce::core;
 namespace gdi = ce::gdi;
@@ -129,10 +142,10 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
 }
 
 HDC GetDC(HWND window) {
-    return WindowDC(window, false);
+    return ce::gdi::WindowDC(window, false);
 }
 HDC GetWindowDC(HWND window) {
-    return WindowDC(window, true);
+    return ce::gdi::WindowDC(window, true);
 }
 
 int ReleaseDC(HWND, HDC dc) {

@@ -1,0 +1,88 @@
+// The registry values the program reads, stored with any type and size in the real registry,
+// then read the way the program reads them at start and while it runs: the preferences (with
+// the reset question answered either way), the install record, and each game's saved game,
+// best times and statistics.
+// Input: the reset answer (U8), then values: which one (U8, into ProgramValues), its type
+// (U32) and its bytes (chunk).
+#include <unistd.h>
+#include <cstddef>
+#include <cstdint>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "device/headless.h"
+#include "engine/solitaire_game.h"
+#include "games/builtin_definitions.h"
+#include "records/best_times_table.h"
+#include "records/game_statistics.h"
+#include "records/preferences.h"
+#include "records/registry_key.h"
+#include "records/registry_store.h"
+#include "support/fuzz_input.h"
+#include "support/registry_values.h"
+
+namespace {
+
+constexpr int kMaxValues = 64;
+
+void ClearProgramKeys(const std::u16string& base) {
+    for (const std::u16string& key : fuzz::ProgramKeys()) {
+        app::RegistryKey::Delete(base + u"\\" + key);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The registry syncs every write; in memory that costs nothing.
+    std::filesystem::path root;
+    if (std::filesystem::is_directory("/dev/shm")) {
+        root = std::filesystem::path("/dev/shm") / ("patiora-fuzz-" + std::to_string(getpid()));
+        std::filesystem::remove_all(root);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ce::headless::Root(), ignored);
+        });
+    }
+    ce::headless::Start("qvga", root);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    engine::ByteReader in({data, size});
+    const std::u16string base = fuzz::RegistryBase();
+    ClearProgramKeys(base);
+    const bool reset = (in.U8() & 1) != 0;
+    const auto& values = fuzz::ProgramValues();
+    for (int n = 0; n < kMaxValues && in.Remaining() > 0; ++n) {
+        const fuzz::RegistryValue& value = values[in.U8() % values.size()];
+        const DWORD type = in.U32();
+        const std::span<const std::uint8_t> bytes = fuzz::Chunk(in);
+        app::RegistryKey::Create(base + u"\\" + value.key).Write(value.name, type, bytes);
+    }
+
+    app::PreferencesStore preferences(base, u"VelmoraKVskn_classic_240.skn");
+    app::Preferences prefs;
+    preferences.Load(prefs, [reset] { return reset; });
+    std::u16string folder;
+    preferences.FindSharedFolder(folder);
+
+    app::RegistryKeyValueStore store;
+    for (int type = 0; type < kBuiltinDefinitionCount; ++type) {
+        engine::SolitaireGame game;
+        game.LoadDefinition(BuiltinDefinition(type), engine::kQvgaCardMetrics);
+        const std::u16string name = app::GameKeyName(game.Definition().Name());
+        app::BestTimesStore(store, base, name).Read();
+        app::StatisticsStore(store, base, name).Read();
+        std::uint32_t elapsed = 0;
+        if (game.RestoreState(store, base, elapsed)) {
+            std::vector<engine::ChangeRecord> changes;
+            game.RunAutomaticEvents(changes);
+            game.UndoStep();
+        }
+    }
+    preferences.Save(prefs);
+    return 0;
+}
