@@ -505,7 +505,9 @@ void MainWindow::OnTimer(UINT_PTR /*id*/, bool& handled) {
     if (clock_.IsSuspended()) {
         return;
     }
-    if (std::optional<BackgroundSolver::Finished> finished = solver_.TakeResult()) {
+    // Not under a drag: the verdict may bring up the lost-deal warning.
+    if (std::optional<BackgroundSolver::Finished> finished =
+            field_->IsDragging() ? std::nullopt : solver_.TakeResult()) {
         TakeVerdict(*finished);
         if (ended_ || clock_.IsSuspended()) {
             return;
