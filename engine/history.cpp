@@ -5,7 +5,6 @@ namespace engine {
 void History::Append(const HistoryEntry& entry) {
     if (entries_.size() == capacity_) {
         capacity_ += kGrowth;
-        entries_.reserve(capacity_);
     }
     entries_.push_back(entry);
 }

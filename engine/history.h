@@ -1,5 +1,6 @@
-// The list of recorded changes of the game in play. It grows by ten entries at a time and is
-// only appended to and taken from at its end.
+// The list of recorded changes of the game in play, only appended to and taken from at its end.
+// Its capacity, which the saved game records, steps by ten entries; the memory behind it grows
+// geometrically, so a long history is restored in linear time.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "device/registry_session.h"
 #include "engine/byte_io.h"
 #include "records/registry_key.h"
 #include "records/registry_paths.h"
@@ -72,6 +73,7 @@ bool WriteText(const RegistryKey& key, std::u16string_view name, std::u16string_
 }
 
 bool WriteAll(const RegistryKey& key, const Preferences& p) {
+    ce::registry::ChangeGroup together;  // one transaction, one sync
     bool written = WriteByte(key, u"failed", p.failed);
     written = WriteByte(key, u"timedGame", p.timedGame) && written;
     written = WriteDword(key, u"timeLimit", p.timeLimit) && written;
@@ -93,7 +95,7 @@ bool WriteAll(const RegistryKey& key, const Preferences& p) {
     written = WriteDword(key, u"skinUniqueID", p.skinUniqueID) && written;
     written = WriteByte(key, u"winnableOnly", p.winnableOnly) && written;
     written = WriteByte(key, u"warnLost", p.warnLost) && written;
-    return written;
+    return together.End() && written;
 }
 
 // --- Reading: a value counts only with its exact size and inside its range --------------------

@@ -115,6 +115,44 @@ void BM_RandomGame(benchmark::State& state) {
 }
 BENCHMARK(BM_RandomGame)->DenseRange(0, 4);
 
+// Restoring a saved game whose history holds `range(0)` entries: the one move of a fresh deal,
+// repeated.
+void BM_RestoreLongHistory(benchmark::State& state) {
+    const auto entries = static_cast<std::uint32_t>(state.range(0));
+    SolitaireGame game;
+    LoadGame(game, 0);
+    game.NewGame(1);
+    const std::size_t fresh = game.SavedRecord(0).size();
+    FoundMove move;
+    std::vector<engine::ChangeRecord> changes;
+    if (!game.FindMove(0, false, move) || !game.TryMove(move.source, move.destination, changes)) {
+        std::abort();
+    }
+    // The move's own entry comes first after the fixed part; its events may add more.
+    std::vector<std::uint8_t> record = game.SavedRecord(0);
+    const std::vector<std::uint8_t> entry(
+        record.begin() + static_cast<std::ptrdiff_t>(fresh),
+        record.begin() + static_cast<std::ptrdiff_t>(fresh + engine::HistoryEntry::kSize));
+    record.resize(fresh);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        record.insert(record.end(), entry.begin(), entry.end());
+    }
+    // The entry count stands just before the first entry, little-endian.
+    const std::size_t countAt = fresh - 4;
+    for (int b = 0; b < 4; ++b) {
+        record[countAt + static_cast<std::size_t>(b)] =
+            static_cast<std::uint8_t>(entries >> (8 * b));
+    }
+    for (auto _ : state) {
+        std::uint32_t elapsed = 0;
+        if (!game.RestoreRecord(record, elapsed)) {
+            std::abort();
+        }
+    }
+    state.SetLabel(std::to_string(game.GameHistory().Count()) + " entries");
+}
+BENCHMARK(BM_RestoreLongHistory)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

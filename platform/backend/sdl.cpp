@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,29 @@ namespace {
 // Without the desktop connection's descriptor: how often a wait looks at other processes.
 constexpr std::uint32_t kWaitSliceMs = 50;
 
+// SDL connects to the session bus at start (input methods, the screen saver). Where no bus
+// runs, the bus library would launch a daemon for this process alone (dbus-launch); the device
+// needs neither, so it tells the library there is none instead.
+void KeepToARunningSessionBus() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        return;
+    }
+    std::error_code error;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime &&
+        std::filesystem::exists(std::filesystem::path(runtime) / "bus", error)) {
+        return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 class Sdl final : public core::Backend {
   public:
     bool Open(std::string_view title) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the device handles them
         // A handheld has no click that only brings a window forward: the first one plays.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        KeepToARunningSessionBus();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "%s: cannot start SDL: %s\n", device::ProgramName(),
                          SDL_GetError());
@@ -81,7 +99,13 @@ class Sdl final : public core::Backend {
         return static_cast<int>(local.tm_gmtoff / 60);
     }
 
-    void Poll() override { Drain(); }
+    void Poll() override {
+        // The loop asks on every pass; SDL reads the connection only when there is something.
+        if (!connection_->Known() || connection_->EventsWaiting() ||
+            SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            Drain();
+        }
+    }
 
     void Wait(std::uint64_t untilMs) override {
         screen_.Present();
@@ -112,9 +136,12 @@ class Sdl final : public core::Backend {
         if (sound >= 0 && (timeout < 0 || sound < timeout)) {
             timeout = sound;
         }
-        if (connection_->EventsQueued() || WaitForHost(connection_->Descriptor(), timeout)) {
-            Drain();
+        if (!connection_->EventsQueued()) {
+            WaitForHost(connection_->Descriptor(), timeout);
         }
+        // Whatever woke the wait, SDL has its turn: an input method answers on a connection of
+        // its own.
+        Drain();
     }
 
     void Sleep(DWORD ms) override {

@@ -123,7 +123,6 @@ void SdlScreen::Layout() {
         surface_, nullptr,
         SDL_MapRGB(surface_->format, GetRValue(taskbar), GetGValue(taskbar), GetBValue(taskbar)));
     gdi::TakeScreenChanges();
-    shown_ = screen.pixels;
     Draw(RECT{0, 0, screen.width, screen.height});
     SDL_UpdateWindowSurface(window_);
 }
@@ -145,7 +144,7 @@ void SdlScreen::Present() {
     std::vector<SDL_Rect> shown;
     shown.reserve(changes.size());
     for (const RECT& change : changes) {
-        const std::optional<RECT> differing = TakeDifferences(change);
+        const std::optional<RECT> differing = Differences(change);
         if (!differing) {
             continue;
         }
@@ -159,39 +158,39 @@ void SdlScreen::Present() {
     }
 }
 
-std::optional<RECT> SdlScreen::TakeDifferences(const RECT& area) {
+std::optional<RECT> SdlScreen::Differences(const RECT& area) const {
     const gdi::Surface& screen = gdi::ScreenSurface();
-    const int l = std::max<int>(area.left, 0);
-    const int r = std::min<int>(area.right, screen.width);
-    if (l >= r || shown_.size() != screen.pixels.size()) {
+    const RECT r{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0),
+                 std::min<LONG>(area.right, screen.width),
+                 std::min<LONG>(area.bottom, screen.height)};
+    if (r.left >= r.right || r.top >= r.bottom) {
         return std::nullopt;
     }
-    RECT found{r, 0, l, 0};
-    bool any = false;
-    for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, screen.height); ++y) {
-        const std::uint32_t* now = screen.Row(y);
-        std::uint32_t* was = shown_.data() + static_cast<std::size_t>(y) * screen.width;
-        if (std::equal(now + l, now + r, was + l)) {
-            continue;
-        }
-        int first = l;
-        while (now[first] == was[first]) {
-            ++first;
-        }
-        int last = r - 1;
-        while (now[last] == was[last]) {
-            --last;
-        }
-        std::copy(now + first, now + last + 1, was + first);
-        found.left = std::min<LONG>(found.left, first);
-        found.right = std::max<LONG>(found.right, last + 1);
-        if (!any) {
-            found.top = y;
-        }
-        found.bottom = y + 1;
-        any = true;
+    // The framebuffer holds the device pixels as they are (each zoom_ times) when its format is
+    // theirs and the whole screen is inside it; else every pixel counts as changed.
+    if (surface_->format->format != SDL_PIXELFORMAT_RGB888 || left_ < 0 || top_ < 0 ||
+        left_ + screen.width * zoom_ > surface_->w || top_ + screen.height * zoom_ > surface_->h) {
+        return r;
     }
-    return any ? std::optional<RECT>(found) : std::nullopt;
+    const auto shown = [&](int x, int y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surface_->pixels) +
+            static_cast<std::size_t>(top_ + y * zoom_) * surface_->pitch);
+        return row[left_ + x * zoom_];
+    };
+    RECT found{r.right, r.bottom, r.left, r.top};
+    for (int y = r.top; y < r.bottom; ++y) {
+        const std::uint32_t* now = screen.Row(y);
+        for (int x = r.left; x < r.right; ++x) {
+            if (now[x] != shown(x, y)) {
+                found.left = std::min<LONG>(found.left, x);
+                found.right = std::max<LONG>(found.right, x + 1);
+                found.top = std::min<LONG>(found.top, y);
+                found.bottom = y + 1;
+            }
+        }
+    }
+    return found.left < found.right ? std::optional<RECT>(found) : std::nullopt;
 }
 
 SDL_Rect SdlScreen::Draw(const RECT& area) {

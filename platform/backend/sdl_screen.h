@@ -42,9 +42,9 @@ class SdlScreen {
   private:
     // Takes the window's new size: zoom, where the device screen sits, the border around it.
     void Layout();
-    // The bounds of the pixels of `area` that differ from what the window shows, which from
-    // then on it is taken to show; nothing when the area looks as before.
-    std::optional<RECT> TakeDifferences(const RECT& area);
+    // The bounds of the pixels of `area` that differ from what the window shows; nothing when
+    // the area looks as before.
+    std::optional<RECT> Differences(const RECT& area) const;
     // Copies device pixels of `area` zoomed into the window surface; the window rectangle.
     SDL_Rect Draw(const RECT& area);
     void SetZoom(int zoom);
@@ -60,8 +60,7 @@ class SdlScreen {
     SDL_Point position_{0, 0};
     bool zoomKeyText_ = false;  // a zoom key was pressed: the text event it makes is dropped // the
                                 // window's last place on the desktop, not minimised
-    std::vector<std::uint32_t> shown_;  // the device screen as the window shows it
-    std::vector<std::uint32_t> row_;    // one zoomed row, for a framebuffer of another format
+    std::vector<std::uint32_t> row_;  // one zoomed row, for a framebuffer of another format
 };
 
 }  // namespace ce::backend

@@ -165,21 +165,28 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
-// One request to the process that has the class: "probe <class>" or "raise <0|1> <class>".
-bool Ask(std::u16string_view className, const std::string& request) {
+// A connection to the process that has the class; a listening socket of this user in the
+// private folder is that process.
+Fd Connect(std::u16string_view className, Clock::time_point deadline) {
     const Folder folder = OpenFolder();
     if (!folder.fd) {
-        return false;
+        return Fd();
     }
-    const auto deadline = Clock::now() + kAskBudget;
-    const Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     sockaddr_un address;
     const socklen_t length = AddressFor(folder, NameFor(className), address);
     if (!fd || (connect(fd.get(), reinterpret_cast<sockaddr*>(&address), length) != 0 &&
                 !(errno == EAGAIN && WaitFor(fd.get(), POLLOUT, deadline)))) {
-        return false;
+        return Fd();
     }
-    if (!PeerIsSameUser(fd.get())) {
+    return PeerIsSameUser(fd.get()) ? std::move(fd) : Fd();
+}
+
+// One request to the process that has the class: "raise <0|1> <class>".
+bool Ask(std::u16string_view className, const std::string& request) {
+    const auto deadline = Clock::now() + kAskBudget;
+    const Fd fd = Connect(className, deadline);
+    if (!fd) {
         return false;
     }
     const std::string line = request + "\n";
@@ -250,21 +257,7 @@ std::map<std::u16string, HWND>& Proxies() {
     return proxies;
 }
 
-bool HasLocalTopLevel(const std::u16string& folded) {
-    for (HWND h : TopLevelWindows()) {
-        const Window* w = FindWindow(h);
-        if (w && !w->destroying && Folded(w->windowClass->name) == folded) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string Answer(const std::u16string& own, const std::string& request) {
-    if (request.rfind("probe ", 0) == 0) {
-        const std::u16string name = Folded(FromUtf8(request.substr(6)));
-        return (name == Folded(own) && HasLocalTopLevel(name)) ? "yes" : "no";
-    }
     if (request.rfind("raise ", 0) == 0 && request.size() > 8 && request[7] == ' ') {
         const std::u16string name = Folded(FromUtf8(request.substr(8)));
         if (name != Folded(own)) {
@@ -369,7 +362,7 @@ void Withdraw(const std::u16string& className) {
 }
 
 bool Probe(const std::u16string& className) {
-    return Ask(className, "probe " + ToUtf8(className));
+    return static_cast<bool>(Connect(className, Clock::now() + kAskBudget));
 }
 
 HWND FindRemote(LPCWSTR className) {

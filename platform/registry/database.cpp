@@ -161,15 +161,18 @@ class Statement {
 };
 
 // A write transaction taken at once (BEGIN IMMEDIATE), so two processes never deadlock on an
-// upgrade from reading to writing; rolled back unless committed.
+// upgrade from reading to writing; rolled back unless committed. Inside a change group (the
+// connection already in a transaction) it is a savepoint of the group's transaction.
 class Transaction {
   public:
-    explicit Transaction(sqlite3* db) : db_(db) {
-        rc_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    explicit Transaction(sqlite3* db) : db_(db), nested_(sqlite3_get_autocommit(db) == 0) {
+        rc_ = sqlite3_exec(db_, nested_ ? "SAVEPOINT change" : "BEGIN IMMEDIATE", nullptr, nullptr,
+                           nullptr);
     }
     ~Transaction() {
         if (rc_ == SQLITE_OK && !committed_) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, nested_ ? "ROLLBACK TO change; RELEASE change" : "ROLLBACK", nullptr,
+                         nullptr, nullptr);
         }
     }
     Transaction(const Transaction&) = delete;
@@ -177,13 +180,15 @@ class Transaction {
 
     int Began() const { return rc_; }
     int Commit() {
-        const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        const int rc =
+            sqlite3_exec(db_, nested_ ? "RELEASE change" : "COMMIT", nullptr, nullptr, nullptr);
         committed_ = rc == SQLITE_OK;
         return rc;
     }
 
   private:
     sqlite3* db_;
+    bool nested_;
     int rc_;
     bool committed_ = false;
 };
@@ -384,8 +389,12 @@ Attempt TryOpen(const fs::path& path) {
         return attempt;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // Names are UTF-16 and kept unit for unit; WAL lets two processes read and write at once;
-    // FULL synchronisation makes every committed change survive a power loss.
+    // Names are UTF-16 and kept unit for unit; WAL lets two processes read and write at once.
+    // FULL synchronisation syncs the log at every commit, so a change that returned survives a
+    // kill or a power loss. (NORMAL would sync only at checkpoints: faster, but a power loss
+    // could take the last changes that had returned. We pay one log sync per change instead,
+    // and group the changes that belong together.) The last close copies the log into the
+    // file, so that registry.db alone holds the registry between runs.
     rc = sqlite3_exec(db,
                       "PRAGMA encoding = 'UTF-16le';"
                       "PRAGMA journal_mode = WAL;"
@@ -489,6 +498,29 @@ std::unique_ptr<Database> Database::Open(const fs::path& path) {
 
 Database::~Database() {
     sqlite3_close_v2(db_);
+}
+
+LONG Database::BeginGroup() {
+    if (groups_ == 0) {
+        const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            return ErrorOf(rc, ERROR_CANTWRITE);
+        }
+    }
+    ++groups_;
+    return ERROR_SUCCESS;
+}
+
+LONG Database::EndGroup() {
+    if (groups_ == 0 || --groups_ > 0) {
+        return ERROR_SUCCESS;
+    }
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return ErrorOf(rc, ERROR_CANTWRITE);
+    }
+    return ERROR_SUCCESS;
 }
 
 LONG Database::OpenKey(KeyId base, std::span<const std::u16string> path, KeyId& key) {

@@ -53,10 +53,15 @@ class Database {
     LONG SetValue(KeyId key, std::u16string_view name, DWORD type, std::span<const BYTE> data);
     LONG DeleteValue(KeyId key, std::u16string_view name);
 
+    // From BeginGroup to the matching EndGroup the changes form one transaction; groups nest.
+    LONG BeginGroup();
+    LONG EndGroup();
+
   private:
     explicit Database(sqlite3* db) : db_(db) {}
 
     sqlite3* db_;
+    int groups_ = 0;  // open groups
 };
 
 }  // namespace ce::registry

@@ -113,6 +113,24 @@ HKEY NewHandle(Session& session, KeyId id) {
 
 }  // namespace
 
+ChangeGroup::ChangeGroup() {
+    Session& session = TheSession();
+    std::lock_guard lock(session.mutex);
+    if (Database* database = DatabaseOf(session)) {
+        database->BeginGroup();
+    }
+}
+
+bool ChangeGroup::End() {
+    if (!open_) {
+        return true;
+    }
+    open_ = false;
+    Session& session = TheSession();
+    std::lock_guard lock(session.mutex);
+    return !session.database || session.database->EndGroup() == ERROR_SUCCESS;
+}
+
 void CloseDatabase() {
     Session& session = TheSession();
     std::lock_guard lock(session.mutex);

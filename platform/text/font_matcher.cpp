@@ -2,8 +2,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <string>
 #include <tuple>
 
 #include "core/utf8.h"
@@ -17,34 +20,55 @@ constexpr const char* kFallbackFace = "DejaVu Sans";
 // Debian's wine fonts (Tahoma among them) live outside fontconfig's default folders.
 constexpr const char* kExtraFontFolders[] = {"/usr/share/wine/fonts"};
 
-// The process's own fontconfig configuration: the host's fonts plus the extra folders.
+// The process's own fontconfig configuration: the host's fonts, and from the extra folders the
+// files of the families asked for that the host lacks.
 class Configuration {
   public:
-    Configuration() : config_(FcInitLoadConfigAndFonts()) {
-        for (const char* folder : kExtraFontFolders) {
-            std::error_code error;
-            for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-                const std::filesystem::path& path = entry.path();
-                if (path.extension() == ".ttf" || path.extension() == ".otf") {
-                    FcConfigAppFontAddFile(config_,
-                                           reinterpret_cast<const FcChar8*>(path.string().c_str()));
-                }
-            }
-        }
-    }
+    Configuration() : config_(FcInitLoadConfigAndFonts()) {}
     ~Configuration() { FcConfigDestroy(config_); }
     Configuration(const Configuration&) = delete;
     Configuration& operator=(const Configuration&) = delete;
 
     FcConfig* Get() const { return config_; }
 
+    // Adds the extra folders' files whose names start with `family` in lower case, spaces as
+    // underscores ("Tahoma": tahoma.ttf and tahomabd.ttf), once per family; whether any was new.
+    // Every file added is read on each start, so only the families in use are.
+    bool AddExtraFilesOf(const std::string& family) {
+        std::string stem;
+        for (const char c : family) {
+            stem += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (stem.empty() || !searched_.insert(stem).second) {
+            return false;
+        }
+        bool added = false;
+        for (const char* folder : kExtraFontFolders) {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+                const std::filesystem::path& path = entry.path();
+                if ((path.extension() == ".ttf" || path.extension() == ".otf") &&
+                    path.filename().string().rfind(stem, 0) == 0) {
+                    added |= FcConfigAppFontAddFile(
+                                 config_, reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
+                }
+            }
+        }
+        return added;
+    }
+
   private:
     FcConfig* config_;
+    std::set<std::string> searched_;
 };
 
+Configuration& TheConfiguration() {
+    static Configuration configuration;
+    return configuration;
+}
+
 FcConfig* Config() {
-    static const Configuration configuration;
-    return configuration.Get();
+    return TheConfiguration().Get();
 }
 
 bool HasFamily(FcPattern* font, const std::string& family) {
@@ -112,6 +136,9 @@ const FontFileChoice& MatchFontFile(std::u16string_view face, int weight, bool i
     std::string family = face.empty() ? kInterfaceFace : core::EncodeUtf8(core::DecodeUtf16(face));
     bool exact = false;
     FontFileChoice choice = Match(family, weight, italic, exact);
+    if (!exact && TheConfiguration().AddExtraFilesOf(family)) {
+        choice = Match(family, weight, italic, exact);
+    }
     if (!exact) {
         bool fallbackExact = false;
         FontFileChoice fallback = Match(kFallbackFace, weight, italic, fallbackExact);

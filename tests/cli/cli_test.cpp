@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "games/builtin_definitions.h"
+#include "solver_fixtures.h"
 
 namespace {
 
@@ -129,6 +130,23 @@ TEST(PatioraCli, AnswersEachCommandWithOneLine) {
         EXPECT_EQ(result.lines, session.answers) << session.what;
         EXPECT_EQ(result.status, 0) << session.what;
     }
+}
+
+TEST(PatioraCli, SolvesFromThePositionAndGivesTheLine) {
+    engine::SolitaireGame game;
+    solver::testing::LoadBuiltin(game, solver::testing::kStreetsAndAlleys);
+    solver::testing::Place(
+        game, {"", "", "", "", "", "", "", "Ks", "Ac 2c 3c 4c 5c 6c 7c 8c 9c 10c Jc Qc Kc",
+               "Ad 2d 3d 4d 5d 6d 7d 8d 9d 10d Jd Qd Kd", "Ah 2h 3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh",
+               "As 2s 3s 4s 5s 6s 7s 8s 9s 10s Js Qs"});
+    const std::string oneMove = Hex(game.SavedRecord(0));
+    const RunResult result =
+        RunCli({"solve", "solution", "game 3", "restore " + oneMove, "solve", "solution",
+                "move 51 11", "won", "deal 10", "solve 5000", "solution", "solve x", "solve 1 2"});
+    EXPECT_EQ(result.lines,
+              (std::vector<std::string>{"no", "none", "ok Streets and Alleys", "ok", "winnable 1",
+                                        "51:11", "ok 1", "yes", "ok 10", "lost", "none",
+                                        "error: 'x' is not a number", "error: usage: solve [MS]"}));
 }
 
 TEST(PatioraCli, DealZeroDrawsANumberThatDealsTheSameGame) {

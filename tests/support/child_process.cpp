@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <thread>
 
 extern char** environ;
 
@@ -89,12 +90,21 @@ std::string ChildProcess::Line(std::chrono::milliseconds timeout) {
     return line;
 }
 
-int ChildProcess::Exit() {
+int ChildProcess::Exit(std::chrono::milliseconds timeout) {
     if (pid_ <= 0) {
         return -1;
     }
     int status = 0;
-    waitpid(pid_, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

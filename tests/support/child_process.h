@@ -29,8 +29,9 @@ class ChildProcess {
 
     // The next line the child writes, without its line feed; what came so far after `timeout`.
     std::string Line(std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    // Waits for the child: its exit code, or -1 when a signal ended it.
-    int Exit();
+    // Waits for the child: its exit code, or -1 when a signal ended it. A child still running
+    // after `timeout` is killed, and -1 answered.
+    int Exit(std::chrono::milliseconds timeout = std::chrono::minutes(2));
 
   private:
     pid_t pid_ = -1;

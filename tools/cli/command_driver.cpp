@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "games/builtin_definitions.h"
+#include "solver/solver.h"
 
 namespace cli {
 
@@ -154,6 +155,12 @@ std::string CommandDriver::Execute(std::string_view line) {
         }
         return Hint(words[1], false);
     }
+    if (command == "solve") {
+        if (args > 1) {
+            return "error: usage: solve [MS]";
+        }
+        return Solve(args == 1 ? words[1] : "10000");
+    }
     if (command == "soldb") {
         if (auto refused = arity(1, "soldb G (0 to 4)")) {
             return *refused;
@@ -183,8 +190,11 @@ std::string CommandDriver::Execute(std::string_view line) {
         if (command == "show") {
             return Show();
         }
+        if (command == "solution") {
+            return Solution();
+        }
     } else if (command == "undo" || command == "anymove" || command == "won" ||
-               command == "record" || command == "show") {
+               command == "record" || command == "show" || command == "solution") {
         return "error: usage: " + std::string(command) + " takes no values";
     }
     return "error: unknown command '" + std::string(command) + "'";
@@ -195,6 +205,7 @@ std::string CommandDriver::Game(std::string_view type) {
     if (!number) {
         return BadNumber(type);
     }
+    solution_.clear();
     if (*number >= kBuiltinDefinitionCount ||
         !game_.LoadDefinition(BuiltinDefinition(static_cast<int>(*number)), metrics_)) {
         return kNo;
@@ -213,6 +224,7 @@ std::string CommandDriver::Deal(std::string_view number) {
     if (!game_.HasDefinition()) {
         return kNo;
     }
+    solution_.clear();
     return "ok " + std::to_string(game_.NewGame(static_cast<std::uint32_t>(*value)));
 }
 
@@ -309,6 +321,7 @@ std::string CommandDriver::Restore(std::string_view hex) {
         return "error: restore takes the record as pairs of hexadecimal digits";
     }
     std::uint32_t elapsedSeconds = 0;
+    solution_.clear();
     return game_.HasDefinition() && game_.RestoreRecord(bytes, elapsedSeconds) ? "ok" : kNo;
 }
 
@@ -352,6 +365,42 @@ std::string CommandDriver::Show() const {
     return line;
 }
 
+std::string CommandDriver::Solve(std::string_view milliseconds) {
+    const auto ms = ParseNumber(milliseconds);
+    if (!ms) {
+        return BadNumber(milliseconds);
+    }
+    if (*ms > UINT32_MAX) {
+        return "error: the budget runs from 0 to 4294967295 ms";
+    }
+    solution_.clear();
+    if (!game_.HasRunTimePart()) {
+        return kNo;
+    }
+    solver::Budget budget;
+    budget.time = std::chrono::milliseconds(*ms);
+    const solver::Result result = solver::Solve(game_, budget);
+    if (result.verdict != solver::Verdict::kWinnable) {
+        return solver::VerdictName(result.verdict);
+    }
+    solution_ = result.line;
+    return "winnable " + std::to_string(solution_.size());
+}
+
+std::string CommandDriver::Solution() const {
+    if (solution_.empty()) {
+        return "none";
+    }
+    std::string line;
+    for (const engine::FoundMove& move : solution_) {
+        line += line.empty() ? "" : " ";
+        line += move.destination == engine::kAny
+                    ? "tap:" + std::to_string(move.source)
+                    : std::to_string(move.source) + ":" + std::to_string(move.destination);
+    }
+    return line;
+}
+
 std::string HelpText() {
     return "Commands (one a line, one answer line each):\n"
            "  game G         load game type G: 0 Fortalis, 1 Penelope's Web, 2 Selective Castle,\n"
@@ -370,6 +419,9 @@ std::string HelpText() {
            "  restore HEX    restore a saved-game record\n"
            "  soldb G        the definition bytes of game type G, hexadecimal\n"
            "  show           the piles, bottom to top; [..] marks a face-down card\n"
+           "  solve [MS]     can the game still be won from here (winnable N, lost, undecided);\n"
+           "                 MS is the time budget, default 10000\n"
+           "  solution       the winning line the last solve found (C:P and tap:P), or none\n"
            "  help           this text\n"
            "Cards are numbered by the game's card table, piles by its pile table.";
 }

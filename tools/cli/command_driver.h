@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/card_metrics.h"
 #include "engine/solitaire_game.h"
@@ -30,9 +31,13 @@ class CommandDriver {
     std::string Record() const;
     std::string Restore(std::string_view hex);
     std::string Show() const;
+    std::string Solve(std::string_view milliseconds);
+    std::string Solution() const;
 
     engine::CardMetrics metrics_;
     engine::SolitaireGame game_;
+    // The line the last solve found, when it found one.
+    std::vector<engine::FoundMove> solution_;
 };
 
 // The help text of an interactive session, several lines.

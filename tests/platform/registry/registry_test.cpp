@@ -382,6 +382,47 @@ TEST_F(Registry, TwoProcessesWriteAtOnce) {
     }
 }
 
+// How many values another connection (another process) sees in the database file.
+int ValuesOnDisk(const fs::path& path) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "SELECT count(*) FROM registry_values",
+            [](void* out, int, char** row, char**) {
+                *static_cast<int*>(out) = std::atoi(row[0]);
+                return 0;
+            },
+            &count, nullptr);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+TEST_F(Registry, AChangeGroupReachesTheDiskWholeWhenItEnds) {
+    HKEY key = Create(u"grouped");
+    const fs::path path = ce::device::RegistryPath();
+    ASSERT_EQ(ValuesOnDisk(path), 0);
+    {
+        ce::registry::ChangeGroup outer;
+        Set(key, u"a", REG_DWORD, {1, 0, 0, 0});
+        {
+            ce::registry::ChangeGroup inner;
+            Set(key, u"b", REG_DWORD, {2, 0, 0, 0});
+            // A change that fails inside the group takes nothing else with it.
+            EXPECT_NE(RegSetValueExW(key, u"c", 0, REG_DWORD, nullptr, 4), ERROR_SUCCESS);
+            EXPECT_TRUE(inner.End());
+        }
+        EXPECT_EQ(Get(key, u"b"), (std::vector<BYTE>{2, 0, 0, 0})) << "seen inside the group";
+        EXPECT_EQ(ValuesOnDisk(path), 0) << "nothing reaches the disk before the outer end";
+        EXPECT_TRUE(outer.End());
+        EXPECT_EQ(ValuesOnDisk(path), 2);
+    }
+    Set(key, u"d", REG_DWORD, {4, 0, 0, 0});
+    EXPECT_EQ(ValuesOnDisk(path), 3) << "outside a group every change is its own";
+    RegCloseKey(key);
+}
+
 TEST_F(Registry, AnEarlierVersionIsUpgradedKeepingEveryValue) {
     const fs::path path = ce::device::RegistryPath();
     sqlite3* db = nullptr;

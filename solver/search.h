@@ -1,0 +1,68 @@
+// The depth-first search behind Solve: it makes and undoes moves in place on the game, keeps
+// the positions reached in a VisitedTable and the current line in a stack of frames.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "solver/move_generator.h"
+#include "solver/solver.h"
+#include "solver/state_key.h"
+#include "solver/visited_table.h"
+
+namespace solver {
+
+// False when the search cannot be exact for the game's definition: a shuffle change makes what
+// a line leads to a matter of chance.
+bool SearchIsExact(const engine::SolitaireGame& game);
+
+class Search {
+  public:
+    Search(engine::SolitaireGame& game, const Budget& budget, const std::atomic<bool>* cancel,
+           std::chrono::steady_clock::time_point start);
+    // Searches from the game's position and takes every move back before it returns (the won
+    // flag of a winning line excepted).
+    Result Run();
+
+  private:
+    // One position of the current line; its moves are moves_[first, end).
+    struct Frame {
+        engine::FoundMove enteredBy;               // the move that led here (unused at the root)
+        std::uint16_t enteredFrom = engine::kAny;  // the pile its card came from
+        std::size_t first = 0;
+        std::size_t next = 0;
+        std::size_t end = 0;
+    };
+
+    bool OutOfBudget();
+    void Order(std::vector<engine::FoundMove>& moves) const;
+    // Pushes a frame for the game's position, whose key is in key_.
+    void Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom);
+    std::size_t WorkingBytes() const {
+        return frames_.capacity() * sizeof(Frame) +
+               lineMoves_.capacity() * sizeof(engine::FoundMove) + generator_.Bytes();
+    }
+    void TakeBackLine();
+
+    engine::SolitaireGame& game_;
+    Budget budget_;
+    const std::atomic<bool>* cancel_;
+    std::chrono::steady_clock::time_point deadline_;
+    StateKey keys_;
+    MoveGenerator generator_;
+    // Every event change only declares the win: a move straight back restores the position
+    // before the last move exactly.
+    bool plainReversal_ = false;
+    VisitedTable visited_;
+    std::vector<Frame> frames_;                 // frames_[0] is the root
+    std::vector<engine::FoundMove> lineMoves_;  // the moves of every frame, in frame order
+    std::vector<engine::FoundMove> generated_;
+    std::vector<std::uint64_t> key_;
+    std::vector<bool> goalPiles_;  // piles the win does not need empty (foundations)
+    std::uint64_t states_ = 0;
+    std::uint32_t polls_ = 0;
+};
+
+}  // namespace solver
