@@ -88,9 +88,15 @@ bool SafeMoves::CheckShape(const engine::SolitaireGame& game) const {
             return false;
         }
     }
-    for (const engine::CardDef& card : def.cards) {
-        if (card.rank < 1) {
+    // Every card is the only one of its suit and rank, so that only c fits where c goes.
+    for (std::size_t a = 0; a < def.cards.size(); ++a) {
+        if (def.cards[a].rank < 1) {
             return false;
+        }
+        for (std::size_t b = 0; b < a; ++b) {
+            if (def.cards[a].suit == def.cards[b].suit && def.cards[a].rank == def.cards[b].rank) {
+                return false;
+            }
         }
     }
     // All foundations in one group of interchangeable piles.

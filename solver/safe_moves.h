@@ -5,7 +5,8 @@
 // The shape: tableau piles (those the win needs empty) take a card only one rank below their top
 // card and let only single cards be lifted; foundations take an Ace when empty and otherwise only
 // the next rank of their top card's suit; all foundations are interchangeable; every event only
-// declares the win and no tap can fire; every card is face up.
+// declares the win and no tap can fire; every card is face up and the only one of its suit and
+// rank.
 //
 // Let h be the highest rank such that every card of rank h or lower lies on a foundation, and L
 // those cards.

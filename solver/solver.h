@@ -6,10 +6,12 @@
 // off a foundation, taps, every event) holds no win. The search prunes only what provably cannot
 // cut the last winning line; budgets end it with kUndecided.
 //
-// Thread use: Solve works only on the game it is given and on its own tables. A game whose
-// definition can shuffle a pile is answered kUndecided at once, because a shuffle draws from the
-// C library's generator (shared process state) and makes the outcome of a line a matter of
-// chance.
+// Thread use: Solve works only on the game it is given and on its own tables, so it can run on a
+// worker thread with its own SolitaireGame while another thread plays another one. (That game's
+// history hook, if it has one, is called on the solving thread.) It never deals, and a game whose
+// definition can shuffle a pile is answered kUndecided at once: a shuffle draws from the C
+// library's generator (state shared by the whole process) and makes the outcome of a line a
+// matter of chance. Those are the engine's only uses of rand and srand.
 #pragma once
 
 #include <atomic>

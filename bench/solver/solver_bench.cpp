@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "games/builtin_definitions.h"
+#include "solver/move_generator.h"
 #include "solver/solver.h"
 
 namespace {
@@ -63,6 +64,30 @@ void BM_MoveAndUndo(benchmark::State& state) {
     state.SetLabel(game.Definition().Name());
 }
 BENCHMARK(BM_MoveAndUndo)->DenseRange(0, 4);
+
+// The moves of a dealt position: through the engine's CanPickUp and CanDrop, and from the rule
+// tables (learned in the first rounds, then answered from them).
+void BM_MovesOfADeal(benchmark::State& state) {
+    engine::SolitaireGame game;
+    if (!game.LoadDefinition(BuiltinDefinition(static_cast<int>(state.range(0))),
+                             engine::kQvgaCardMetrics)) {
+        std::abort();
+    }
+    game.NewGame(1);
+    const bool tables = state.range(1) != 0;
+    solver::MoveGenerator generator(game, std::size_t{64} << 20);
+    std::vector<engine::FoundMove> moves;
+    for (auto _ : state) {
+        if (tables) {
+            generator.Generate(game, moves);
+        } else {
+            solver::EngineMoves(game, moves);
+        }
+        benchmark::DoNotOptimize(moves.data());
+    }
+    state.SetLabel(game.Definition().Name() + (tables ? ", rule tables" : ", engine"));
+}
+BENCHMARK(BM_MovesOfADeal)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}});
 
 }  // namespace
 
