@@ -1,7 +1,6 @@
 #include "solver/search.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace solver {
 
