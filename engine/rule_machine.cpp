@@ -1,5 +1,6 @@
 #include "engine/rule_machine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -26,8 +27,8 @@ constexpr std::int32_t kScanEnds = -2;
 class Evaluation {
   public:
     Evaluation(std::span<const CardEntry> listA, std::span<const CardEntry> listB,
-               std::span<const std::uint8_t> code, std::span<std::int32_t> jumps)
-        : lists_{listA, listB}, code_(code), jumps_(jumps) {}
+               std::span<const std::uint8_t> code, std::span<std::int32_t> jumps, ListReach* reach)
+        : lists_{listA, listB}, code_(code), jumps_(jumps), reach_(reach) {}
 
     bool Run() {
         std::uint32_t executed = 0;
@@ -260,6 +261,10 @@ class Evaluation {
 
     Step ReadEntry(bool first) {
         const auto list = lists_[current_];
+        if (reach_ != nullptr) {
+            std::int32_t& furthest = current_ == 0 ? reach_->a : reach_->b;
+            furthest = std::max<std::int32_t>(furthest, cursors_[current_]);
+        }
         if (cursors_[current_] >= list.size()) {
             return Step::kFail;  // past the terminator
         }
@@ -386,6 +391,7 @@ class Evaluation {
     std::array<std::span<const CardEntry>, 2> lists_;
     std::span<const std::uint8_t> code_;
     std::span<std::int32_t> jumps_;
+    ListReach* reach_;
     std::size_t position_ = 0;
     std::array<std::int16_t, RuleMachine::kStackSize> stack_;
     std::size_t depth_ = 0;
@@ -401,9 +407,20 @@ constexpr CardEntry kTerminatorOnly[1] = {};
 
 bool RuleMachine::Evaluate(const CardList& listA, const CardList* listB,
                            const RuleProgram& program) {
+    return Run(listA, listB, program, nullptr);
+}
+
+bool RuleMachine::Evaluate(const CardList& listA, const CardList* listB, const RuleProgram& program,
+                           ListReach& reach) {
+    reach = ListReach{};
+    return Run(listA, listB, program, &reach);
+}
+
+bool RuleMachine::Run(const CardList& listA, const CardList* listB, const RuleProgram& program,
+                      ListReach* reach) {
     const std::span<const CardEntry> b =
         listB != nullptr ? listB->Entries() : std::span<const CardEntry>(kTerminatorOnly);
-    Evaluation evaluation(listA.Entries(), b, program.Bytes(), program.jumps_);
+    Evaluation evaluation(listA.Entries(), b, program.Bytes(), program.jumps_, reach);
     return evaluation.Run();
 }
 

@@ -68,6 +68,14 @@ class RuleProgram {
     mutable std::vector<std::int32_t> jumps_;
 };
 
+// How far into each list an evaluation read: the highest entry index FIRST or SECOND was asked
+// for (an index past the list's end included), -1 when none. The answer depends on nothing else
+// of the lists, so lists that agree on those entries get the same answer.
+struct ListReach {
+    std::int32_t a = -1;
+    std::int32_t b = -1;
+};
+
 class RuleMachine {
   public:
     static constexpr std::size_t kStackSize = 500;
@@ -77,6 +85,13 @@ class RuleMachine {
     // True when the program ends with 0 on top of the stack. listB may be absent (reads as an
     // empty list).
     static bool Evaluate(const CardList& listA, const CardList* listB, const RuleProgram& program);
+    // The same, also telling how far the evaluation read into each list.
+    static bool Evaluate(const CardList& listA, const CardList* listB, const RuleProgram& program,
+                         ListReach& reach);
+
+  private:
+    static bool Run(const CardList& listA, const CardList* listB, const RuleProgram& program,
+                    ListReach* reach);
 };
 
 }  // namespace engine

@@ -6,9 +6,16 @@ namespace solver {
 
 namespace {
 
-// What the search itself holds besides the visited table is kept within this share of the
-// memory budget; the table gets the rest.
+// What the search itself holds besides the visited table (the line of play, the rule tables)
+// is kept within a sixteenth of the memory budget each; the table gets the rest.
 constexpr std::size_t kWorkingShare = 16;
+
+bool EventsOnlyWin(const engine::GameDefinition& def) {
+    return std::all_of(def.eventChangeLinks.begin(), def.eventChangeLinks.end(),
+                       [&](const engine::EventChangeLink& link) {
+                           return def.changes[link.change].kind == engine::kChangeWin;
+                       });
+}
 
 // The piles that some event declaring the win does not need empty.
 std::vector<bool> GoalPiles(const engine::SolitaireGame& game) {
@@ -44,7 +51,9 @@ Search::Search(engine::SolitaireGame& game, const Budget& budget, const std::ato
       cancel_(cancel),
       deadline_(start + budget.time),
       keys_(game),
-      visited_(keys_.Words(), budget.memoryBytes - budget.memoryBytes / kWorkingShare),
+      generator_(game, budget.memoryBytes / kWorkingShare),
+      plainReversal_(EventsOnlyWin(game.Definition())),
+      visited_(keys_.Words(), budget.memoryBytes - 2 * (budget.memoryBytes / kWorkingShare)),
       key_(keys_.Words()),
       goalPiles_(GoalPiles(game)) {}
 
@@ -56,16 +65,7 @@ bool Search::OutOfBudget() {
     if ((++polls_ & 31) == 0 && std::chrono::steady_clock::now() >= deadline_) {
         return true;
     }
-    return WorkingBytes() > budget_.memoryBytes / kWorkingShare;
-}
-
-std::size_t Search::WorkingBytes() const {
-    std::size_t bytes = frames_.capacity() * sizeof(Frame);
-    for (std::size_t i = 0; i < depth_; ++i) {
-        bytes += frames_[i].moves.capacity() * sizeof(engine::FoundMove) +
-                 frames_[i].key.capacity() * sizeof(std::uint64_t);
-    }
-    return bytes;
+    return WorkingBytes() > 2 * (budget_.memoryBytes / kWorkingShare);
 }
 
 // Most promising first: onto a foundation, then moves that empty a pile, moves onto cards,
@@ -96,20 +96,16 @@ void Search::Order(std::vector<engine::FoundMove>& moves) const {
                      });
 }
 
-void Search::Enter(const engine::FoundMove& enteredBy) {
-    if (depth_ == frames_.size()) {
-        frames_.emplace_back();
-    }
-    Frame& frame = frames_[depth_++];
-    frame.enteredBy = enteredBy;
-    frame.next = 0;
-    frame.key.assign(key_.begin(), key_.end());
-    EngineMoves(game_, frame.moves);
-    Order(frame.moves);
+void Search::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom) {
+    generator_.Generate(game_, generated_);
+    Order(generated_);
+    const std::size_t first = lineMoves_.size();
+    lineMoves_.insert(lineMoves_.end(), generated_.begin(), generated_.end());
+    frames_.push_back({enteredBy, enteredFrom, first, first, lineMoves_.size()});
 }
 
 void Search::TakeBackLine() {
-    for (; depth_ > 1; --depth_) {
+    for (; frames_.size() > 1; frames_.pop_back()) {
         game_.UndoStep();
     }
 }
@@ -131,27 +127,39 @@ Result Search::Run() {
     }
     visited_.Add(key_.data(), true);
     states_ = 1;
-    Enter({});
-    while (depth_ > 0) {
+    Enter({}, engine::kAny);
+    while (!frames_.empty()) {
         if (OutOfBudget()) {
             return finish(Verdict::kUndecided);
         }
-        Frame& frame = frames_[depth_ - 1];
-        if (frame.next == frame.moves.size()) {
-            visited_.MarkOnLine(frame.key.data(), false);
-            if (depth_ == 1) {
+        Frame& frame = frames_.back();
+        if (frame.next == frame.end) {
+            // The key is made again rather than kept for every frame of a long line.
+            if (keys_.Encode(game_, key_.data())) {
+                visited_.MarkOnLine(key_.data(), false);
+            }
+            if (frames_.size() == 1) {
                 return finish(Verdict::kLost);
             }
             game_.UndoStep();
-            --depth_;
+            lineMoves_.resize(frame.first);
+            frames_.pop_back();
             continue;
         }
-        const engine::FoundMove move = frame.moves[frame.next++];
+        const engine::FoundMove move = lineMoves_[frame.next++];
+        // Straight back would only reach the position before, which is on the line.
+        if (plainReversal_ && frame.enteredFrom != engine::kAny &&
+            move.source == frame.enteredBy.source && move.destination == frame.enteredFrom &&
+            frames_.size() > 1) {
+            continue;
+        }
+        const std::uint16_t from =
+            move.destination == engine::kAny ? engine::kAny : game_.Card(move.source).pile;
         if (!PlayMove(game_, move)) {
             continue;
         }
         if (game_.IsWon()) {
-            for (std::size_t i = 1; i < depth_; ++i) {
+            for (std::size_t i = 1; i < frames_.size(); ++i) {
                 result.line.push_back(frames_[i].enteredBy);
             }
             result.line.push_back(move);
@@ -167,7 +175,7 @@ Result Search::Run() {
             continue;
         }
         ++states_;
-        Enter(move);
+        Enter(move, from);
     }
     return finish(Verdict::kLost);
 }

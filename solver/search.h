@@ -27,18 +27,23 @@ class Search {
     Result Run();
 
   private:
+    // One position of the current line; its moves are moves_[first, end).
     struct Frame {
-        engine::FoundMove enteredBy;  // the move that led here (unused at the root)
-        std::vector<engine::FoundMove> moves;
+        engine::FoundMove enteredBy;               // the move that led here (unused at the root)
+        std::uint16_t enteredFrom = engine::kAny;  // the pile its card came from
+        std::size_t first = 0;
         std::size_t next = 0;
-        std::vector<std::uint64_t> key;
+        std::size_t end = 0;
     };
 
     bool OutOfBudget();
     void Order(std::vector<engine::FoundMove>& moves) const;
     // Pushes a frame for the game's position, whose key is in key_.
-    void Enter(const engine::FoundMove& enteredBy);
-    std::size_t WorkingBytes() const;
+    void Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom);
+    std::size_t WorkingBytes() const {
+        return frames_.capacity() * sizeof(Frame) +
+               lineMoves_.capacity() * sizeof(engine::FoundMove) + generator_.Bytes();
+    }
     void TakeBackLine();
 
     engine::SolitaireGame& game_;
@@ -46,9 +51,14 @@ class Search {
     const std::atomic<bool>* cancel_;
     std::chrono::steady_clock::time_point deadline_;
     StateKey keys_;
+    MoveGenerator generator_;
+    // Every event change only declares the win: a move straight back restores the position
+    // before the last move exactly.
+    bool plainReversal_ = false;
     VisitedTable visited_;
-    std::vector<Frame> frames_;  // frames_[0] is the root; kept allocated when popped
-    std::size_t depth_ = 0;      // frames in use
+    std::vector<Frame> frames_;                 // frames_[0] is the root
+    std::vector<engine::FoundMove> lineMoves_;  // the moves of every frame, in frame order
+    std::vector<engine::FoundMove> generated_;
     std::vector<std::uint64_t> key_;
     std::vector<bool> goalPiles_;  // piles the win does not need empty (foundations)
     std::uint64_t states_ = 0;

@@ -1,5 +1,7 @@
 #include "solver/state_key.h"
 
+#include "solver/rule_tables.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -22,32 +24,6 @@ bool NamesPile(const engine::ChangeRecord& change, std::uint16_t pile) {
         default:
             return false;
     }
-}
-
-// A program without FIRST or SECOND reads no card: its answer is the same for every pile.
-bool ReadsNoCards(const engine::RuleProgram& program) {
-    const auto bytes = program.Bytes();
-    for (std::size_t at = 0; at < bytes.size(); at += bytes[at] == engine::kOpPush ? 3 : 1) {
-        if (bytes[at] == engine::kOpFirst || bytes[at] == engine::kOpSecond) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// An event with a condition that reads no card and answers no can never fire, wherever its
-// conditions point (event 0 of every shipped game).
-std::vector<bool> EventsThatNeverFire(const engine::GameDefinition& def) {
-    std::vector<bool> never(def.EventCount(), false);
-    const engine::CardList empty;
-    for (const engine::ConditionLink& link : def.conditionLinks) {
-        const engine::Condition& c = def.conditions[link.condition];
-        if (c.program < def.programs.size() && ReadsNoCards(def.programs[c.program]) &&
-            !engine::RuleMachine::Evaluate(empty, &empty, def.programs[c.program])) {
-            never[link.event] = true;
-        }
-    }
-    return never;
 }
 
 // The conditions of every event that can fire as sorted triples, after exchanging piles p and q.

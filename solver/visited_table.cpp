@@ -91,7 +91,7 @@ bool VisitedTable::Grow() {
         }
         // A bucket of the larger table overflowing drops the entry unless it is on the line.
         if ((meta[slot] & kOnLine) != 0 && Find(key, bucket) == SIZE_MAX) {
-            overflow_.insert(overflow_.end(), key, key + keyWords_);
+            overflow_.insert(Text(key));
         }
     }
     bytes_ = buckets_ * bucketBytes;
@@ -105,10 +105,8 @@ bool VisitedTable::Add(const std::uint64_t* key, bool onLine) {
     if (Find(key, bucket) != SIZE_MAX) {
         return false;
     }
-    for (std::size_t at = 0; at < overflow_.size(); at += keyWords_) {
-        if (std::memcmp(&overflow_[at], key, keyWords_ * 8) == 0) {
-            return false;
-        }
+    if (!overflow_.empty() && overflow_.count(Text(key)) != 0) {
+        return false;
     }
     if (!full_ && entries_ * 4 >= buckets_ * kWays * 3 && Grow()) {
         bucket = BucketOf(hash, buckets_);
@@ -130,16 +128,18 @@ bool VisitedTable::Add(const std::uint64_t* key, bool onLine) {
             victim = slot;
         }
     }
-    if (!full_ && Grow()) {
-        return Add(key, onLine);
-    }
+    // A full bucket in a table still filling up gives up its oldest entry rather than doubling
+    // the table long before the rest is full.
     if (victim != SIZE_MAX) {
         Place(victim, key, meta);
         ++replaced_;
         return true;
     }
+    if (!full_ && Grow()) {
+        return Add(key, onLine);
+    }
     if (onLine) {
-        overflow_.insert(overflow_.end(), key, key + keyWords_);
+        overflow_.insert(Text(key));
     }
     return true;
 }
@@ -150,14 +150,8 @@ void VisitedTable::MarkOnLine(const std::uint64_t* key, bool onLine) {
         meta_[slot] = onLine ? (meta_[slot] | kOnLine) : (meta_[slot] & ~kOnLine);
         return;
     }
-    for (std::size_t at = 0; at < overflow_.size(); at += keyWords_) {
-        if (std::memcmp(&overflow_[at], key, keyWords_ * 8) == 0) {
-            if (!onLine) {
-                overflow_.erase(overflow_.begin() + static_cast<std::ptrdiff_t>(at),
-                                overflow_.begin() + static_cast<std::ptrdiff_t>(at + keyWords_));
-            }
-            return;
-        }
+    if (!onLine) {
+        overflow_.erase(Text(key));
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace solver {
@@ -45,6 +47,9 @@ class VisitedTable {
     bool Grow();
     void Place(std::size_t slot, const std::uint64_t* key, std::uint32_t meta);
     std::size_t SlotBytes() const { return keyWords_ * 8 + 4; }
+    std::string Text(const std::uint64_t* key) const {
+        return {reinterpret_cast<const char*>(key), keyWords_ * 8};
+    }
 
     std::size_t keyWords_;
     std::size_t budgetBytes_;
@@ -52,7 +57,7 @@ class VisitedTable {
     std::vector<std::uint64_t> keys_;
     std::vector<std::uint32_t> meta_;
     // Positions on the line whose bucket held nothing but other positions of the line.
-    std::vector<std::uint64_t> overflow_;
+    std::unordered_set<std::string> overflow_;
     std::size_t entries_ = 0;
     std::size_t bytes_ = 0;
     std::size_t peakBytes_ = 0;

@@ -1,8 +1,10 @@
 // Start-up of `patiora` against the limit, a bare SDL window, in an X server of its own: the
 // time from starting the process to its first frame on the screen, and its resident memory one
 // second after the start. `patiora` starts on a fresh device folder (the first start: installer,
-// defaults) and on a warm one. Usage: bench_startup [runs] (7 by default); medians are printed,
-// with each figure's ratio to the bare window's.
+// defaults) and on a warm one. Usage: bench_startup [runs [patiora]] (7 runs by default); medians
+// are printed,
+// with each figure's ratio to the bare window's. A second argument names another patiora
+// executable to measure in place of this tree's (an older build, say).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -234,6 +236,7 @@ struct Subject {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const char* patiora = argc > 2 ? argv[2] : PATIORA_PATH;
     XServer x;
     if (!x.Start()) {
         std::fprintf(stderr, "bench_startup: cannot start Xvfb\n");
@@ -250,8 +253,8 @@ int main(int argc, char** argv) {
 
     std::vector<Subject> subjects = {
         {"bare SDL window", BARE_WINDOW_PATH, Subject::kNoFolder, {}, {}},
-        {"patiora, warm", PATIORA_PATH, Subject::kWarm, {}, {}},
-        {"patiora, first start", PATIORA_PATH, Subject::kFresh, {}, {}}};
+        {"patiora, warm", patiora, Subject::kWarm, {}, {}},
+        {"patiora, first start", patiora, Subject::kFresh, {}, {}}};
     // One start each before measuring: the warm folder gets its first start, the files their
     // place in the page cache.
     for (const Subject& s : subjects) {

@@ -162,10 +162,19 @@ void ForgetWindowState(HWND window) {
 bool RaiseLocal(const std::u16string& className, bool withPopups) {
     for (HWND h : TopLevelWindows()) {
         const Window* w = FindWindow(h);
-        if (w && !w->destroying && (w->style & WS_VISIBLE) && w->windowClass->name == className) {
-            return SetForegroundWindow(
-                reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(h) | (withPopups ? 1 : 0)));
+        if (!w || w->destroying || w->windowClass->name != className) {
+            continue;
         }
+        // A window not shown yet (still being created) comes forward only through the pop-up
+        // it shows meanwhile, such as a start-up message.
+        if (!(w->style & WS_VISIBLE)) {
+            const HWND popup = withPopups ? ActivationTarget(h, true) : nullptr;
+            if (!popup || popup == h) {
+                continue;
+            }
+        }
+        return SetForegroundWindow(
+            reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(h) | (withPopups ? 1 : 0)));
     }
     return false;
 }

@@ -401,6 +401,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         FindWindow(parent)->children.push_back(h);  // below its siblings: creation order
     } else {
         InsertTopLevel(h, exStyle & WS_EX_TOPMOST);
+        // Findable from now on, as on the device: a program that shows a message while its
+        // window is being created is found by a copy started meanwhile.
+        if (OffersItsClass(*w)) {
+            InstanceLink::Offer(c->name);
+        }
     }
 
     CREATESTRUCTW create{
@@ -431,9 +436,6 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
     if (!FindWindow(h)) {
         return nullptr;
-    }
-    if (OffersItsClass(*FindWindow(h))) {
-        InstanceLink::Offer(c->name);
     }
     if (style & WS_VISIBLE) {
         ShowWindow(h, child || (exStyle & WS_EX_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);

@@ -104,6 +104,10 @@ TEST_F(InstalledTree, HoldsTheProgramsTheirSkinsAndTheDesktopFiles) {
           "share/doc/patiora/copyright", "share/doc/patiora/changelog.gz"}) {
         EXPECT_TRUE(fs::exists(prefix_ / file)) << file;
     }
+#ifdef PATIORA_INSTALLS_SOLVER
+    EXPECT_TRUE(fs::exists(prefix_ / "games/patiora-solve"));
+    EXPECT_TRUE(fs::exists(prefix_ / "share/man/man6/patiora-solve.6.gz"));
+#endif
     for (const char* size : {"16", "32", "48", "64", "128", "256"}) {
         EXPECT_TRUE(fs::exists(prefix_ / "share/icons/hicolor" / (std::string(size) + "x" + size) /
                                "apps/patiora.png"))

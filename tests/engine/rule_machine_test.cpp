@@ -227,3 +227,34 @@ TEST(RuleMachine, ReadingPastTheClosingByteAnswersNo) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The reach names the furthest entry read, a read past the end included, and nothing else.
+TEST(RuleMachine, ReportsHowFarItReadIntoEachList) {
+    const CardList one = ListOf({{1, 5}});
+    const CardList two = ListOf({{1, 5}, {2, 6}});
+    struct ReachCase {
+        const char* program;
+        const CardList* a;
+        std::int32_t reachA;
+        std::int32_t reachB;
+    };
+    const ReachCase cases[] = {
+        {"PUSH 1", &one, -1, -1},
+        {testing::kFortalisPrograms[1], &one, 1, -1},  // entry 1 is the terminator
+        {testing::kFortalisPrograms[1], &two, 1, -1},
+        {"OTHER FIRST", &two, -1, 0},
+        {"NEXT NEXT NEXT FIRST", &one, 3, -1},  // past the end: the evaluation fails there
+    };
+    for (const ReachCase& c : cases) {
+        ListReach reach;
+        RuleMachine::Evaluate(*c.a, &one, RuleProgram(Assemble(c.program)), reach);
+        EXPECT_EQ(reach.a, c.reachA) << c.program;
+        EXPECT_EQ(reach.b, c.reachB) << c.program;
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,60 @@
+// Fast, exact answers of a definition's pick-up and drop programs for the moves the search meets
+// most: learned by running the programs themselves through the rule machine, once per program
+// and combination of the list entries it actually read.
+//
+// An evaluation depends on nothing of its lists but the entries it read (the machine's reach):
+// the same program on lists that agree on those entries reads the same values in the same order
+// and gives the same answer. So an answer learned from lists whose reach stayed within entries
+// 0 and 1 of list A and entry 0 of list B holds for every pair of lists with those three entries.
+// Anything that reached further is evaluated afresh each time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/solitaire_game.h"
+
+namespace solver {
+
+class RuleTables {
+  public:
+    // The tables take at most byteAllowance; programs beyond it are evaluated every time.
+    RuleTables(const engine::SolitaireGame& game, std::size_t byteAllowance);
+
+    static constexpr std::uint32_t kTerminator = 0;  // the (0, 0) closing a list
+    static constexpr std::uint32_t kFaceDown = 1;
+
+    // The code of a card's list entry: cards that read alike share it.
+    std::uint32_t CodeOf(const engine::CardState& state, std::uint16_t card) const {
+        return state.faceUp != 0 ? cardCodes_[card] : kFaceDown;
+    }
+
+    // The program's answer for list A = RunList(card) and list B = RestList(card) (pick-up, pile
+    // ignored) or PileList(pile) (drop), where a0, a1 and b0 are the codes of entries A[0], A[1]
+    // and B[0].
+    bool Answer(const engine::SolitaireGame& game, std::uint16_t program, std::uint32_t a0,
+                std::uint32_t a1, std::uint32_t b0, std::uint16_t card, bool pickUp,
+                std::uint16_t pile);
+
+    std::size_t Bytes() const;
+
+  private:
+    enum Cell : std::uint8_t { kUnknown = 0, kYes = 1, kNo = 2, kFar = 3 };
+
+    std::vector<std::uint32_t> cardCodes_;
+    std::uint32_t codes_ = 0;
+    std::size_t allowance_ = 0;
+    std::size_t bytes_ = 0;
+    std::vector<std::vector<std::uint8_t>> cells_;  // per program, codes^3, made on first use
+    engine::CardList listA_;
+    engine::CardList listB_;
+};
+
+// A program without FIRST or SECOND reads no card: its answer is the same for every list.
+bool ReadsNoCards(const engine::RuleProgram& program);
+
+// Per event: true when one of its conditions reads no card and answers no, so that the event can
+// never fire wherever its conditions point (event 0 of every shipped game).
+std::vector<bool> EventsThatNeverFire(const engine::GameDefinition& def);
+
+}  // namespace solver
