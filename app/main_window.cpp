@@ -75,6 +75,7 @@ MainWindow::MainWindow(const BuildVariant& build)
 }
 
 MainWindow::~MainWindow() {
+    solver_.Cancel();
     // The menu bar, the field and the game, in that order; the window itself goes with CeWnd.
     menuBar_.Destroy();
     field_.reset();
@@ -154,6 +155,7 @@ int MainWindow::OnCreate(CREATESTRUCTW* /*create*/, bool& handled) {
         field_->LoadLayout();
         field_->LoadCardImages();
         restoreUnconfirmed_ = true;
+        NotePosition(false);
     } else {
         NewGame(0, false);
     }
@@ -200,9 +202,11 @@ bool MainWindow::LoadGameDefinition() {
     if (!bytes || size == 0) {
         return false;
     }
-    if (!game_->LoadDefinition(std::span<const std::uint8_t>(bytes, size), cardMetrics_)) {
+    const std::span<const std::uint8_t> definition(bytes, size);
+    if (!game_->LoadDefinition(definition, cardMetrics_)) {
         return false;
     }
+    definitionBytes_ = definition;  // resource memory: it lives as long as the program
     // The window's text (and so the taskbar's) names the game in play; the single-instance
     // hand-off finds the window by its class, whatever its text.
     SetWindowTextW(GameKeyName(game_->Definition().Name()).c_str());
@@ -218,12 +222,14 @@ void MainWindow::FatalEnd() {
 // --- The deal ---------------------------------------------------------------------------------
 
 void MainWindow::NewGame(std::uint32_t gameNumber, bool redraw) {
-    prefs_.curGameNumber = game_->NewGame(gameNumber);
+    prefs_.curGameNumber =
+        gameNumber == 0 && prefs_.winnableOnly ? DealWinnable() : game_->NewGame(gameNumber);
     hintCursor_ = 0;
-    ForgetRedo();
+    redo_.clear();  // even when a redo's move ended the game
     ReloadField();
     clock_.Restart(0);
     SaveGame();
+    NotePosition(false);
     if (redraw) {
         field_->Redraw();
     }
@@ -236,6 +242,7 @@ void MainWindow::RefreshAfterRestore() {
     field_->LoadLayout();
     field_->LoadCardImages();
     clock_.Restart(clock_.Elapsed());
+    NotePosition(false);
 }
 
 void MainWindow::ReloadField() {
@@ -264,6 +271,10 @@ void MainWindow::CheckGameEnd() {
     // Every move and tap ends here: the game is kept as it now stands, so that an end without
     // the closing save loses at most the action in flight.
     SaveGame();
+    NotePosition(true);
+    if (playingSolution_) {
+        return;  // the solution's own end is no game played
+    }
     const GameRecords records = Records();
     EndHost host(*this, records);
     ExamineGameEnd(host, clock_, prefs_, records, WallClockSeconds());
@@ -282,6 +293,7 @@ bool MainWindow::Undo() {
     } else {
         redo_.clear();  // a step of a saved game: what it did is not known
     }
+    NotePosition(false);
     ReloadField();
     field_->Redraw();
     if (prefs_.KeyboardPlay()) {
@@ -292,6 +304,13 @@ bool MainWindow::Undo() {
 }
 
 void MainWindow::ShowNextMove() {
+    if (hintCursor_ == 0 && !bestHintShown_ && !winningLine_.empty()) {
+        // The first hint after a move is the next move of a proven win.
+        bestHintShown_ = true;
+        lastHint_ = winningLine_.front();
+        field_->FlashHint(lastHint_.source, lastHint_.destination);
+        return;
+    }
     engine::FoundMove move;
     bool found = game_->FindMove(hintCursor_, false, move);
     if (!found && hintCursor_ != 0) {
@@ -299,6 +318,7 @@ void MainWindow::ShowNextMove() {
         found = game_->FindMove(0, false, move);
     }
     if (found) {
+        lastHint_ = move;
         field_->FlashHint(move.source, move.destination);
         ++hintCursor_;
     }
@@ -317,6 +337,9 @@ int MainWindow::OnCommand(WPARAM wParam, LPARAM /*lParam*/, bool& handled) {
             break;
         case kCommandGameNumber:
             DealChosenNumber();
+            break;
+        case kCommandSolve:
+            ShowSolution();
             break;
         case kCommandNextMove:
             ShowNextMove();
@@ -436,6 +459,7 @@ void MainWindow::SwitchGameType(std::uint32_t oldType, std::uint32_t newType) {
         clock_.Restart(elapsed);
         ReloadField();
         restoreUnconfirmed_ = true;
+        NotePosition(false);
     } else {
         NewGame(0, false);
     }
@@ -480,6 +504,14 @@ void MainWindow::OnTimer(UINT_PTR /*id*/, bool& handled) {
     }
     if (clock_.IsSuspended()) {
         return;
+    }
+    // Not under a drag: the verdict may bring up the lost-deal warning.
+    if (std::optional<BackgroundSolver::Finished> finished =
+            field_->IsDragging() ? std::nullopt : solver_.TakeResult()) {
+        TakeVerdict(*finished);
+        if (ended_ || clock_.IsSuspended()) {
+            return;
+        }
     }
     if (navigatorRefreshPending_) {
         navigatorRefreshPending_ = false;
@@ -561,6 +593,7 @@ void MainWindow::OnClose(bool& handled) {
 }
 
 void MainWindow::OnDestroy(bool& handled) {
+    solver_.Cancel();
     KillTimer(kClockTimer);
     dialogs::FramedDialog::SetMainWindow(nullptr);
     if (!ended_) {  // a fatal end has posted the quit already; a second one would outlive us

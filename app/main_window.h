@@ -3,11 +3,15 @@
 // saves them on close, and carries out the player's commands and keys.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "app/background_solver.h"
 #include "app/main_menu_bar.h"
 #include "ce/shell.h"
 #include "ce/window.h"
@@ -23,7 +27,6 @@
 
 namespace engine {
 class SolitaireGame;
-struct FoundMove;
 }  // namespace engine
 namespace field {
 class GameField;
@@ -57,6 +60,21 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     const std::u16string& BasePath() const { return basePath_; }
     std::uint16_t HintCursor() const { return hintCursor_; }
     MainMenuBar& MenuBar() { return menuBar_; }
+
+    // How long the solver may take: in the background for each position, and for each deal
+    // drawn while "Winnable deals only" looks for a winnable one (up to `search` in all).
+    struct SolverBudgets {
+        solver::Budget background{std::chrono::milliseconds(2000), std::size_t{128} << 20};
+        solver::Budget perDeal{std::chrono::milliseconds(1000), std::size_t{128} << 20};
+        std::chrono::milliseconds search{5000};
+    };
+    SolverBudgets& Budgets() { return budgets_; }
+    BackgroundSolver& Solver() { return solver_; }
+    std::span<const std::uint8_t> DefinitionBytes() const { return definitionBytes_; }
+    // The move "Show Next Move" blinked last.
+    const engine::FoundMove& LastHint() const { return lastHint_; }
+    // The solver's verdict on the position in play, once it has come in.
+    std::optional<solver::Verdict> KnownVerdict() const;
 
     // Deals gameNumber (0: a fresh number) and starts the clock from 0.
     void NewGame(std::uint32_t gameNumber, bool redraw);
@@ -133,6 +151,17 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     void ForgetRedo();
     void DealChosenNumber();
 
+    // The solver's part: a new position (after a move when byMove) drops the verdict and starts
+    // a solve; a verdict that comes in may warn that the last move lost a winnable deal.
+    void NotePosition(bool byMove);
+    void TakeVerdict(const BackgroundSolver::Finished& finished);
+    // "Winnable deals only": the number of the first deal drawn that is proven winnable, now
+    // dealt; the last one drawn when none is proven in time.
+    std::uint32_t DealWinnable();
+    // The Solve command: plays the winning line until it ends or a tap or key stops it.
+    void ShowSolution();
+    bool SolutionInterrupted();
+
     // The commands that show a dialog; each runs inside WithClockStopped.
     void ShowGameRules();
     void ShowAbout();
@@ -153,7 +182,18 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     engine::CardMetrics cardMetrics_{};
     std::uint16_t hintCursor_ = 0;
     std::vector<engine::FoundMove> redo_;  // undone steps, the next to redo last
-    bool replaying_ = false;               // a redo is being played
+    std::span<const std::uint8_t> definitionBytes_;
+    BackgroundSolver solver_;
+    SolverBudgets budgets_;
+    std::uint64_t position_ = 0;              // counts the positions the solver was asked about
+    std::vector<std::uint8_t> solvedRecord_;  // the record of that position
+    std::optional<solver::Verdict> verdict_;
+    std::vector<engine::FoundMove> winningLine_;
+    bool lastMoveFromWinnable_ = false;  // the position before the last move was winnable
+    bool bestHintShown_ = false;
+    engine::FoundMove lastHint_;
+    bool playingSolution_ = false;
+    bool replaying_ = false;  // a redo is being played
     GameClock clock_;
     bool navigatorRefreshPending_ = false;
     bool inMenu_ = false;  // a popup menu is open: coming back to the window keeps the clock

@@ -21,7 +21,9 @@ constexpr UINT kStringRedoNotAvailable = 3041;
 bool MainWindow::PlayMove(const engine::FoundMove& move) {
     std::vector<engine::ChangeRecord> changes;
     if (move.destination == engine::kAny) {
-        if (!game_->RunTapEvent(move.source, changes)) {
+        // A tap that changes nothing may still have used up a limit: that is a step too.
+        const std::uint32_t before = game_->GameHistory().Count();
+        if (!game_->RunTapEvent(move.source, changes) && game_->GameHistory().Count() == before) {
             return false;
         }
         field_->ClearSelection();

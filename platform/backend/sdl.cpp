@@ -99,7 +99,13 @@ class Sdl final : public core::Backend {
         return static_cast<int>(local.tm_gmtoff / 60);
     }
 
-    void Poll() override { Drain(); }
+    void Poll() override {
+        // The loop asks on every pass; SDL reads the connection only when there is something.
+        if (!connection_->Known() || connection_->EventsWaiting() ||
+            SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            Drain();
+        }
+    }
 
     void Wait(std::uint64_t untilMs) override {
         screen_.Present();
@@ -130,9 +136,12 @@ class Sdl final : public core::Backend {
         if (sound >= 0 && (timeout < 0 || sound < timeout)) {
             timeout = sound;
         }
-        if (connection_->EventsQueued() || WaitForHost(connection_->Descriptor(), timeout)) {
-            Drain();
+        if (!connection_->EventsQueued()) {
+            WaitForHost(connection_->Descriptor(), timeout);
         }
+        // Whatever woke the wait, SDL has its turn: an input method answers on a connection of
+        // its own.
+        Drain();
     }
 
     void Sleep(DWORD ms) override {

@@ -2,6 +2,7 @@
 #include "backend/sdl_connection.h"
 
 #include <SDL_syswm.h>
+#include <poll.h>
 
 namespace ce::backend {
 
@@ -26,6 +27,16 @@ bool HostConnection::EventsQueued() const {
 #else
     return false;
 #endif
+}
+
+bool HostConnection::EventsWaiting() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (display_ && XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0) {
+        return true;
+    }
+#endif
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
 }
 
 }  // namespace ce::backend

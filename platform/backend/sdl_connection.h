@@ -16,6 +16,9 @@ class HostConnection {
     // Whether events were read from the connection already and wait in the window system
     // library's queue, where a sleep on the descriptor would not see them.
     bool EventsQueued() const;
+    // Whether events wait, read or not, as far as can be told without reading: a look that
+    // costs next to nothing, for every pass of the loop.
+    bool EventsWaiting() const;
 
   private:
     void* display_ = nullptr;

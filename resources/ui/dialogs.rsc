@@ -121,7 +121,7 @@ dialog 614
     font 8 "Tahoma"
     caption ""
     control "STATIC" 1040 "" 6 6 148 40 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
-    control "EDIT" 1041 "" 6 48 80 14 style ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE
+    control "EDIT" 1041 "" 6 40 80 14 style ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE
 end
 
 // Options, Interface page.

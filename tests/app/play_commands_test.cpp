@@ -74,7 +74,9 @@ TEST_F(PlayCommandTest, RedoReplaysTheUndoneStepWithItsAutomaticEvents) {
              screenAfterMove = headless::Screen().pixels;
              Command(kCommandUndo);
              undone = GameRecord();
-             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandRedo, 0);
+             headless::KeyDown(VK_CONTROL);
+             headless::Key('Y');
+             headless::KeyUp(VK_CONTROL);
          },
          [&] {
              redone = GameRecord();

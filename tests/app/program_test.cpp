@@ -803,6 +803,8 @@ TEST_F(MenuBarTest, TapsOnAMenuItemAtTheTimingEdgesOpenItsDialog) {
                 });
                 steps.push_back([&] {
                     const POINT at = itemTop(FindWindowW(u"ShellPopupMenu", nullptr));
+                    headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
+                                      (std::string("menu-softkey-") + c.profile + ".png"));
                     headless::Key(VK_ESCAPE);
                     headless::Tap(menuKey.x, menuKey.y);
                     headless::Tap(at.x, at.y + scaleY(10));

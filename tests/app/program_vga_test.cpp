@@ -40,9 +40,9 @@ TEST_F(VgaProgramTest, ShowsEachDialogAndClosesIt) {
         UINT command;
         const char* picture;
     };
-    const Case cases[] = {{40001, "rules"}, {40007, "options"},    {40009, "best-times"},
-                          {40011, "about"}, {40018, "statistics"}, {40019, "skins"},
-                          {68, "loss"}};
+    const Case cases[] = {{40001, "rules"},       {40007, "options"},    {40009, "best-times"},
+                          {40011, "about"},       {40018, "statistics"}, {40019, "skins"},
+                          {40032, "game-number"}, {68, "loss"}};
     std::vector<Step> steps;
     for (const Case& c : cases) {
         steps.push_back([c] {
