@@ -2,8 +2,9 @@
 // then read the way the program reads them at start and while it runs: the preferences (with
 // the reset question answered either way), the install record, and each game's saved game,
 // best times and statistics.
-// Input: the reset answer (U8), then values: which one (U8, into ProgramValues), its type
-// (U32) and its bytes (chunk).
+// Input: the reset answer (U8), then values: which one (U8: its low 7 bits index ProgramValues,
+// the high bit repeats the bytes to a megabyte), its type (U32) and its bytes (chunk).
+// The skins folder and file the preferences name are then searched, as the skin loader does.
 #include <unistd.h>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "device/headless.h"
 #include "engine/solitaire_game.h"
@@ -20,12 +22,14 @@
 #include "records/preferences.h"
 #include "records/registry_key.h"
 #include "records/registry_store.h"
+#include "skins/skin_loader.h"
 #include "support/fuzz_input.h"
 #include "support/registry_values.h"
 
 namespace {
 
 constexpr int kMaxValues = 64;
+constexpr std::size_t kHugeValue = 1u << 20;
 
 void ClearProgramKeys(const std::u16string& base) {
     for (const std::u16string& key : fuzz::ProgramKeys()) {
@@ -57,9 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool reset = (in.U8() & 1) != 0;
     const auto& values = fuzz::ProgramValues();
     for (int n = 0; n < kMaxValues && in.Remaining() > 0; ++n) {
-        const fuzz::RegistryValue& value = values[in.U8() % values.size()];
+        const std::uint8_t selector = in.U8();
+        const fuzz::RegistryValue& value = values[(selector & 0x7F) % values.size()];
         const DWORD type = in.U32();
-        const std::span<const std::uint8_t> bytes = fuzz::Chunk(in);
+        const std::span<const std::uint8_t> given = fuzz::Chunk(in);
+        std::vector<std::uint8_t> bytes(given.begin(), given.end());
+        if ((selector & 0x80) && !given.empty()) {
+            // Far more than any reader's buffer takes: the bytes over and over.
+            bytes.resize(kHugeValue);
+            for (std::size_t i = given.size(); i < bytes.size(); ++i) {
+                bytes[i] = given[i % given.size()];
+            }
+        }
         app::RegistryKey::Create(base + u"\\" + value.key).Write(value.name, type, bytes);
     }
 
@@ -68,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     preferences.Load(prefs, [reset] { return reset; });
     std::u16string folder;
     preferences.FindSharedFolder(folder);
+    std::uint32_t skinId = prefs.skinUniqueID;
+    std::u16string skinFile = prefs.skinFilename;
+    FindSkin(prefs.skinFolder, skinId, skinFile, true);
+    ReadSkinHeader(prefs.skinFolder + u"\\" + prefs.skinFilename, skinId, skinFile);
 
     app::RegistryKeyValueStore store;
     for (int type = 0; type < kBuiltinDefinitionCount; ++type) {

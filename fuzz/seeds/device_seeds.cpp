@@ -181,6 +181,14 @@ void WriteRegistrySeeds(const std::filesystem::path& corpora) {
         RegCloseKey(handle);
     }
     folder.Add("everything", all);
+    // Every value a megabyte long (the bytes repeated), as a damaged or hostile registry holds.
+    for (std::size_t n = 0; n < values.size(); ++n) {
+        std::vector<std::uint8_t> huge{0, static_cast<std::uint8_t>(0x80 | n)};
+        engine::ByteWriter out(huge);
+        out.U32(n % 2 ? REG_SZ : REG_BINARY);
+        PutChunk(out, Utf16Bytes(u"\\Skins\\"));
+        folder.Add("huge" + std::to_string(n), huge);
+    }
 }
 
 }  // namespace

@@ -211,11 +211,46 @@ bool Ask(std::u16string_view className, const std::string& request) {
     return reply == "yes\n";
 }
 
+// A class this process has the name of: a socket, and the lock that says whose it is.
 struct Listener {
     std::u16string className;
-    Fd socket;
-    Fd lock;  // held while this process has the name
     std::string name;
+    Folder folder;
+    Fd lock;
+    bool held = false;  // the lock is this process's
+    Fd socket;
+
+    Listener(std::u16string c, std::string n, Folder f)
+        : className(std::move(c)), name(std::move(n)), folder(std::move(f)) {}
+    Listener(Listener&&) = default;
+    Listener& operator=(Listener&&) = default;
+    // With the window or the process, the files go; the lock last, so that the next holder's
+    // files stay.
+    ~Listener() {
+        if (held && folder.fd && lock) {
+            unlinkat(folder.fd.get(), name.c_str(), 0);
+            unlinkat(folder.fd.get(), (name + ".lock").c_str(), 0);
+        }
+    }
+
+    // Takes the lock unless another process holds it.
+    bool Claim() {
+        const std::string lockName = name + ".lock";
+        for (int attempt = 0; attempt < 3 && !held; ++attempt) {
+            lock.Reset(openat(folder.fd.get(), lockName.c_str(),
+                              O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (!lock || flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+                return false;
+            }
+            // A holder that let go meanwhile removed the file: a lock on it counts for nothing.
+            struct stat mine {};
+            struct stat named {};
+            held = fstat(lock.get(), &mine) == 0 &&
+                   fstatat(folder.fd.get(), lockName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+        }
+        return held;
+    }
 };
 
 // A process that called and has not finished its request.
@@ -320,23 +355,19 @@ void Offer(const std::u16string& className) {
             return;
         }
     }
-    const Folder folder = OpenFolder();
+    Folder folder = OpenFolder();
     if (!folder.fd) {
         return;
     }
-    Listener listener{className, Fd(), Fd(), NameFor(className)};
-    // The lock says who has the name; it goes with the process however that ends, and only
-    // this user can open it.
-    listener.lock.Reset(openat(folder.fd.get(), (listener.name + ".lock").c_str(),
-                               O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!listener.lock || flock(listener.lock.get(), LOCK_EX | LOCK_NB) != 0) {
+    Listener listener(className, NameFor(className), std::move(folder));
+    if (!listener.Claim()) {
         return;  // another process of this user shows such a window already
     }
     // What is left at the name is a socket of a copy that ended without withdrawing.
-    unlinkat(folder.fd.get(), listener.name.c_str(), 0);
+    unlinkat(listener.folder.fd.get(), listener.name.c_str(), 0);
     listener.socket.Reset(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     sockaddr_un address;
-    const socklen_t length = AddressFor(folder, listener.name, address);
+    const socklen_t length = AddressFor(listener.folder, listener.name, address);
     if (!listener.socket ||
         bind(listener.socket.get(), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
         listen(listener.socket.get(), 8) != 0) {
@@ -350,10 +381,7 @@ void Withdraw(const std::u16string& className) {
     Link& link = TheLink();
     for (auto it = link.listeners.begin(); it != link.listeners.end(); ++it) {
         if (Folded(it->className) == Folded(className)) {
-            // The name goes before the lock, so that the next holder's socket stays.
-            if (const Folder folder = OpenFolder(); folder.fd) {
-                unlinkat(folder.fd.get(), it->name.c_str(), 0);
-            }
+            const Listener gone = std::move(*it);  // its files go with it, not with the erase
             link.listeners.erase(it);
             RebuildWatch();
             return;

@@ -231,22 +231,28 @@ bool NameTaken(std::u16string_view className) {
 TEST_F(InstanceLink, OnlyAProgramsOwnTopLevelWindowsAreOffered) {
     WNDCLASSW c{};
     c.lpfnWndProc = DefWindowProcW;
-    for (const char16_t* name : {u"LinkMain", u"LinkPopup"}) {
+    for (const char16_t* name : {u"LinkMain", u"LinkOther", u"LinkPopup"}) {
         c.lpszClassName = name;
         ASSERT_TRUE(RegisterClassW(&c));
     }
     HWND main = CreateWindowExW(0, u"LinkMain", u"", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
                                 nullptr, nullptr);
+    HWND other = CreateWindowExW(0, u"LinkOther", u"", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
+                                 nullptr, nullptr);
     // A pop-up of the shell's kind (a menu, a bar) is nobody's to find from another process.
     HWND popup =
         CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, u"LinkPopup", u"", WS_POPUP | WS_VISIBLE,
                         0, 200, 100, 100, main, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(main && popup);
+    ASSERT_TRUE(main && other && popup);
     EXPECT_TRUE(NameTaken(u"LinkMain"));
     EXPECT_FALSE(NameTaken(u"LinkPopup"));
     DestroyWindow(main);
     EXPECT_FALSE(NameTaken(u"LinkMain"));
     EXPECT_FALSE(fs::exists(SocketPath(u"LinkMain"))) << "the socket goes with its window";
+    EXPECT_FALSE(fs::exists(SocketPath(u"LinkMain").string() + ".lock")) << "and so does its lock";
+    EXPECT_TRUE(NameTaken(u"LinkOther")) << "another class's name stays";
+    DestroyWindow(other);
+    EXPECT_FALSE(fs::exists(SocketPath(u"LinkOther")));
 }
 
 }  // namespace
