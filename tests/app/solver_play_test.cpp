@@ -94,7 +94,7 @@ TEST_F(SolverPlayTest, TheWorkerIsCancelledByANewPositionAndJoinedAtOnce) {
     bool runningAfterCancel = true;
     bool runningAtClose = false;
     Run({[&] {
-             Game().NewGame(2);  // a deal that takes the solver a while
+             Game().NewGame(1);  // a deal that takes the solver a while
              BackgroundSolver worker;
              worker.Start(CopyPosition(Game(), Main().DefinitionBytes(), Main().CardMetrics()), 1,
                           Millis(60000));
@@ -119,7 +119,7 @@ TEST_F(SolverPlayTest, TheWorkerIsCancelledByANewPositionAndJoinedAtOnce) {
              // one of its own; the close below cancels that one and joins it.
              Main().Budgets().background = Millis(60000);
              Main().NewGame(3, true);  // deals the solver takes long over
-             Main().NewGame(2, true);
+             Main().NewGame(4, true);
              runningAtClose = Main().Solver().Running();
          }});
     EXPECT_TRUE(runningAfterStart);
