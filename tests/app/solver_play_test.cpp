@@ -167,6 +167,20 @@ TEST_F(SolverPlayTest, WinnableDealsOnlyOnATinyBudgetDealsTheLastNumberDrawn) {
     EXPECT_EQ(Statistics(u"Fortalis").played, 2) << "each New Game abandoned a deal";
 }
 
+TEST_F(SolverPlayTest, WinnableDealsOnlyDealsAProvenDeal) {
+    StorePreferences({{u"timedGame", {0}}});
+    Verdict proven = Verdict::kUndecided;
+    Run({[&] {
+        Main().Prefs().winnableOnly = 1;
+        Main().Budgets().perDeal = Millis(1000);
+        Main().Budgets().search = std::chrono::milliseconds(60000);
+        Command(kCommandNewGame);
+        auto copy = CopyPosition(Game(), Main().DefinitionBytes(), Main().CardMetrics());
+        proven = solver::Solve(*copy, Millis(5000)).verdict;
+    }});
+    EXPECT_EQ(proven, Verdict::kWinnable);
+}
+
 TEST_F(SolverPlayTest, AMoveThatLosesAWinnableDealIsTakenBackFromTheWarning) {
     StorePreferences({{u"timedGame", {0}}, {u"gameType", Dword(kSelectiveCastle)}});
     std::optional<Verdict> before;
