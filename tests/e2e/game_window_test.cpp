@@ -243,6 +243,30 @@ class GameWindowTest : public ::testing::Test {
         EXPECT_EQ(Xdo(script), 0);
     }
 
+    // Seeds the deal as the saved game and answers its first move and what that move leaves,
+    // by the engine.
+    void SeedTheDeal(engine::SolitaireGame& dealt, engine::FoundMove& move,
+                     engine::SolitaireGame& expected) {
+        Fortalis(dealt).NewGame(kDeal);
+        ASSERT_TRUE(dealt.FindMove(0, false, move));
+        ASSERT_NE(move.destination, engine::kAny) << "the deal's first hint is a move";
+        SeedSavedGame(dealt);
+        std::uint32_t elapsed = 0;
+        ASSERT_TRUE(Fortalis(expected).RestoreRecord(dealt.SavedRecord(0), elapsed));
+        std::vector<engine::ChangeRecord> changes;
+        ASSERT_TRUE(expected.TryMove(move.source, move.destination, changes));
+        expected.RunAutomaticEvents(changes);
+    }
+
+    // Drags the move's card onto its destination and waits for the picture that follows.
+    void DragTheMove(const engine::SolitaireGame& dealt, const engine::FoundMove& move) {
+        const Screen before = screen_;
+        const engine::CardState& card = dealt.Card(move.source);
+        Drag(CardOnScreen(dealt, card.pile, card.position),
+             CardOnScreen(dealt, move.destination, -1));
+        EXPECT_TRUE(Settled(before)) << "the move was drawn";
+    }
+
     test_support::TempFolder folder_{"e2e"};
     const fs::path& root_ = folder_.Path();
     test_support::XServer x_;
@@ -254,28 +278,15 @@ class GameWindowTest : public ::testing::Test {
 
 TEST_F(GameWindowTest, PlaysTheFirstMoveClosesAndFindsTheSameGameAgain) {
     engine::SolitaireGame dealt;
-    Fortalis(dealt).NewGame(kDeal);
     engine::FoundMove move;
-    ASSERT_TRUE(dealt.FindMove(0, false, move));
-    ASSERT_NE(move.destination, engine::kAny) << "the deal's first hint is a move";
-    SeedSavedGame(dealt);
-
-    // What the move leaves, by the engine.
     engine::SolitaireGame expected;
-    std::uint32_t elapsed = 0;
-    ASSERT_TRUE(Fortalis(expected).RestoreRecord(dealt.SavedRecord(0), elapsed));
-    std::vector<engine::ChangeRecord> changes;
-    ASSERT_TRUE(expected.TryMove(move.source, move.destination, changes));
-    expected.RunAutomaticEvents(changes);
+    ASSERT_NO_FATAL_FAILURE(SeedTheDeal(dealt, move, expected));
 
     auto program = StartProgram();
     ASSERT_TRUE(FindWindow()) << "the game window did not appear";
     EXPECT_EQ(screen_.width, kScreenWidth * kZoom);
     SaveScreenshot("e2e-dealt.png");
-    const Screen before = screen_;
-    const engine::CardState& card = dealt.Card(move.source);
-    Drag(CardOnScreen(dealt, card.pile, card.position), CardOnScreen(dealt, move.destination, -1));
-    EXPECT_TRUE(Settled(before)) << "the move was drawn";
+    DragTheMove(dealt, move);
     kill(program->pid(), SIGTERM);  // as a logout closes it: the program saves
     EXPECT_EQ(program->Exit(15s), 0);
 
@@ -303,23 +314,13 @@ namespace {
 // A kill gives the program no chance to save: what it saved after the move is what is left.
 TEST_F(GameWindowTest, AKillAfterAMoveLeavesThatMoveSaved) {
     engine::SolitaireGame dealt;
-    Fortalis(dealt).NewGame(kDeal);
     engine::FoundMove move;
-    ASSERT_TRUE(dealt.FindMove(0, false, move));
-    SeedSavedGame(dealt);
     engine::SolitaireGame expected;
-    std::uint32_t elapsed = 0;
-    ASSERT_TRUE(Fortalis(expected).RestoreRecord(dealt.SavedRecord(0), elapsed));
-    std::vector<engine::ChangeRecord> changes;
-    ASSERT_TRUE(expected.TryMove(move.source, move.destination, changes));
-    expected.RunAutomaticEvents(changes);
+    ASSERT_NO_FATAL_FAILURE(SeedTheDeal(dealt, move, expected));
 
     auto program = StartProgram();
     ASSERT_TRUE(FindWindow()) << "the game window did not appear";
-    const Screen before = screen_;
-    const engine::CardState& card = dealt.Card(move.source);
-    Drag(CardOnScreen(dealt, card.pile, card.position), CardOnScreen(dealt, move.destination, -1));
-    EXPECT_TRUE(Settled(before)) << "the move was drawn";
+    DragTheMove(dealt, move);
     kill(program->pid(), SIGKILL);
     EXPECT_EQ(program->Exit(), -1) << "killed, not ended";
 
