@@ -56,6 +56,7 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     field::GameField* Field() const { return field_.get(); }
     engine::SolitaireGame* Game() const { return game_.get(); }
     Preferences& Prefs() { return prefs_; }
+    std::uint32_t CurrentGameNumber() const { return prefs_.curGameNumber; }
     GameClock& Clock() { return clock_; }
     const std::u16string& BasePath() const { return basePath_; }
     std::uint16_t HintCursor() const { return hintCursor_; }

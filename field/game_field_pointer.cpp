@@ -266,10 +266,11 @@ void GameField::DragMove(POINT p) {
     if (next.x == drag_.position.x && next.y == drag_.position.y) {
         return;
     }
-    drag_.background->Put(backDc_, drag_.position.x, drag_.position.y);
+    drag_.background->Put(BackBuffer(), drag_.position.x, drag_.position.y);
     drag_.position = next;
-    drag_.background->Capture(backDc_, next.x, next.y);
-    drag_.image->Draw(backDc_, next.x, next.y, images_ ? images_->TransparentColor() : 0, false);
+    drag_.background->Capture(BackBuffer(), next.x, next.y);
+    drag_.image->Draw(BackBuffer(), next.x, next.y, images_ ? images_->TransparentColor() : 0,
+                      false);
     if (HDC dc = GetDC()) {
         Present(dc);
         ReleaseDC(dc);
@@ -292,7 +293,7 @@ void GameField::StartDrag(POINT p) {
     }
     PileView& view = layout_.piles[pile];
     POINT firstCard{};
-    drag_.image = MakeBlockImage(pile, card, view.Count() - card, backDc_, firstCard);
+    drag_.image = MakeBlockImage(pile, card, view.Count() - card, BackBuffer(), firstCard);
     if (!drag_.image) {
         return;
     }
@@ -306,10 +307,10 @@ void GameField::StartDrag(POINT p) {
     drag_.offset = POINT{drag_.pressedSpot.left - firstCard.x - drag_.press.x,
                          drag_.pressedSpot.top - firstCard.y - drag_.press.y};
     drag_.background = std::make_unique<MemoryImage>();
-    drag_.background->Create(backDc_, drag_.image->Width(), drag_.image->Height());
+    drag_.background->Create(BackBuffer(), drag_.image->Width(), drag_.image->Height());
     drag_.position = POINT{p.x + drag_.offset.x, p.y + drag_.offset.y};
-    drag_.background->Capture(backDc_, drag_.position.x, drag_.position.y);
-    drag_.image->Draw(backDc_, drag_.position.x, drag_.position.y,
+    drag_.background->Capture(BackBuffer(), drag_.position.x, drag_.position.y);
+    drag_.image->Draw(BackBuffer(), drag_.position.x, drag_.position.y,
                       images_ ? images_->TransparentColor() : 0, false);
     if (HDC dc = GetDC()) {
         Present(dc);

@@ -1,6 +1,7 @@
 #include "solver/search.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace solver {
 
@@ -9,31 +10,6 @@ namespace {
 // What the search itself holds besides the visited table (the line of play, the rule tables)
 // is kept within a sixteenth of the memory budget each; the table gets the rest.
 constexpr std::size_t kWorkingShare = 16;
-
-bool EventsOnlyWin(const engine::GameDefinition& def) {
-    return std::all_of(def.eventChangeLinks.begin(), def.eventChangeLinks.end(),
-                       [&](const engine::EventChangeLink& link) {
-                           return def.changes[link.change].kind == engine::kChangeWin;
-                       });
-}
-
-// The piles that some event declaring the win does not need empty.
-std::vector<bool> GoalPiles(const engine::SolitaireGame& game) {
-    const engine::GameDefinition& def = game.Definition();
-    std::vector<bool> goal(game.PileCount(), true);
-    for (const engine::EventChangeLink& link : def.eventChangeLinks) {
-        if (def.changes[link.change].kind != engine::kChangeWin) {
-            continue;
-        }
-        for (const engine::ConditionLink& condition : def.conditionLinks) {
-            const std::uint16_t pile = def.conditions[condition.condition].firstPile;
-            if (condition.event == link.event && pile < goal.size()) {
-                goal[pile] = false;
-            }
-        }
-    }
-    return goal;
-}
 
 }  // namespace
 
@@ -54,6 +30,7 @@ Search::Search(engine::SolitaireGame& game, const Budget& budget, const std::ato
       generator_(game, budget.memoryBytes / kWorkingShare),
       plainReversal_(EventsOnlyWin(game.Definition())),
       visited_(keys_.Words(), budget.memoryBytes - 2 * (budget.memoryBytes / kWorkingShare)),
+      safe_(game),
       key_(keys_.Words()),
       goalPiles_(GoalPiles(game)) {}
 
@@ -68,46 +45,134 @@ bool Search::OutOfBudget() {
     return WorkingBytes() > 2 * (budget_.memoryBytes / kWorkingShare);
 }
 
-// Most promising first: onto a foundation, then moves that empty a pile, moves onto cards,
-// moves into spaces; moves off a foundation last. The order changes only how soon a win is
-// found, never the verdict.
-void Search::Order(std::vector<engine::FoundMove>& moves) const {
+// Most promising first: onto a foundation, then moves that uncover or dig towards a card a
+// foundation takes next, moves onto cards, moves into spaces; moves off a foundation last. The
+// order changes only how soon a win is found, never the verdict.
+void Search::Order(std::vector<engine::FoundMove>& moves) {
+    const auto& defs = game_.Definition().cards;
+    const auto cards = game_.Cards();
+    // The rank each suit's foundation takes next (an Ace while a foundation is free).
+    int next[256] = {};
+    bool freeFoundation = false;
+    for (std::uint16_t p = 0; p < game_.PileCount(); ++p) {
+        if (!goalPiles_[p]) {
+            continue;
+        }
+        const std::uint16_t top = game_.TopCard(p);
+        if (top == engine::kAny) {
+            freeFoundation = true;
+        } else {
+            next[defs[top].suit] = defs[top].rank + 1;
+        }
+    }
+    if (freeFoundation) {
+        for (int& rank : next) {
+            rank = rank == 0 ? 1 : rank;
+        }
+    }
+    // Per pile, how deep under its top the nearest such card lies.
+    nearest_.assign(game_.PileCount(), INT32_MAX);
+    for (std::size_t id = 0; id < cards.size(); ++id) {
+        const engine::CardState& card = cards[id];
+        if (card.pile < nearest_.size() && !goalPiles_[card.pile] &&
+            defs[id].rank == next[defs[id].suit]) {
+            nearest_[card.pile] = std::min<std::int32_t>(
+                nearest_[card.pile], game_.Pile(card.pile).count - 1 - card.position);
+        }
+    }
     const auto score = [&](const engine::FoundMove& move) {
         if (move.destination == engine::kAny) {
             return 0;
         }
         const engine::CardState& card = game_.Card(move.source);
+        const std::int32_t depth = game_.Pile(card.pile).count - 1 - card.position;
         int value = 0;
         if (goalPiles_[move.destination]) {
-            value += 8;
-        } else if (game_.Pile(move.destination).count == 0) {
-            value -= 2;
+            value += 16;
+        } else {
+            if (game_.Pile(move.destination).count == 0) {
+                value -= 2;
+            }
+            if (nearest_[move.destination] != INT32_MAX) {
+                value -= 4;  // buries a card wanted soon
+            }
         }
         if (goalPiles_[card.pile]) {
-            value -= 16;
-        } else if (card.position == 0) {
-            value += 1;
+            value -= 32;
+        } else {
+            const std::int32_t wanted = nearest_[card.pile];
+            if (wanted == depth + 1) {
+                value += 8;
+            } else if (wanted != INT32_MAX && wanted > depth) {
+                value += 4;
+            }
+            if (card.position == 0) {
+                value += 1;
+            }
         }
         return value;
     };
-    std::stable_sort(moves.begin(), moves.end(),
-                     [&](const engine::FoundMove& a, const engine::FoundMove& b) {
-                         return score(a) > score(b);
-                     });
+    scores_.resize(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        scores_[i] = {score(moves[i]), moves[i]};
+    }
+    std::stable_sort(scores_.begin(), scores_.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        moves[i] = scores_[i].second;
+    }
 }
 
-void Search::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom) {
+void Search::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
+                   std::size_t forcedFirst) {
     generator_.Generate(game_, generated_);
+    if (safe_.Apply()) {
+        safe_.LeaveOutNeedless(game_, safe_.HomeRank(game_), generated_);
+    }
     Order(generated_);
     const std::size_t first = lineMoves_.size();
     lineMoves_.insert(lineMoves_.end(), generated_.begin(), generated_.end());
-    frames_.push_back({enteredBy, enteredFrom, first, first, lineMoves_.size()});
+    frames_.push_back(
+        {enteredBy, enteredFrom, forcedFirst, forced_.size(), first, first, lineMoves_.size()});
+}
+
+void Search::PlayForced() {
+    if (!safe_.Apply()) {
+        return;
+    }
+    engine::FoundMove move;
+    while (!game_.IsWon() && safe_.Forced(game_, safe_.HomeRank(game_), move) &&
+           PlayMove(game_, move)) {
+        forced_.push_back(move);
+    }
+}
+
+void Search::TakeBack(std::size_t forcedFirst, bool withMove) {
+    for (std::size_t i = forced_.size(); i > forcedFirst; --i) {
+        game_.UndoStep();
+    }
+    forced_.resize(forcedFirst);
+    if (withMove) {
+        game_.UndoStep();
+    }
+}
+
+void Search::WinningLine(std::vector<engine::FoundMove>& line) const {
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        if (i > 0) {
+            line.push_back(frames_[i].enteredBy);
+        }
+        line.insert(line.end(),
+                    forced_.begin() + static_cast<std::ptrdiff_t>(frames_[i].forcedFirst),
+                    forced_.begin() + static_cast<std::ptrdiff_t>(frames_[i].forcedEnd));
+    }
 }
 
 void Search::TakeBackLine() {
-    for (; frames_.size() > 1; frames_.pop_back()) {
-        game_.UndoStep();
+    for (; !frames_.empty(); frames_.pop_back()) {
+        TakeBack(frames_.back().forcedFirst, frames_.size() > 1);
     }
+    TakeBack(0, false);
 }
 
 Result Search::Run() {
@@ -119,7 +184,9 @@ Result Search::Run() {
         TakeBackLine();
         return result;
     };
+    PlayForced();
     if (game_.IsWon()) {
+        result.line = forced_;
         return finish(Verdict::kWinnable);
     }
     if (!keys_.Encode(game_, key_.data())) {
@@ -127,7 +194,7 @@ Result Search::Run() {
     }
     visited_.Add(key_.data(), true);
     states_ = 1;
-    Enter({}, engine::kAny);
+    Enter({}, engine::kAny, 0);
     while (!frames_.empty()) {
         if (OutOfBudget()) {
             return finish(Verdict::kUndecided);
@@ -141,16 +208,17 @@ Result Search::Run() {
             if (frames_.size() == 1) {
                 return finish(Verdict::kLost);
             }
-            game_.UndoStep();
+            TakeBack(frame.forcedFirst, true);
             lineMoves_.resize(frame.first);
             frames_.pop_back();
             continue;
         }
         const engine::FoundMove move = lineMoves_[frame.next++];
-        // Straight back would only reach the position before, which is on the line.
+        // Straight back would only reach the position before, which is on the line (unless
+        // forced moves followed the way here).
         if (plainReversal_ && frame.enteredFrom != engine::kAny &&
-            move.source == frame.enteredBy.source && move.destination == frame.enteredFrom &&
-            frames_.size() > 1) {
+            frame.forcedFirst == frame.forcedEnd && move.source == frame.enteredBy.source &&
+            move.destination == frame.enteredFrom && frames_.size() > 1) {
             continue;
         }
         const std::uint16_t from =
@@ -158,24 +226,27 @@ Result Search::Run() {
         if (!PlayMove(game_, move)) {
             continue;
         }
+        const std::size_t forcedFirst = forced_.size();
+        PlayForced();
         if (game_.IsWon()) {
-            for (std::size_t i = 1; i < frames_.size(); ++i) {
-                result.line.push_back(frames_[i].enteredBy);
-            }
+            WinningLine(result.line);
             result.line.push_back(move);
-            game_.UndoStep();
+            result.line.insert(result.line.end(),
+                               forced_.begin() + static_cast<std::ptrdiff_t>(forcedFirst),
+                               forced_.end());
+            TakeBack(forcedFirst, true);
             return finish(Verdict::kWinnable);
         }
         if (!keys_.Encode(game_, key_.data())) {
-            game_.UndoStep();
+            TakeBack(forcedFirst, true);
             return finish(Verdict::kUndecided);
         }
         if (!visited_.Add(key_.data(), true)) {
-            game_.UndoStep();
+            TakeBack(forcedFirst, true);
             continue;
         }
         ++states_;
-        Enter(move, from);
+        Enter(move, from, forcedFirst);
     }
     return finish(Verdict::kLost);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "solver/move_generator.h"
+#include "solver/safe_moves.h"
 #include "solver/solver.h"
 #include "solver/state_key.h"
 #include "solver/visited_table.h"
@@ -27,19 +28,28 @@ class Search {
     Result Run();
 
   private:
-    // One position of the current line; its moves are moves_[first, end).
+    // One position of the current line: reached by enteredBy and then the forced moves
+    // forced_[forcedFirst, forcedEnd); its moves to try are lineMoves_[first, end).
     struct Frame {
-        engine::FoundMove enteredBy;               // the move that led here (unused at the root)
+        engine::FoundMove enteredBy;               // unused at the root
         std::uint16_t enteredFrom = engine::kAny;  // the pile its card came from
+        std::size_t forcedFirst = 0;
+        std::size_t forcedEnd = 0;
         std::size_t first = 0;
         std::size_t next = 0;
         std::size_t end = 0;
     };
 
     bool OutOfBudget();
-    void Order(std::vector<engine::FoundMove>& moves) const;
+    void Order(std::vector<engine::FoundMove>& moves);
     // Pushes a frame for the game's position, whose key is in key_.
-    void Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom);
+    void Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
+               std::size_t forcedFirst);
+    // Plays every forced move the position has, onto forced_.
+    void PlayForced();
+    // Takes back the steps of a frame: its move and its forced moves.
+    void TakeBack(std::size_t forcedFirst, bool withMove);
+    void WinningLine(std::vector<engine::FoundMove>& line) const;
     std::size_t WorkingBytes() const {
         return frames_.capacity() * sizeof(Frame) +
                lineMoves_.capacity() * sizeof(engine::FoundMove) + generator_.Bytes();
@@ -59,6 +69,10 @@ class Search {
     std::vector<Frame> frames_;                 // frames_[0] is the root
     std::vector<engine::FoundMove> lineMoves_;  // the moves of every frame, in frame order
     std::vector<engine::FoundMove> generated_;
+    std::vector<engine::FoundMove> forced_;
+    std::vector<std::int32_t> nearest_;
+    std::vector<std::pair<int, engine::FoundMove>> scores_;
+    SafeMoves safe_;
     std::vector<std::uint64_t> key_;
     std::vector<bool> goalPiles_;  // piles the win does not need empty (foundations)
     std::uint64_t states_ = 0;

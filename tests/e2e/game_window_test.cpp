@@ -223,7 +223,7 @@ class GameWindowTest : public ::testing::Test {
         std::vector<std::string> argv{"xdotool"};
         argv.insert(argv.end(), script.begin(), script.end());
         ChildProcess xdotool(argv, {"DISPLAY=" + x_.Display()});
-        return xdotool.Spawned() ? xdotool.Exit(30s) : -1;
+        return xdotool.Spawned() ? xdotool.Exit(15s) : -1;
     }
 
     void Drag(POINT from, POINT to) {
@@ -277,7 +277,7 @@ TEST_F(GameWindowTest, PlaysTheFirstMoveClosesAndFindsTheSameGameAgain) {
     Drag(CardOnScreen(dealt, card.pile, card.position), CardOnScreen(dealt, move.destination, -1));
     EXPECT_TRUE(Settled(before)) << "the move was drawn";
     kill(program->pid(), SIGTERM);  // as a logout closes it: the program saves
-    EXPECT_EQ(program->Exit(30s), 0);
+    EXPECT_EQ(program->Exit(15s), 0);
 
     engine::SolitaireGame played;
     ASSERT_TRUE(ReadSavedGame(Fortalis(played))) << "the close saved the game";
@@ -288,7 +288,7 @@ TEST_F(GameWindowTest, PlaysTheFirstMoveClosesAndFindsTheSameGameAgain) {
     ASSERT_TRUE(FindWindow());
     EXPECT_TRUE(SaveScreenshot("e2e-restored.png"));
     kill(program->pid(), SIGINT);  // Ctrl+C closes it the same way
-    EXPECT_EQ(program->Exit(30s), 0);
+    EXPECT_EQ(program->Exit(15s), 0);
 
     engine::SolitaireGame again;
     ASSERT_TRUE(ReadSavedGame(Fortalis(again)));

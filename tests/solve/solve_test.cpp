@@ -77,9 +77,9 @@ TEST(PatioraSolve, PrintsEachDealInTheOrderGivenAndSumsUp) {
 }
 
 TEST(PatioraSolve, ItsWinningLinePlaysToAWinInPatioraCli) {
-    const Output run = Solve("-g Fortalis --solution 1");
+    const Output run = Solve("-g Fortalis --solution 8");
     ASSERT_GE(run.lines.size(), 4u);
-    ASSERT_TRUE(run.lines[0].starts_with("1 winnable ")) << run.lines[0];
+    ASSERT_TRUE(run.lines[0].starts_with("8 winnable ")) << run.lines[0];
     const auto end = std::find(run.lines.begin(), run.lines.end(), "end");
     ASSERT_NE(end, run.lines.end());
     EXPECT_EQ(end + 2, run.lines.end()) << "the summary follows the line";
@@ -87,7 +87,7 @@ TEST(PatioraSolve, ItsWinningLinePlaysToAWinInPatioraCli) {
     const std::filesystem::path script = TempFile("script.txt");
     {
         std::ofstream out(script);
-        out << "game 0\ndeal 1\n";
+        out << "game 0\ndeal 8\n";
         for (auto line = run.lines.begin() + 1; line != end; ++line) {
             out << *line << "\n";
         }

@@ -1,0 +1,103 @@
+// The moves the search takes without branching and those it leaves out: which games have the
+// shape for them, and each rule on a small position, checked against the plain search.
+#include <gtest/gtest.h>
+
+#include "solver/safe_moves.h"
+#include "solver/solver.h"
+#include "solver_fixtures.h"
+
+namespace solver {
+namespace {
+
+using namespace solver::testing;
+
+TEST(SafeMovesTest, AppliesToTheGamesWithTheShapeItNeeds) {
+    // Selective Castle's foundations wrap round from their base rank, so it has no such moves.
+    const std::pair<int, bool> cases[] = {{kFortalis, true},
+                                          {kPenelopesWeb, true},
+                                          {kSelectiveCastle, false},
+                                          {kStreetsAndAlleys, true},
+                                          {kStronghold, true}};
+    for (const auto& [type, applies] : cases) {
+        engine::SolitaireGame game;
+        LoadBuiltin(game, type);
+        game.NewGame(1);
+        EXPECT_EQ(SafeMoves(game).Apply(), applies) << type;
+    }
+}
+
+// Every Ace and 2 is home but the 2 of spades: the 3 of clubs goes home at once, the 3 of
+// hearts (whose 2 is home) too, no Ace or 2 comes back, a 3 may.
+TEST(SafeMovesTest, ForcesTheNextRankAndLeavesOutLiftsOfLowerRanks) {
+    engine::SolitaireGame game;
+    LoadBuiltin(game, kStronghold);
+    Place(game, {"4c 5c 6c 7c 8c 9c 10c Jc Qc Kc 3c", "3d 4d 5d 6d 7d 8d 9d 10d Jd Qd Kd 2s",
+                 "4h 5h 6h 7h 8h 9h 10h Jh Qh Kh 3h", "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks", "", "",
+                 "", "", "Ac 2c", "Ad 2d", "Ah 2h", "As"});
+    const SafeMoves safe(game);
+    ASSERT_TRUE(safe.Apply());
+    EXPECT_EQ(safe.HomeRank(game), 1);
+    engine::FoundMove forced;
+    // Rank 2 is the next: the 2 of spades goes home first.
+    ASSERT_TRUE(safe.Forced(game, 1, forced));
+    EXPECT_EQ(forced, (engine::FoundMove{CardId(game, "2s"), 11}));
+    ASSERT_TRUE(PlayMove(game, forced));
+    EXPECT_EQ(safe.HomeRank(game), 2);
+    ASSERT_TRUE(safe.Forced(game, 2, forced));
+    EXPECT_EQ(forced, (engine::FoundMove{CardId(game, "3c"), 8}));
+
+    std::vector<engine::FoundMove> moves = {{CardId(game, "2d"), 4},
+                                            {CardId(game, "2s"), 4},
+                                            {CardId(game, "3c"), 9},
+                                            {CardId(game, "3h"), 4}};
+    ASSERT_TRUE(PlayMove(game, forced));
+    moves[2] = {CardId(game, "3c"), 4};
+    safe.LeaveOutNeedless(game, 2, moves);
+    EXPECT_EQ(moves,
+              (std::vector<engine::FoundMove>{{CardId(game, "3c"), 4}, {CardId(game, "3h"), 4}}));
+}
+
+// The spades lie in one pile in order: every one is forced home in turn, so the solver's line is
+// all forced moves; with two Kings on the low spades it must dig first. (The lost position of
+// the solver tests, checked against the plain search, has its Aces home: there the search leaves
+// their lifts out.)
+TEST(SafeMovesTest, WinningLinesWithForcedMovesReplay) {
+    const std::string clubs = "Ac 2c 3c 4c 5c 6c 7c 8c 9c 10c Jc Qc";
+    const std::string diamonds = "Ad 2d 3d 4d 5d 6d 7d 8d 9d 10d Jd Qd";
+    const std::string hearts = "Ah 2h 3h 4h 5h 6h 7h 8h 9h 10h Jh Qh Kh";
+    struct Case {
+        std::vector<std::string> piles;
+        bool winnable;
+        std::size_t states;  // 0: any number
+    };
+    const Case cases[] = {
+        {{"Ks Qs Js 10s 9s 8s 7s 6s 5s 4s 3s 2s", "Kc", "Kd", "", "", "", "", "", clubs, diamonds,
+          hearts, "As"},
+         true,
+         14},
+        {{"Ks Qs Js 10s 9s 8s 7s 6s 5s 4s 3s 2s Kc Kd", "", "", "", "", "", "", "", clubs, diamonds,
+          hearts, "As"},
+         true,
+         0},
+    };
+    for (const Case& c : cases) {
+        engine::SolitaireGame game;
+        LoadBuiltin(game, kStreetsAndAlleys);
+        Place(game, c.piles);
+        Budget budget;
+        budget.time = std::chrono::milliseconds(20000);
+        const std::vector<std::uint8_t> start = game.SavedRecord(0);
+        const Result result = Solve(game, budget);
+        EXPECT_EQ(result.verdict == Verdict::kWinnable, c.winnable);
+        if (c.states > 0) {
+            EXPECT_LE(result.states, 1u) << "everything is forced from the start";
+            EXPECT_EQ(result.line.size(), c.states);
+        }
+        if (result.verdict == Verdict::kWinnable) {
+            EXPECT_TRUE(LineWins(kStreetsAndAlleys, start, result.line));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace solver
