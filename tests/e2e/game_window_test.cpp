@@ -297,3 +297,35 @@ TEST_F(GameWindowTest, PlaysTheFirstMoveClosesAndFindsTheSameGameAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kill gives the program no chance to save: what it saved after the move is what is left.
+TEST_F(GameWindowTest, AKillAfterAMoveLeavesThatMoveSaved) {
+    engine::SolitaireGame dealt;
+    Fortalis(dealt).NewGame(kDeal);
+    engine::FoundMove move;
+    ASSERT_TRUE(dealt.FindMove(0, false, move));
+    SeedSavedGame(dealt);
+    engine::SolitaireGame expected;
+    std::uint32_t elapsed = 0;
+    ASSERT_TRUE(Fortalis(expected).RestoreRecord(dealt.SavedRecord(0), elapsed));
+    std::vector<engine::ChangeRecord> changes;
+    ASSERT_TRUE(expected.TryMove(move.source, move.destination, changes));
+    expected.RunAutomaticEvents(changes);
+
+    auto program = StartProgram();
+    ASSERT_TRUE(FindWindow()) << "the game window did not appear";
+    const Screen before = screen_;
+    const engine::CardState& card = dealt.Card(move.source);
+    Drag(CardOnScreen(dealt, card.pile, card.position), CardOnScreen(dealt, move.destination, -1));
+    EXPECT_TRUE(Settled(before)) << "the move was drawn";
+    kill(program->pid(), SIGKILL);
+    EXPECT_EQ(program->Exit(), -1) << "killed, not ended";
+
+    engine::SolitaireGame played;
+    ASSERT_TRUE(ReadSavedGame(Fortalis(played))) << "the game was saved after the move";
+    EXPECT_EQ(played.SavedRecord(0), expected.SavedRecord(0));
+}
+
+}  // namespace
