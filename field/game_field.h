@@ -140,6 +140,8 @@ class GameField : public CeWnd {
     void AbandonDrag();
     // The automatic events after a move or a tap, and the end check.
     void FinishAction();
+    // Whether every pile shows as many cards as the game's (an invariant after each action).
+    bool ShowsTheGame() const;
     bool PickUpOk(std::uint16_t pile, std::uint16_t card) const;
     std::int64_t WallSeconds() const;
 

@@ -1,5 +1,6 @@
 // Stylus play in both modes and the magnified pile view that follows the stylus and the cursor.
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "engine/solitaire_game.h"
@@ -171,12 +172,26 @@ bool GameField::PlayTap(std::uint16_t pile) {
     return true;
 }
 
+bool GameField::ShowsTheGame() const {
+    if (layout_.piles.size() != game_->PileCount()) {
+        return false;
+    }
+    for (std::uint16_t p = 0; p < layout_.piles.size(); ++p) {
+        if (layout_.piles[p].Count() != game_->Pile(p).count) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void GameField::FinishAction() {
     std::vector<engine::ChangeRecord> changes;
     game_->RunAutomaticEvents(changes);
     if (!changes.empty()) {
         ReplayChanges(changes);
     }
+    // The replay of the engine's own changes cannot leave the picture behind the game.
+    assert(ShowsTheGame());
     if (hwnd_) {
         ::SendMessageW(GetParent(), UM_CHECKGAMEEND, 0, 0);
     }
