@@ -186,17 +186,21 @@ class GameWindowTest : public ::testing::Test {
         return s;
     }
 
-    // Waits until two captures in a row agree and show more than one colour; `unlike`, when
-    // given, must differ from the settled picture.
+    // Waits until captures in a row agree and show more than one colour; `unlike`, when given,
+    // must differ from the settled picture.
     bool Settled(const std::optional<Screen>& unlike = std::nullopt) {
+        // Three captures in a row over a fifth of a second: a move's flight and the program's
+        // work after it (its save) are over by then.
         Screen last = Capture();
-        for (int i = 0; i < 200; ++i) {
-            std::this_thread::sleep_for(50ms);
+        int same = 0;
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(100ms);
             Screen now = Capture();
             const bool drawn = !now.pixels.empty() &&
                                std::any_of(now.pixels.begin(), now.pixels.end(),
                                            [&](std::uint32_t p) { return p != now.pixels[0]; });
-            if (drawn && now == last && (!unlike || now != *unlike)) {
+            same = drawn && now == last && (!unlike || now != *unlike) ? same + 1 : 0;
+            if (same == 2) {
                 screen_ = std::move(now);
                 return true;
             }
