@@ -88,8 +88,8 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     // was shown).
     bool Redo();
     void ShowNextMove();
-    // Plays a move (or a tap: destination kAny) as the keyboard play does; false when the engine
-    // refuses it.
+    // Plays a move (or a tap: destination kAny) on the field's road of every move; false when the
+    // engine refuses it.
     bool PlayMove(const engine::FoundMove& move);
     // Saves the preferences (clearing the unclean-exit marker) and the game in play.
     void SaveAll();
