@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <span>
 
 #include "app/command_ids.h"
@@ -15,6 +16,7 @@
 #include "dialogs/statistics_dialog.h"
 #include "engine/solitaire_game.h"
 #include "field/game_field.h"
+#include "framework/crash_report.h"
 #include "framework/display_metrics.h"
 #include "records/card_metrics_choice.h"
 #include "records/registry_paths.h"
@@ -69,9 +71,27 @@ std::uint32_t MainWindow::DeviceTicks::TickCount() {
     return GetTickCount();
 }
 
+namespace {
+
+// The crash line's context: the game in play and its deal, from fixed-size fields only.
+void DescribeGameForCrash(char* buffer, std::size_t capacity) {
+    const MainWindow* main = MainWindow::Instance();
+    const engine::SolitaireGame* game = main ? main->Game() : nullptr;
+    if (!game || !game->HasDefinition()) {
+        return;
+    }
+    const auto& name = game->Definition().name;
+    const int length = static_cast<int>(std::find(name.begin(), name.end(), '\0') - name.begin());
+    std::snprintf(buffer, capacity, "game %.*s, deal %u", length, name.data(),
+                  static_cast<unsigned>(main->CurrentGameNumber()));
+}
+
+}  // namespace
+
 MainWindow::MainWindow(const BuildVariant& build)
     : build_(build), cardMetrics_(ChooseCardMetrics(build.vga, g_HIDPI_PIFontScale)) {
     g_instance = this;
+    SetCrashContext(&DescribeGameForCrash);
 }
 
 MainWindow::~MainWindow() {
@@ -82,6 +102,7 @@ MainWindow::~MainWindow() {
     game_.reset();
     if (g_instance == this) {
         g_instance = nullptr;
+        SetCrashContext(nullptr);
     }
 }
 

@@ -56,6 +56,7 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     field::GameField* Field() const { return field_.get(); }
     engine::SolitaireGame* Game() const { return game_.get(); }
     Preferences& Prefs() { return prefs_; }
+    std::uint32_t CurrentGameNumber() const { return prefs_.curGameNumber; }
     GameClock& Clock() { return clock_; }
     const std::u16string& BasePath() const { return basePath_; }
     std::uint16_t HintCursor() const { return hintCursor_; }
@@ -87,8 +88,8 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     // was shown).
     bool Redo();
     void ShowNextMove();
-    // Plays a move (or a tap: destination kAny) as the keyboard play does; false when the engine
-    // refuses it.
+    // Plays a move (or a tap: destination kAny) on the field's road of every move; false when the
+    // engine refuses it.
     bool PlayMove(const engine::FoundMove& move);
     // Saves the preferences (clearing the unclean-exit marker) and the game in play.
     void SaveAll();

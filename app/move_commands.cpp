@@ -1,9 +1,7 @@
 // The commands that play moves the player did not make by hand: Redo replays an undone step,
-// and "Game Number" deals a chosen deal. A replayed move goes the way of a keyboard move: the
-// engine plays it, the field animates and replays its changes, the automatic events follow and
-// the end of the game is examined.
-#include <vector>
-
+// and "Game Number" deals a chosen deal. A replayed move takes the field's road of every move:
+// the engine plays it, the field shows it and replays its changes, the automatic events follow
+// and the end of the game is examined.
 #include "app/main_window.h"
 #include "dialogs/game_number_dialog.h"
 #include "engine/solitaire_game.h"
@@ -19,40 +17,12 @@ constexpr UINT kStringRedoNotAvailable = 3041;
 }  // namespace
 
 bool MainWindow::PlayMove(const engine::FoundMove& move) {
-    std::vector<engine::ChangeRecord> changes;
     if (move.destination == engine::kAny) {
-        // A tap that changes nothing may still have used up a limit: that is a step too.
-        const std::uint32_t before = game_->GameHistory().Count();
-        if (!game_->RunTapEvent(move.source, changes) && game_->GameHistory().Count() == before) {
-            return false;
-        }
-        field_->ClearSelection();
-        field_->ReplayChanges(changes);
-    } else {
-        const engine::CardState& card = game_->Card(move.source);
-        const std::uint16_t from = card.pile;
-        const int start = card.position;
-        const auto& piles = field_->Layout().piles;
-        if (from >= piles.size() || move.destination >= piles.size()) {
-            return false;
-        }
-        const int count = piles[from].Count();
-        const int at = piles[move.destination].Count();
-        if (!game_->TryMove(move.source, move.destination, changes)) {
-            return false;
-        }
-        field_->ClearSelection();
-        field_->AnimateMove(from, start, count - start, move.destination, at);
-        field_->ReplayChanges(changes);
+        return field_->PlayTap(move.source);
     }
-    if (prefs_.KeyboardPlay()) {
-        field_->Navigator().ClearLines();
-    }
-    changes.clear();
-    game_->RunAutomaticEvents(changes);
-    field_->ReplayChanges(changes);
-    SendMessageW(UM_CHECKGAMEEND);
-    return true;
+    const engine::CardState& card = game_->Card(move.source);
+    return field_->PlayMove(card.pile, static_cast<std::uint32_t>(card.position), move.destination,
+                            field::GameField::MoveShow::kFly);
 }
 
 bool MainWindow::Redo() {

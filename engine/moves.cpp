@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "engine/card_range.h"
@@ -178,6 +179,7 @@ bool SolitaireGame::MoveCards(ChangeRecord& change, std::uint16_t* report) {
         }
     }
     piles_[to].count = static_cast<std::int16_t>(piles_[to].count + moved);
+    assert(piles_[from].count >= 0 && piles_[to].count <= static_cast<std::int32_t>(cards_.size()));
     change.value = static_cast<std::uint16_t>(moved);
     return moved != 0;
 }

@@ -108,7 +108,7 @@ class Evaluation {
 
     // Next instruction position, stepping over a PUSH's operands; false past the program.
     bool StepForward(std::size_t& at) const {
-        at += code_[at] == kOpPush ? 3 : 1;
+        at += code_[at] == kOpPush ? kPushLength : 1;
         return at < code_.size();
     }
 

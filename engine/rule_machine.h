@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/rule_opcodes.h"
+
 namespace engine {
 
 // One (first, second) pair of a card list: (suit, rank) of a face-up card, (6, 15) of a
@@ -64,39 +66,6 @@ class RuleProgram {
     // a scan depends only on the program and its starting position. One slot per byte, made
     // with the program, so an evaluation never allocates.
     mutable std::vector<std::int32_t> jumps_;
-};
-
-enum Opcode : std::uint8_t {
-    kOpEnd = 0,
-    kOpPush = 1,
-    kOpClause = 2,
-    kOpLabel = 3,
-    kOpLoop = 4,
-    kOpEndLoop = 5,
-    kOpAdd = 6,
-    kOpMinus = 7,
-    kOpMul = 8,
-    kOpDiv = 9,
-    kOpAbs = 10,
-    kOpDup = 11,
-    kOpMod2 = 12,
-    kOpDrop = 13,
-    kOpRotDown = 14,
-    kOpRotUp = 15,
-    kOpSwap = 16,
-    kOpSave2 = 17,
-    kOpSaveRun = 18,
-    kOpBreak = 19,
-    kOpEndIf = 20,
-    kOpElse = 21,
-    kOpIf = 22,
-    kOpNext = 23,
-    kOpLoad = 24,
-    kOpSecond = 25,
-    kOpReset = 26,
-    kOpExit = 27,
-    kOpFirst = 28,
-    kOpOther = 29,
 };
 
 // How far into each list an evaluation read: the highest entry index FIRST or SECOND was asked

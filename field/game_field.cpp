@@ -35,29 +35,19 @@ std::unique_ptr<GameField> GameField::Create(HWND parent, FieldHost& host) {
     field->dpiX_ = GetDeviceCaps(dc, LOGPIXELSX);
     field->dpiY_ = GetDeviceCaps(dc, LOGPIXELSY);
     field->ReleaseDC(dc);
-    field->timerFont_ =
-        CreateFontW(ScaleLength(16, field->dpiY_), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                    DEFAULT_QUALITY, DEFAULT_PITCH, u"Tahoma");
+    field->timerFont_.reset(CreateFontW(ScaleLength(16, field->dpiY_), 0, 0, 0, FW_BOLD, 0, 0, 0,
+                                        DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                        u"Tahoma"));
     field->MakeBackBuffer();
     return field;
 }
 
 GameField::~GameField() {
-    if (backDc_) {
-        SelectObject(backDc_, backPrevious_);
-        DeleteDC(backDc_);
-    }
-    if (backBitmap_) {
-        DeleteObject(backBitmap_);
-    }
     lens_.reset();
     paintOrder_.clear();
     images_.reset();
     layout_.piles.clear();
     drag_.Drop();
-    if (timerFont_) {
-        DeleteObject(timerFont_);
-    }
     // The window itself is destroyed by the framework's destructors.
 }
 
@@ -120,7 +110,7 @@ bool GameField::LoadCardImages() {
     int across = layout_.fanAcross;
     int down = layout_.fanDown;
     std::unique_ptr<CardImageSet> loaded =
-        ::LoadCardImages(request, {metrics.largeCardWidth, metrics.largeCardHeight}, backDc_,
+        ::LoadCardImages(request, {metrics.largeCardWidth, metrics.largeCardHeight}, BackBuffer(),
                          across, down, host_.Skin(), host_.SkinShell());
     if (loaded) {
         images_ = std::move(loaded);
@@ -185,22 +175,11 @@ std::int64_t GameField::WallSeconds() const {
 // --- Painting ---------------------------------------------------------------------------------
 
 void GameField::MakeBackBuffer() {
-    if (backDc_) {
-        SelectObject(backDc_, backPrevious_);
-        DeleteDC(backDc_);
-        backDc_ = nullptr;
-    }
-    if (backBitmap_) {
-        DeleteObject(backBitmap_);
-        backBitmap_ = nullptr;
-    }
     GetClientRect(&client_);
     clientWidth_ = client_.right - client_.left;
     clientHeight_ = client_.bottom - client_.top;
     HDC dc = GetDC();
-    backDc_ = CreateCompatibleDC(dc);
-    backBitmap_ = CreateCompatibleBitmap(dc, std::max(clientWidth_, 1), std::max(clientHeight_, 1));
-    backPrevious_ = SelectObject(backDc_, backBitmap_);
+    back_.Create(dc, std::max(clientWidth_, 1), std::max(clientHeight_, 1));
     ReleaseDC(dc);
     renderNeeded_ = true;
 }
@@ -222,7 +201,7 @@ void GameField::Render(bool withTimer) {
         if (renderNeeded_) {
             HBRUSH background = CreateSolidBrush(Settings().bgColor);
             const RECT all{0, 0, clientWidth_, clientHeight_};
-            FillRect(backDc_, &all, background);
+            FillRect(BackBuffer(), &all, background);
             DeleteObject(background);
             if (KeyboardMode() && Settings().advPileView) {
                 LensFollowCursor();
@@ -235,14 +214,14 @@ void GameField::Render(bool withTimer) {
             }
             navigator_.updateFrozenSpots = false;
             if (KeyboardMode() && navigator_.HasLines()) {
-                navigator_.DrawCursor(backDc_, IsDarkFelt(Settings().bgColor));
+                navigator_.DrawCursor(BackBuffer(), IsDarkFelt(Settings().bgColor));
             }
             renderNeeded_ = false;
         }
         if (withTimer && Settings().showTimer) {
             DrawTimerText();
             if (drag_.image && images_) {
-                drag_.image->Draw(backDc_, drag_.position.x, drag_.position.y,
+                drag_.image->Draw(BackBuffer(), drag_.position.x, drag_.position.y,
                                   images_->TransparentColor(), false);
             }
         }
@@ -259,16 +238,17 @@ void GameField::DrawTimerText() {
     const std::u16string text =
         ElapsedText(host_.ElapsedSeconds(), settings.timedGame != 0, settings.timeLimit);
     RECT box = TimerBox(RECT{0, 0, clientWidth_, clientHeight_}, dpiX_, dpiY_);
-    HGDIOBJ previous = SelectObject(backDc_, timerFont_);
-    SetBkMode(backDc_, TRANSPARENT);
-    SetTextColor(backDc_, ClockInk(settings.bgColor));
-    DrawTextW(backDc_, text.c_str(), static_cast<int>(text.size()), &box, DT_RIGHT);
-    SelectObject(backDc_, previous);
+    HGDIOBJ previous = SelectObject(BackBuffer(), timerFont_.get());
+    SetBkMode(BackBuffer(), TRANSPARENT);
+    SetTextColor(BackBuffer(), ClockInk(settings.bgColor));
+    DrawTextW(BackBuffer(), text.c_str(), static_cast<int>(text.size()), &box, DT_RIGHT);
+    SelectObject(BackBuffer(), previous);
 }
 
 void GameField::Present(HDC target) {
     ++presents_;
-    BitBlt(target, client_.left, client_.top, clientWidth_, clientHeight_, backDc_, 0, 0, SRCCOPY);
+    BitBlt(target, client_.left, client_.top, clientWidth_, clientHeight_, BackBuffer(), 0, 0,
+           SRCCOPY);
 }
 
 void GameField::Redraw() {
@@ -297,9 +277,9 @@ void GameField::DrawCard(const CardView& card, int x, int y, bool highlighted) {
         return;
     }
     if (card.faceUp) {
-        images_->DrawFace(backDc_, x, y, card.suit, card.rank, highlighted);
+        images_->DrawFace(BackBuffer(), x, y, card.suit, card.rank, highlighted);
     } else {
-        images_->DrawBack(backDc_, x, y, static_cast<int>(Settings().cardBack), highlighted);
+        images_->DrawBack(BackBuffer(), x, y, static_cast<int>(Settings().cardBack), highlighted);
     }
 }
 
@@ -333,7 +313,7 @@ void GameField::DrawPile(std::uint16_t index) {
     const int n = pile.Count();
     if (n == 0) {
         if (pile.markKind != kMarkNothing && images_) {
-            images_->DrawPileMarker(backDc_, g.left, g.top, pile.markKind, pile.markRank,
+            images_->DrawPileMarker(BackBuffer(), g.left, g.top, pile.markKind, pile.markRank,
                                     pile.markSuit, selection_.selectedPile == index);
         }
         spot(g.left, g.top, kNone, pile.markKind != kMarkNothing);

@@ -17,6 +17,7 @@
 #include "field/lens.h"
 #include "field/pile_view.h"
 #include "field/pointer_state.h"
+#include "framework/font.h"
 #include "framework/wnd.h"
 #include "skins/card_image_set.h"
 #include "skins/memory_image.h"
@@ -53,7 +54,7 @@ class GameField : public CeWnd {
     void Present(HDC target);
     void Redraw();
     void DrawPile(std::uint16_t pile);
-    HDC BackBuffer() const { return backDc_; }
+    HDC BackBuffer() const { return back_.Dc(); }
     void SetRenderNeeded() { renderNeeded_ = true; }
 
     // --- Moves --------------------------------------------------------------------------------
@@ -128,7 +129,7 @@ class GameField : public CeWnd {
   private:
     explicit GameField(FieldHost& host);
 
-    bool KeyboardMode() const { return playMode_ >= kPlayKeyboard; }
+    bool KeyboardMode() const { return playMode_ >= app::kPlayArrowKeys; }
     const app::Preferences& Settings() const { return host_.Settings(); }
     void MakeBackBuffer();
     void Render(bool withTimer);
@@ -139,6 +140,8 @@ class GameField : public CeWnd {
     void AbandonDrag();
     // The automatic events after a move or a tap, and the end check.
     void FinishAction();
+    // Whether every pile shows as many cards as the game's (an invariant after each action).
+    bool ShowsTheGame() const;
     bool PickUpOk(std::uint16_t pile, std::uint16_t card) const;
     std::int64_t WallSeconds() const;
 
@@ -161,21 +164,19 @@ class GameField : public CeWnd {
     RECT client_{};
     int clientWidth_ = 0;
     int clientHeight_ = 0;
-    HDC backDc_ = nullptr;
-    HBITMAP backBitmap_ = nullptr;
-    HGDIOBJ backPrevious_ = nullptr;
+    MemoryImage back_;  // the back buffer every picture is put together in
     bool renderNeeded_ = true;
     int redraws_ = 0;
     int presents_ = 0;
     std::vector<POINT> lastFlight_;
     bool pointerTracked_ = false;
-    HFONT timerFont_ = nullptr;
+    FontOwner timerFont_;
     int dpiX_ = 96;
     int dpiY_ = 96;
 
     DragState drag_;
     TapState tap_;
-    int playMode_ = kPlayDragAndDrop;
+    int playMode_ = app::kPlayDragAndDrop;
     bool animation_ = true;
     std::vector<std::uint16_t> paintOrder_;
     std::unique_ptr<CardImageSet> images_;

@@ -1,5 +1,6 @@
 // Stylus play in both modes and the magnified pile view that follows the stylus and the cursor.
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "engine/solitaire_game.h"
@@ -88,9 +89,9 @@ void GameField::OnLButtonDown(UINT, CePoint point, bool& handled) {
         return;
     }
     bool taken = false;
-    if (playMode_ == kPlayTapping) {
+    if (playMode_ == app::kPlayTapping) {
         taken = TapPress(p);
-    } else if (playMode_ == kPlayDragAndDrop) {
+    } else if (playMode_ == app::kPlayDragAndDrop) {
         ClearSelection();
         taken = DragPress(p);
     }
@@ -105,9 +106,9 @@ void GameField::OnMouseMove(UINT, CePoint point, bool&) {
     if (!pointerTracked_) {
         return;
     }
-    if (playMode_ == kPlayTapping) {
+    if (playMode_ == app::kPlayTapping) {
         TapMove(p);
-    } else if (playMode_ == kPlayDragAndDrop) {
+    } else if (playMode_ == app::kPlayDragAndDrop) {
         DragMove(p);
     }
 }
@@ -118,9 +119,9 @@ void GameField::OnLButtonUp(UINT, CePoint point, bool& handled) {
         return;
     }
     bool done = false;
-    if (playMode_ == kPlayTapping) {
+    if (playMode_ == app::kPlayTapping) {
         done = TapRelease();
-    } else if (playMode_ == kPlayDragAndDrop) {
+    } else if (playMode_ == app::kPlayDragAndDrop) {
         done = DragRelease(p);
     }
     if (done) {
@@ -171,12 +172,26 @@ bool GameField::PlayTap(std::uint16_t pile) {
     return true;
 }
 
+bool GameField::ShowsTheGame() const {
+    if (layout_.piles.size() != game_->PileCount()) {
+        return false;
+    }
+    for (std::uint16_t p = 0; p < layout_.piles.size(); ++p) {
+        if (layout_.piles[p].Count() != game_->Pile(p).count) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void GameField::FinishAction() {
     std::vector<engine::ChangeRecord> changes;
     game_->RunAutomaticEvents(changes);
     if (!changes.empty()) {
         ReplayChanges(changes);
     }
+    // The replay of the engine's own changes cannot leave the picture behind the game.
+    assert(ShowsTheGame());
     if (hwnd_) {
         ::SendMessageW(GetParent(), UM_CHECKGAMEEND, 0, 0);
     }
@@ -266,10 +281,11 @@ void GameField::DragMove(POINT p) {
     if (next.x == drag_.position.x && next.y == drag_.position.y) {
         return;
     }
-    drag_.background->Put(backDc_, drag_.position.x, drag_.position.y);
+    drag_.background->Put(BackBuffer(), drag_.position.x, drag_.position.y);
     drag_.position = next;
-    drag_.background->Capture(backDc_, next.x, next.y);
-    drag_.image->Draw(backDc_, next.x, next.y, images_ ? images_->TransparentColor() : 0, false);
+    drag_.background->Capture(BackBuffer(), next.x, next.y);
+    drag_.image->Draw(BackBuffer(), next.x, next.y, images_ ? images_->TransparentColor() : 0,
+                      false);
     if (HDC dc = GetDC()) {
         Present(dc);
         ReleaseDC(dc);
@@ -292,7 +308,7 @@ void GameField::StartDrag(POINT p) {
     }
     PileView& view = layout_.piles[pile];
     POINT firstCard{};
-    drag_.image = MakeBlockImage(pile, card, view.Count() - card, backDc_, firstCard);
+    drag_.image = MakeBlockImage(pile, card, view.Count() - card, BackBuffer(), firstCard);
     if (!drag_.image) {
         return;
     }
@@ -306,10 +322,10 @@ void GameField::StartDrag(POINT p) {
     drag_.offset = POINT{drag_.pressedSpot.left - firstCard.x - drag_.press.x,
                          drag_.pressedSpot.top - firstCard.y - drag_.press.y};
     drag_.background = std::make_unique<MemoryImage>();
-    drag_.background->Create(backDc_, drag_.image->Width(), drag_.image->Height());
+    drag_.background->Create(BackBuffer(), drag_.image->Width(), drag_.image->Height());
     drag_.position = POINT{p.x + drag_.offset.x, p.y + drag_.offset.y};
-    drag_.background->Capture(backDc_, drag_.position.x, drag_.position.y);
-    drag_.image->Draw(backDc_, drag_.position.x, drag_.position.y,
+    drag_.background->Capture(BackBuffer(), drag_.position.x, drag_.position.y);
+    drag_.image->Draw(BackBuffer(), drag_.position.x, drag_.position.y,
                       images_ ? images_->TransparentColor() : 0, false);
     if (HDC dc = GetDC()) {
         Present(dc);

@@ -123,7 +123,7 @@ void GameField::AnimateMove(std::uint16_t source, int start, int n, std::uint16_
     std::unique_ptr<MemoryImage> image;
     if (animated) {
         POINT firstCard{};
-        image = MakeBlockImage(source, start, n, backDc_, firstCard);
+        image = MakeBlockImage(source, start, n, BackBuffer(), firstCard);
     }
     from.erase(from.begin() + start, from.begin() + start + n);
     HDC dc = hwnd_ ? GetDC() : nullptr;
@@ -136,13 +136,13 @@ void GameField::AnimateMove(std::uint16_t source, int start, int n, std::uint16_
         const std::array<POINT, 4> frames = AnimationFrames(navigator_.FindPlace(source, start),
                                                             navigator_.FindPlace(destination, at));
         MemoryImage frameBackground;
-        frameBackground.Create(backDc_, image->Width(), image->Height());
+        frameBackground.Create(BackBuffer(), image->Width(), image->Height());
         const COLORREF key = images_ ? images_->TransparentColor() : 0;
         for (const POINT& frame : frames) {
-            frameBackground.Capture(backDc_, frame.x, frame.y);
-            image->Draw(backDc_, frame.x, frame.y, key, false);
+            frameBackground.Capture(BackBuffer(), frame.x, frame.y);
+            image->Draw(BackBuffer(), frame.x, frame.y, key, false);
             Present(dc);
-            frameBackground.Put(backDc_, frame.x, frame.y);
+            frameBackground.Put(BackBuffer(), frame.x, frame.y);
             lastFlight_.push_back(frame);
             Sleep(kFramePauseMs);
         }

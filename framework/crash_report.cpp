@@ -1,9 +1,12 @@
 #include "framework/crash_report.h"
 
+#include <cstdio>
+#include <exception>
 #include <string_view>
 
 #include "ce/dialog.h"
 #include "ce/window.h"
+#include "device/device.h"
 
 namespace {
 
@@ -30,7 +33,39 @@ void FormatTimeOfDay(WCHAR* buffer, int capacity) {
     }
 }
 
+CrashContext& Context() {
+    static CrashContext context = nullptr;
+    return context;
+}
+
+// The text of the exception being handled; nullptr when it is no std::exception.
+const char* HandledExceptionText() noexcept {
+    try {
+        if (std::current_exception()) {
+            std::rethrow_exception(std::current_exception());
+        }
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void SetCrashContext(CrashContext context) {
+    Context() = context;
+}
+
+void FormatCrashLine(char* buffer, std::size_t capacity, const char* program, const char* what,
+                     const char* context) {
+    if (capacity == 0) {
+        return;
+    }
+    std::snprintf(buffer, capacity, "%s: internal crash: %s%s%s", program,
+                  what ? what : "unknown exception", context && *context ? "; " : "",
+                  context ? context : "");
+}
 
 void FormatCrashText(WCHAR* buffer, std::size_t capacity, LPCWSTR windowText, LPCWSTR time) {
     if (capacity == 0) {
@@ -53,6 +88,13 @@ void ReportCrashAndQuit(HWND window) noexcept {
         return;
     }
     reporting = true;
+    char context[128] = {};
+    if (Context()) {
+        Context()(context, sizeof context);
+    }
+    char line[512];
+    FormatCrashLine(line, sizeof line, ce::device::ProgramName(), HandledExceptionText(), context);
+    std::fprintf(stderr, "%s\n", line);
     WCHAR windowText[kWindowTextUnits] = {};
     const WCHAR* name = nullptr;
     if (window) {

@@ -1,7 +1,17 @@
 // Fonts of the program's own sizes, scaled to the screen.
 #pragma once
 
+#include <memory>
+#include <type_traits>
+
+#include "ce/gdi.h"
 #include "ce/types.h"
+
+// Owns a font and deletes it when it goes.
+struct FontDeleter {
+    void operator()(HFONT font) const { DeleteObject(font); }
+};
+using FontOwner = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
 // A font of `height` pixels at 96 dpi (scaled by g_HIDPI_PIFontScale, truncated); the caller
 // deletes it.

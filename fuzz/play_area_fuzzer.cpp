@@ -133,8 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool hinted = false;
     for (int action = 0; action < kMaxActions && in.Remaining() > 0; ++action) {
-        switch (in.U8() % 8) {
-            case 0: {
+        // Taps take half of the action bytes: they are what the field mostly gets, and cheap.
+        switch (in.U8() % 16) {
+            default: {
                 const POINT at = AnyPoint(in);
                 ce::headless::Tap(at.x, at.y);
                 break;

@@ -41,13 +41,17 @@ void ClearProgramKeys(const std::u16string& base) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The registry syncs every write; in memory that costs nothing.
-    std::filesystem::path root;
-    if (std::filesystem::is_directory("/dev/shm")) {
-        root = std::filesystem::path("/dev/shm") / ("patiora-fuzz-" + std::to_string(getpid()));
+    // Made before the exit handler is registered, so that it is still there when the handler
+    // runs.
+    static const std::filesystem::path root =
+        std::filesystem::is_directory("/dev/shm")
+            ? std::filesystem::path("/dev/shm") / ("patiora-fuzz-" + std::to_string(getpid()))
+            : std::filesystem::path();
+    if (!root.empty()) {
         std::filesystem::remove_all(root);
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(ce::headless::Root(), ignored);
+            std::filesystem::remove_all(root, ignored);
         });
     }
     ce::headless::Start("qvga", root);

@@ -16,9 +16,9 @@
 
 namespace {
 
-// The device keeps every font it was asked for: a few sizes and weights (as the program asks)
-// keep a long run from filling the memory with fonts.
-constexpr LONG kHeights[] = {0, -1, -8, -11, -12, -13, -16, -22, -26, -40, 1, 10, 13, 16, 24, 300};
+// The device keeps every font it was asked for, and every glyph each drew: a few sizes and
+// weights (as the program asks) keep a long run from filling the memory with them.
+constexpr LONG kHeights[] = {0, -1, -8, -11, -12, -13, -16, -22, -26, -40, 1, 10, 13, 16, 24, 48};
 constexpr LONG kWeights[] = {0, 400, 700, 900};
 constexpr const char16_t* kFaces[] = {u"Tahoma", u"DejaVu Sans", u"", u"No Such Face",
                                       u"Tahoma Tahoma Tahoma Tahoma Tahoma"};

@@ -122,9 +122,7 @@ void SdlScreen::Layout() {
     SDL_FillRect(
         surface_, nullptr,
         SDL_MapRGB(surface_->format, GetRValue(taskbar), GetGValue(taskbar), GetBValue(taskbar)));
-    gdi::TakeScreenChanges();
-    Draw(RECT{0, 0, screen.width, screen.height});
-    SDL_UpdateWindowSurface(window_);
+    wholePending_ = true;
 }
 
 void SdlScreen::Present() {
@@ -135,10 +133,20 @@ void SdlScreen::Present() {
     SDL_Surface* current = SDL_GetWindowSurface(window_);
     if (current != surface_ || (current && (current->w != width_ || current->h != height_))) {
         Layout();
+    }
+    if (!surface_) {
+        return;
+    }
+    if (wholePending_) {
+        const gdi::Surface& screen = gdi::ScreenSurface();
+        gdi::TakeScreenChanges();
+        Draw(RECT{0, 0, screen.width, screen.height});
+        SDL_UpdateWindowSurface(window_);
+        wholePending_ = false;
         return;
     }
     const std::vector<RECT> changes = gdi::TakeScreenChanges();
-    if (changes.empty() || !surface_) {
+    if (changes.empty()) {
         return;
     }
     std::vector<SDL_Rect> shown;
@@ -244,12 +252,13 @@ bool SdlScreen::Handle(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_EXPOSED:
-                if (surface_) {
+                if (surface_ && !wholePending_) {
                     SDL_UpdateWindowSurface(window_);
                 }
                 return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 Layout();
+                Present();
                 return true;
             case SDL_WINDOWEVENT_MOVED:
                 if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
@@ -296,6 +305,7 @@ void SdlScreen::SetZoom(int zoom) {
     }
     SDL_SetWindowSize(window_, screen.width * zoom, screen.height * zoom);
     Layout();
+    Present();
 }
 
 POINT SdlScreen::ToDevice(int x, int y) const {

@@ -40,7 +40,8 @@ class SdlScreen {
     SDL_Window* Window() const { return window_; }
 
   private:
-    // Takes the window's new size: zoom, where the device screen sits, the border around it.
+    // Takes the window's new size: zoom, where the device screen sits, the border around it;
+    // the next Present shows the whole window.
     void Layout();
     // The bounds of the pixels of `area` that differ from what the window shows; nothing when
     // the area looks as before.
@@ -57,10 +58,10 @@ class SdlScreen {
     int fitting_ = 1;  // the largest zoom that fits the desktop
     int left_ = 0;     // window pixel of device pixel (0, 0)
     int top_ = 0;
-    SDL_Point position_{0, 0};
-    bool zoomKeyText_ = false;  // a zoom key was pressed: the text event it makes is dropped // the
-                                // window's last place on the desktop, not minimised
-    std::vector<std::uint32_t> row_;  // one zoomed row, for a framebuffer of another format
+    SDL_Point position_{0, 0};        // the window's last place on the desktop, not minimised
+    bool wholePending_ = false;       // laid out anew: the next Present shows all of the window
+    bool zoomKeyText_ = false;        // a zoom key was pressed: the text event it makes is dropped
+    std::vector<std::uint32_t> row_;  // one device row zoomed, before it goes to the window
 };
 
 }  // namespace ce::backend

@@ -1,5 +1,7 @@
 #include "device/device.h"
 
+#include "core/debug.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +43,7 @@ const Profile* FindProfile(std::string_view name) {
 }
 
 bool Configure(std::string_view defaultProfile) {
+    core::ReadDebugChannels();
     std::string_view wanted = defaultProfile;
     if (const char* env = std::getenv("CE_DEVICE"); env && *env) {
         wanted = env;
@@ -61,6 +64,7 @@ bool Configure(std::string_view defaultProfile) {
 }
 
 void ConfigureForTesting(const Profile& profile, const std::filesystem::path& folder) {
+    core::ReadDebugChannels();
     current = profile;
     root = folder;
 }

@@ -4,10 +4,12 @@
 
 #include "ce/errors.h"
 #include "core/backend.h"
+#include "core/debug.h"
 #include "core/instance_link.h"
 #include "core/non_client.h"
 #include "core/paint.h"
 #include "core/text_util.h"
+#include "core/utf8.h"
 #include "core/window_events.h"
 #include "core/window_tree.h"
 
@@ -101,6 +103,7 @@ void DestroyTree(HWND h) {
         return;
     }
     w->destroying = true;
+    CE_TRACE(DebugChannel::kWindows, "destroy %p", static_cast<void*>(h));
     const std::vector<HWND> children = w->children;
     for (HWND child : children) {
         DestroyTree(child);
@@ -269,6 +272,9 @@ LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w) {
         return 0;
     }
+    CE_TRACE(DebugChannel::kMessages, "%p message 0x%04x wParam 0x%llx lParam 0x%llx",
+             static_cast<void*>(window), message, static_cast<unsigned long long>(wParam),
+             static_cast<unsigned long long>(lParam));
     WNDPROC procedure = w->procedure ? w->procedure : DefWindowProcW;
     return procedure(window, message, wParam, lParam);
 }
@@ -437,6 +443,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (!FindWindow(h)) {
         return nullptr;
     }
+    CE_TRACE(DebugChannel::kWindows, "create %p class \"%s\" text \"%s\" parent %p",
+             static_cast<void*>(h), ToUtf8(FindWindow(h)->windowClass->name).c_str(),
+             ToUtf8(FindWindow(h)->text).c_str(), static_cast<void*>(parent));
     if (style & WS_VISIBLE) {
         ShowWindow(h, child || (exStyle & WS_EX_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     }

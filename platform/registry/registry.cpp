@@ -2,7 +2,9 @@
 #include "ce/registry.h"
 
 #include "ce/errors.h"
+#include "core/debug.h"
 #include "core/handle_table.h"
+#include "core/utf8.h"
 #include "device/device.h"
 #include "device/registry_session.h"
 #include "registry/database.h"
@@ -205,6 +207,8 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     if (!SplitPath(subKey, parts)) {
         return ERROR_INVALID_PARAMETER;
     }
+    CE_TRACE(ce::core::DebugChannel::kRegistry, "delete key \"%s\"",
+             ce::core::ToUtf8(ViewOf(subKey)).c_str());
     return WithKey(key, [&](Session&, Database& database, KeyId base) {
         return database.DeleteKey(base, parts);
     });
@@ -241,6 +245,9 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD /*reserved*/, DWORD type,
     if ((!data && dataSize > 0) || !ValidValueName(valueName)) {
         return ERROR_INVALID_PARAMETER;
     }
+    CE_TRACE(ce::core::DebugChannel::kRegistry, "set \"%s\" type %u, %u bytes",
+             ce::core::ToUtf8(ViewOf(valueName)).c_str(), static_cast<unsigned>(type),
+             static_cast<unsigned>(data ? dataSize : 0));
     return WithKey(key, [&](Session&, Database& database, KeyId id) {
         return database.SetValue(id, ViewOf(valueName), type,
                                  std::span<const BYTE>(data, data ? dataSize : 0));
@@ -251,6 +258,8 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
     if (!ValidValueName(valueName)) {
         return ERROR_INVALID_PARAMETER;
     }
+    CE_TRACE(ce::core::DebugChannel::kRegistry, "delete \"%s\"",
+             ce::core::ToUtf8(ViewOf(valueName)).c_str());
     return WithKey(key, [&](Session&, Database& database, KeyId id) {
         return database.DeleteValue(id, ViewOf(valueName));
     });

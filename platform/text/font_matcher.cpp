@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -125,6 +126,29 @@ FontFileChoice Match(const std::string& family, int weight, bool italic, bool& e
     return choice;
 }
 
+// The interface face straight from the wine package's two Tahoma files when they are there,
+// chosen as fontconfig would choose between them: the bold file from half-way between regular
+// and bold on, italic made by slanting. This spares the start the whole fontconfig setup (its
+// configuration files and font caches) for the one face the device draws with.
+std::optional<FontFileChoice> InterfaceFaceFile(const std::string& family, int weight,
+                                                bool italic) {
+    if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(family.c_str()),
+                           reinterpret_cast<const FcChar8*>(kInterfaceFace)) != 0) {
+        return std::nullopt;
+    }
+    constexpr int kHalfWayToBold = (FC_WEIGHT_REGULAR + FC_WEIGHT_BOLD) / 2;
+    const bool bold = FcWeightFromOpenType(weight) > kHalfWayToBold;
+    FontFileChoice choice;
+    choice.path = std::string(kExtraFontFolders[0]) + (bold ? "/tahomabd.ttf" : "/tahoma.ttf");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(choice.path, error)) {
+        return std::nullopt;
+    }
+    choice.family = kInterfaceFace;
+    choice.synthesizeItalic = italic;
+    return choice;
+}
+
 }  // namespace
 
 const FontFileChoice& MatchFontFile(std::u16string_view face, int weight, bool italic) {
@@ -134,6 +158,9 @@ const FontFileChoice& MatchFontFile(std::u16string_view face, int weight, bool i
         return it->second;
     }
     std::string family = face.empty() ? kInterfaceFace : core::EncodeUtf8(core::DecodeUtf16(face));
+    if (std::optional<FontFileChoice> direct = InterfaceFaceFile(family, weight, italic)) {
+        return cache.emplace(key, std::move(*direct)).first->second;
+    }
     bool exact = false;
     FontFileChoice choice = Match(family, weight, italic, exact);
     if (!exact && TheConfiguration().AddExtraFilesOf(family)) {

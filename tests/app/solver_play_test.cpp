@@ -94,7 +94,7 @@ TEST_F(SolverPlayTest, TheWorkerIsCancelledByANewPositionAndJoinedAtOnce) {
     bool runningAfterCancel = true;
     bool runningAtClose = false;
     Run({[&] {
-             Game().NewGame(2);  // a deal that takes the solver a while
+             Game().NewGame(1);  // a deal that takes the solver a while
              BackgroundSolver worker;
              worker.Start(CopyPosition(Game(), Main().DefinitionBytes(), Main().CardMetrics()), 1,
                           Millis(60000));
@@ -119,7 +119,7 @@ TEST_F(SolverPlayTest, TheWorkerIsCancelledByANewPositionAndJoinedAtOnce) {
              // one of its own; the close below cancels that one and joins it.
              Main().Budgets().background = Millis(60000);
              Main().NewGame(3, true);  // deals the solver takes long over
-             Main().NewGame(2, true);
+             Main().NewGame(4, true);
              runningAtClose = Main().Solver().Running();
          }});
     EXPECT_TRUE(runningAfterStart);
@@ -165,6 +165,20 @@ TEST_F(SolverPlayTest, WinnableDealsOnlyOnATinyBudgetDealsTheLastNumberDrawn) {
     EXPECT_EQ(dealtAsNumbered, (std::vector<bool>{true, true}));
     EXPECT_FALSE(busyAfter) << "the busy cursor went with the wait";
     EXPECT_EQ(Statistics(u"Fortalis").played, 2) << "each New Game abandoned a deal";
+}
+
+TEST_F(SolverPlayTest, WinnableDealsOnlyDealsAProvenDeal) {
+    StorePreferences({{u"timedGame", {0}}});
+    Verdict proven = Verdict::kUndecided;
+    Run({[&] {
+        Main().Prefs().winnableOnly = 1;
+        Main().Budgets().perDeal = Millis(1000);
+        Main().Budgets().search = std::chrono::milliseconds(60000);
+        Command(kCommandNewGame);
+        auto copy = CopyPosition(Game(), Main().DefinitionBytes(), Main().CardMetrics());
+        proven = solver::Solve(*copy, Millis(5000)).verdict;
+    }});
+    EXPECT_EQ(proven, Verdict::kWinnable);
 }
 
 TEST_F(SolverPlayTest, AMoveThatLosesAWinnableDealIsTakenBackFromTheWarning) {

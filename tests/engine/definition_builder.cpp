@@ -6,23 +6,20 @@
 #include <sstream>
 
 #include "engine/byte_io.h"
-#include "engine/rule_machine.h"
+#include "engine/rule_opcodes.h"
 
 namespace engine::testing {
 
 namespace {
 
-const std::map<std::string, std::uint8_t>& Opcodes() {
-    static const std::map<std::string, std::uint8_t> table{
-        {"CLAUSE", kOpClause},   {"LABEL", kOpLabel}, {"LOOP", kOpLoop},   {"ENDLOOP", kOpEndLoop},
-        {"ADD", kOpAdd},         {"MINUS", kOpMinus}, {"MUL", kOpMul},     {"DIV", kOpDiv},
-        {"ABS", kOpAbs},         {"DUP", kOpDup},     {"MOD2", kOpMod2},   {"DROP", kOpDrop},
-        {"ROTDOWN", kOpRotDown}, {"ROTUP", kOpRotUp}, {"SWAP", kOpSwap},   {"SAVE2", kOpSave2},
-        {"SAVERUN", kOpSaveRun}, {"BREAK", kOpBreak}, {"ENDIF", kOpEndIf}, {"ELSE", kOpElse},
-        {"IF", kOpIf},           {"NEXT", kOpNext},   {"LOAD", kOpLoad},   {"SECOND", kOpSecond},
-        {"RESET", kOpReset},     {"EXIT", kOpExit},   {"FIRST", kOpFirst}, {"OTHER", kOpOther},
-        {"END", kOpEnd},
-    };
+const std::map<std::string, std::uint8_t, std::less<>>& Opcodes() {
+    static const std::map<std::string, std::uint8_t, std::less<>> table = [] {
+        std::map<std::string, std::uint8_t, std::less<>> byName{{"END", kOpEnd}};
+        for (const OpcodeName& op : kOpcodeNames) {
+            byName.emplace(op.mnemonic, op.code);
+        }
+        return byName;
+    }();
     return table;
 }
 
@@ -76,7 +73,7 @@ void AssembleInto(std::string_view text, std::vector<std::uint8_t>& code) {
         if (token == "PUSH") {
             int value = 0;
             words >> value;
-            code.insert(code.end(), {kOpPush, static_cast<std::uint8_t>(value), kOpPush});
+            code.insert(code.end(), {kOpPush, static_cast<std::uint8_t>(value), kPushThirdByte});
             continue;
         }
         const auto op = Opcodes().find(token);

@@ -2,12 +2,14 @@
 // processing, class registration and superclassing, unbinding and the crash handler.
 #include "framework/wnd.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ce/dialog.h"
 #include "ce/gdi.h"
+#include "device/device.h"
 #include "device/headless.h"
 #include "framework/crash_report.h"
 #include "program_run.h"
@@ -414,9 +416,14 @@ TEST_F(WindowTest, AnExceptionInAHandlerReportsAndEndsTheLoop) {
     std::vector<std::uint32_t> shown;
     std::u16string caption;
     MSG last{};
+    std::string said;
     {
         ce::headless::SetLocalOffsetMinutes(60);
         Crashes c;
+        SetCrashContext([](char* buffer, std::size_t capacity) {
+            std::snprintf(buffer, capacity, "game Fortalis, deal 7");
+        });
+        ::testing::internal::CaptureStderr();
         framework_test::RunWithSteps(
             [&] {
                 EXPECT_TRUE(
@@ -433,6 +440,11 @@ TEST_F(WindowTest, AnExceptionInAHandlerReportsAndEndsTheLoop) {
                 ce::headless::Key(VK_RETURN);
             }});
     }
+    said = ::testing::internal::GetCapturedStderr();
+    SetCrashContext(nullptr);
+    EXPECT_EQ(said, std::string(ce::device::ProgramName()) +
+                        ": internal crash: broken; game Fortalis, deal 7\n")
+        << "one line with the exception's text and the game";
     EXPECT_EQ(caption, u"Software Error");
     EXPECT_EQ(last.message, WM_QUIT) << "the loop ended";
     EXPECT_EQ(last.wParam, 0u) << "through the report's quit, not the device closing it";

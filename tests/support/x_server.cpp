@@ -58,10 +58,17 @@ Window FindBy(Display* d, Window w, bool (*matches)(Display*, Window, const std:
     return found;
 }
 
+// A request the server refuses (a window that went away or is not shown at that moment) makes
+// the call answer nothing; Xlib's own handler would end the test program there and leave its
+// children running.
+int IgnoreRefusedRequest(Display*, XErrorEvent*) {
+    return 0;
+}
+
 }  // namespace
 
 XDisplay::XDisplay(const std::string& name, std::chrono::milliseconds patience)
-    : display_(XOpenDisplay(name.c_str())) {
+    : display_((XSetErrorHandler(&IgnoreRefusedRequest), XOpenDisplay(name.c_str()))) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!display_ && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

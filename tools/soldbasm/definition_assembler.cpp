@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/rule_opcodes.h"
+
 namespace soldbasm {
 
 namespace {
@@ -126,24 +128,23 @@ void StoreField(std::vector<std::uint8_t>& record, const Field& field, std::int6
 }
 
 const std::map<std::string, std::uint8_t, std::less<>>& Opcodes() {
-    static const std::map<std::string, std::uint8_t, std::less<>> opcodes = {
-        {"PUSH", 1},   {"CLAUSE", 2}, {"LABEL", 3},    {"LOOP", 4},     {"ENDLOOP", 5},
-        {"ADD", 6},    {"MINUS", 7},  {"MUL", 8},      {"DIV", 9},      {"ABS", 10},
-        {"DUP", 11},   {"MOD2", 12},  {"DROP", 13},    {"ROTDOWN", 14}, {"ROTUP", 15},
-        {"SWAP", 16},  {"SAVE2", 17}, {"SAVERUN", 18}, {"BREAK", 19},   {"ENDIF", 20},
-        {"ELSE", 21},  {"IF", 22},    {"NEXT", 23},    {"LOAD", 24},    {"SECOND", 25},
-        {"RESET", 26}, {"EXIT", 27},  {"FIRST", 28},   {"OTHER", 29},
-    };
+    static const std::map<std::string, std::uint8_t, std::less<>> opcodes = [] {
+        std::map<std::string, std::uint8_t, std::less<>> byName;
+        for (const engine::OpcodeName& op : engine::kOpcodeNames) {
+            byName.emplace(op.mnemonic, op.code);
+        }
+        return byName;
+    }();
     return opcodes;
 }
 
-constexpr std::uint8_t kPush = 1;
-constexpr std::uint8_t kLoop = 4;
-constexpr std::uint8_t kEndLoop = 5;
-constexpr std::uint8_t kBreak = 19;
-constexpr std::uint8_t kEndIf = 20;
-constexpr std::uint8_t kElse = 21;
-constexpr std::uint8_t kIf = 22;
+using engine::kOpBreak;
+using engine::kOpElse;
+using engine::kOpEndIf;
+using engine::kOpEndLoop;
+using engine::kOpIf;
+using engine::kOpLoop;
+using engine::kOpPush;
 
 bool IsKeyword(std::string_view word) {
     static const char* const keywords[] = {"id",     "words",    "cardsize", "name",  "rules",
@@ -308,7 +309,7 @@ struct Block {
 struct ProgramBuild {
     Location where;
     std::vector<std::uint8_t> bytes;
-    std::vector<std::uint8_t> open;  // kLoop, kIf, or kElse once an if has had its ELSE
+    std::vector<std::uint8_t> open;  // kOpLoop, kOpIf, or kOpElse once an if has had its ELSE
 };
 
 // Appends one opcode (and PUSH value) to the program, keeping LOOP/ENDLOOP and
@@ -316,34 +317,35 @@ struct ProgramBuild {
 bool EmitOpcode(ProgramBuild& program, std::uint8_t opcode, std::int64_t pushValue,
                 std::string& message) {
     switch (opcode) {
-        case kLoop:
-        case kIf:
+        case kOpLoop:
+        case kOpIf:
             program.open.push_back(opcode);
             break;
-        case kEndLoop:
-            if (program.open.empty() || program.open.back() != kLoop) {
+        case kOpEndLoop:
+            if (program.open.empty() || program.open.back() != kOpLoop) {
                 message = "ENDLOOP without its LOOP";
                 return false;
             }
             program.open.pop_back();
             break;
-        case kElse:
-            if (program.open.empty() || program.open.back() != kIf) {
+        case kOpElse:
+            if (program.open.empty() || program.open.back() != kOpIf) {
                 message = "ELSE without its IF";
                 return false;
             }
-            program.open.back() = kElse;
+            program.open.back() = kOpElse;
             break;
-        case kEndIf:
+        case kOpEndIf:
             if (program.open.empty() ||
-                (program.open.back() != kIf && program.open.back() != kElse)) {
+                (program.open.back() != kOpIf && program.open.back() != kOpElse)) {
                 message = "ENDIF without its IF";
                 return false;
             }
             program.open.pop_back();
             break;
-        case kBreak:
-            if (std::find(program.open.begin(), program.open.end(), kLoop) == program.open.end()) {
+        case kOpBreak:
+            if (std::find(program.open.begin(), program.open.end(), kOpLoop) ==
+                program.open.end()) {
                 message = "BREAK outside a LOOP";
                 return false;
             }
@@ -352,10 +354,9 @@ bool EmitOpcode(ProgramBuild& program, std::uint8_t opcode, std::int64_t pushVal
             break;
     }
     program.bytes.push_back(opcode);
-    if (opcode == kPush) {
-        // The third byte is always 1: the backward scan of ENDLOOP relies on it.
+    if (opcode == kOpPush) {
         program.bytes.push_back(static_cast<std::uint8_t>(pushValue));
-        program.bytes.push_back(1);
+        program.bytes.push_back(engine::kPushThirdByte);
     }
     return true;
 }
@@ -367,7 +368,7 @@ bool CloseProgram(const ProgramBuild& program, std::string& message) {
     }
     if (!program.open.empty()) {
         message =
-            program.open.back() == kLoop ? "LOOP without its ENDLOOP" : "IF without its ENDIF";
+            program.open.back() == kOpLoop ? "LOOP without its ENDLOOP" : "IF without its ENDIF";
         return false;
     }
     if (program.bytes.size() > 0xFFFF) {
@@ -845,7 +846,7 @@ class Assembler {
             const auto opcode = Opcodes().find(word.text);
             if (opcode != Opcodes().end()) {
                 std::int64_t value = 0;
-                if (opcode->second == kPush) {
+                if (opcode->second == kOpPush) {
                     if (++w == line.words.size()) {
                         return Fail(line.where, "PUSH takes its value on the same line");
                     }
@@ -1042,7 +1043,7 @@ bool AssembleInstructions(std::string_view text, std::vector<std::uint8_t>& prog
             return false;
         }
         std::int64_t value = 0;
-        if (opcode->second == kPush) {
+        if (opcode->second == kOpPush) {
             if (++w == words.size() ||
                 !ExpressionParser(words[w].text, scope).Parse(value, error)) {
                 error = error.empty() ? "PUSH takes a value" : error;
