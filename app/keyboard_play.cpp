@@ -12,8 +12,8 @@ namespace {
 enum class KeyAction { kNone, kAct, kLeft, kUp, kRight, kDown };
 
 KeyAction MapKey(std::uint8_t playMode, UINT key) {
-    const bool arrows = playMode == 2 || playMode == 5;
-    const bool numbers = playMode == 4 || playMode == 5;
+    const bool arrows = playMode == kPlayArrowKeys || playMode == kPlayAllKeys;
+    const bool numbers = playMode == kPlayNumberKeys || playMode == kPlayAllKeys;
     if (arrows) {
         switch (key) {
             case VK_RETURN:

@@ -334,7 +334,7 @@ void OptionsDialog::ApplyPages() {
     const std::uint32_t navigation = Selection(advanced, kNavigation, 1);
     if (navigation != prefs_.keyboardNavAlg) {
         prefs_.keyboardNavAlg = static_cast<std::uint8_t>(navigation);
-        if (prefs_.playMode == app::Preferences::kPlayModeKeyboard) {
+        if (prefs_.playMode == app::kPlayArrowKeys) {
             prefs_.refreshNeeded = true;
         }
     }

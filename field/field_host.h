@@ -15,11 +15,6 @@ namespace field {
 // Sent, never posted, to the parent window after every move.
 inline constexpr UINT UM_CHECKGAMEEND = 5125;
 
-// Play modes of the preference playMode; 2 and above are the keyboard modes.
-inline constexpr int kPlayTapping = 0;
-inline constexpr int kPlayDragAndDrop = 1;
-inline constexpr int kPlayKeyboard = 2;
-
 class FieldHost {
   public:
     virtual ~FieldHost() = default;

@@ -129,7 +129,7 @@ class GameField : public CeWnd {
   private:
     explicit GameField(FieldHost& host);
 
-    bool KeyboardMode() const { return playMode_ >= kPlayKeyboard; }
+    bool KeyboardMode() const { return playMode_ >= app::kPlayArrowKeys; }
     const app::Preferences& Settings() const { return host_.Settings(); }
     void MakeBackBuffer();
     void Render(bool withTimer);
@@ -176,7 +176,7 @@ class GameField : public CeWnd {
 
     DragState drag_;
     TapState tap_;
-    int playMode_ = kPlayDragAndDrop;
+    int playMode_ = app::kPlayDragAndDrop;
     bool animation_ = true;
     std::vector<std::uint16_t> paintOrder_;
     std::unique_ptr<CardImageSet> images_;

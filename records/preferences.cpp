@@ -154,7 +154,7 @@ bool ReadText(const RegistryKey& key, std::u16string_view name, std::u16string& 
 }  // namespace
 
 bool Preferences::KeyboardPlay() const {
-    return playMode == kPlayModeKeyboard || playMode == 4 || playMode == 5;
+    return playMode == kPlayArrowKeys || playMode == kPlayNumberKeys || playMode == kPlayAllKeys;
 }
 
 PreferencesStore::PreferencesStore(std::u16string_view basePath,
@@ -199,8 +199,7 @@ PreferencesStore::LoadResult PreferencesStore::Load(Preferences& prefs,
     ReadByte(key, u"animation", read.animation, IsFlag);
     std::uint8_t playMode = 0;
     if (ReadByte(key, u"playMode", playMode, IsPlayMode)) {
-        // Mode 3 is an older form of the keyboard mode.
-        read.playMode = playMode == 3 ? Preferences::kPlayModeKeyboard : playMode;
+        read.playMode = playMode == 3 ? static_cast<std::uint8_t>(kPlayArrowKeys) : playMode;
     }
     ReadDword(key, u"bgColor", read.bgColor, IsColour);
     ReadByte(key, u"softkeyMenu", read.softkeyMenu, IsFlag);

@@ -13,6 +13,16 @@
 
 namespace app {
 
+// The preference playMode: the stylus taps or drags, or the keys play (the arrows and Enter,
+// the number keys, or both). 3, an older form of the arrow keys, is read as 2.
+enum PlayMode : std::uint8_t {
+    kPlayTapping = 0,
+    kPlayDragAndDrop = 1,
+    kPlayArrowKeys = 2,
+    kPlayNumberKeys = 4,
+    kPlayAllKeys = 5,
+};
+
 struct Preferences {
     // Text fields of the record, in UTF-16 units with the terminating NUL.
     static constexpr std::size_t kNameUnits = 16;
@@ -22,9 +32,7 @@ struct Preferences {
     // The time limits the options offer, in minutes; a stored limit from 1 up to a day counts.
     static constexpr std::uint32_t kMaxTimeLimit = 24 * 60;
     static constexpr std::uint32_t kGameTypes = 5;
-    // 0 tapping, 1 drag and drop, 2 arrow keys and Enter, 4 number keys, 5 arrows and numbers.
-    static constexpr std::uint8_t kPlayModeKeyboard = 2;
-    static constexpr std::uint8_t kLastPlayMode = 5;
+    static constexpr std::uint8_t kLastPlayMode = kPlayAllKeys;
     static constexpr std::uint32_t kDefaultSkinUniqueId = 0x30303030;  // "0000"
     // A skin counts its back designs in one byte, so a design number is below 255.
     static constexpr std::uint32_t kMaxCardBacks = 255;
@@ -34,7 +42,7 @@ struct Preferences {
     std::uint32_t timeLimit = 3;  // minutes
     std::uint32_t gameType = 0;
     std::uint8_t animation = 1;
-    std::uint8_t playMode = 1;
+    std::uint8_t playMode = kPlayDragAndDrop;
     std::uint32_t bgColor = 0x008000;  // 0x00BBGGRR
     std::uint8_t softkeyMenu = 0;
     std::uint32_t cardBack = 0;

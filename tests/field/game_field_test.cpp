@@ -110,7 +110,7 @@ TEST(GameFieldPaint, TheClockAndTheCursorStandOutOnDarkFelts) {
         rig.elapsed = 185;
         rig.settings.timedGame = 0;
         rig.settings.bgColor = c.felt;
-        rig.settings.playMode = kPlayKeyboard;
+        rig.settings.playMode = app::kPlayArrowKeys;
         rig.settings.advPileView = 0;
         rig.Deal(0, 1);
         KeyboardNavigator& nav = rig.Field().Navigator();
@@ -196,7 +196,7 @@ TEST(GameFieldPaint, EmptyPilesShowTheirMarks) {
 
 TEST(GameFieldPaint, ASizeChangeRemakesTheBackBufferAtTheNextRender) {
     FieldRig rig;
-    rig.settings.playMode = kPlayKeyboard;
+    rig.settings.playMode = app::kPlayArrowKeys;
     rig.Deal(0, 1);
     rig.Field().Navigator().Rebuild(true, false, true, NavigationAlgorithm::kPileWise);
     rig.Field().Select(0, 5);
@@ -369,7 +369,7 @@ TEST(DragAndDrop, ATapWithoutDragRunsTheTapEventOnlyOnTheSameCard) {
 
 TEST(Tapping, SelectThenMoveOrDeselect) {
     FieldRig rig;
-    rig.settings.playMode = kPlayTapping;
+    rig.settings.playMode = app::kPlayTapping;
     rig.Deal(0, 1);
     engine::FoundMove move;
     ASSERT_TRUE(rig.Game().FindMove(0, false, move));
@@ -402,7 +402,7 @@ TEST(Tapping, ASecondTapWithinTwoSecondsRunsTheTapEvent) {
     } cases[] = {{1000, 5, kNone}, {1999, 5, kNone}, {2000, 6, kNone}};
     for (const Case& c : cases) {
         FieldRig rig;
-        rig.settings.playMode = kPlayTapping;
+        rig.settings.playMode = app::kPlayTapping;
         rig.Deal(TapTables(), 1);
         const POINT top = rig.TopPoint(0);
         headless::Tap(top.x, top.y);
@@ -419,7 +419,7 @@ TEST(Tapping, ASecondTapWithinTwoSecondsRunsTheTapEvent) {
 
 TEST(Tapping, AFailedMoveOntoACardSelectsThatCard) {
     FieldRig rig;
-    rig.settings.playMode = kPlayTapping;
+    rig.settings.playMode = app::kPlayTapping;
     rig.Deal(0, 1);
     const std::uint16_t id = rig.Field().Layout().piles[0].cards.back().id;
     std::uint16_t illegal = kNone;
@@ -695,7 +695,7 @@ TEST(FlashHint, BlinksTwiceEachOnTheVirtualClock) {
 
 TEST(FlashHint, RebuildsTheKeyboardLinesAfterwards) {
     FieldRig rig;
-    rig.settings.playMode = kPlayKeyboard;
+    rig.settings.playMode = app::kPlayArrowKeys;
     rig.Deal(0, 1);
     rig.Field().Navigator().ClearLines();
     rig.Field().FlashHint(8, kNone);
@@ -789,7 +789,7 @@ TEST_F(Lens, FocusFollowsTheStylusAlongThePile) {
 }
 
 TEST_F(Lens, TappingSelectsTheFocusedCard) {
-    rig.settings.playMode = kPlayTapping;
+    rig.settings.playMode = app::kPlayTapping;
     rig.Deal(0, 1);
     const POINT p = rig.CardPoint(0, 5);
     headless::StylusDown(p.x, p.y);
@@ -804,7 +804,7 @@ TEST_F(Lens, TappingSelectsTheFocusedCard) {
 }
 
 TEST_F(Lens, FollowsTheKeyboardCursor) {
-    rig.settings.playMode = kPlayKeyboard;
+    rig.settings.playMode = app::kPlayArrowKeys;
     rig.Deal(0, 1);
     KeyboardNavigator& nav = rig.Field().Navigator();
     nav.Rebuild(false, false, true, NavigationAlgorithm::kPileWise);
