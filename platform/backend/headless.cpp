@@ -107,12 +107,16 @@ const std::filesystem::path& ScratchFolder() {
                          device::ProgramName());
             std::abort();
         }
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(ScratchFolder(), ignored);
-        });
         return std::filesystem::path(pattern);
     }();
+    // Registered once the path is made, so that the handler runs before the path is destroyed.
+    static const bool removedAtExit = [] {
+        return std::atexit([] {
+                   std::error_code ignored;
+                   std::filesystem::remove_all(folder, ignored);
+               }) == 0;
+    }();
+    (void)removedAtExit;
     return folder;
 }
 
