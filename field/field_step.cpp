@@ -44,11 +44,14 @@ std::optional<FieldStep> MakeFieldStep(const engine::ChangeRecord& change,
             return step;
         case engine::kPileMark: {
             step.kind = kStepMark;
-            const int markKind = change.pile < piles.size() ? piles[change.pile].markKind : -1;
-            if (markKind == kMarkIndexed) {
+            // Only card and indexed marks change what an empty pile shows; a pile the field does
+            // not have counts as a plain one.
+            const engine::MarkKind markKind =
+                change.pile < piles.size() ? piles[change.pile].markKind : engine::kMarkPlain;
+            if (markKind == engine::kMarkIndexed) {
                 step.markRank = change.value;
                 step.markChanges = true;
-            } else if (markKind == kMarkCard) {
+            } else if (markKind == engine::kMarkCard) {
                 step.markRank = (change.value & 0xFF) - 1;
                 step.markSuit = (change.value >> 8) - 1;
                 step.markChanges = true;

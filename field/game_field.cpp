@@ -15,6 +15,13 @@ namespace field {
 
 namespace {
 
+// A pile's mark kind goes to the card pictures as it is: they number the kinds as the game
+// definition does.
+static_assert(CardImageSet::kMarkPlain == engine::kMarkPlain &&
+              CardImageSet::kMarkNone == engine::kMarkNone &&
+              CardImageSet::kMarkCard == engine::kMarkCard &&
+              CardImageSet::kMarkIndexed == engine::kMarkIndexed);
+
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -312,18 +319,18 @@ void GameField::DrawPile(std::uint16_t index) {
     };
     const int n = pile.Count();
     if (n == 0) {
-        if (pile.markKind != kMarkNothing && images_) {
+        if (pile.markKind != engine::kMarkNone && images_) {
             images_->DrawPileMarker(BackBuffer(), g.left, g.top, pile.markKind, pile.markRank,
                                     pile.markSuit, selection_.selectedPile == index);
         }
-        spot(g.left, g.top, kNone, pile.markKind != kMarkNothing);
+        spot(g.left, g.top, kNone, pile.markKind != engine::kMarkNone);
         return;
     }
     const auto selected = [&](int card) {
         return selection_.selectedPile == index &&
                selection_.selectedCard == static_cast<std::uint32_t>(card);
     };
-    if (pile.fanDirection == kStacked) {
+    if (pile.fanDirection == engine::kFanStacked) {
         int top = g.top;
         if (n >= 2) {
             DrawCard(pile.cards[static_cast<std::size_t>(n - 2)], g.left, top, false);

@@ -29,7 +29,7 @@ bool GameField::ExpandPile(std::uint16_t pile) {
     }
     const PileView& view = layout_.piles[pile];
     const int n = view.Count();
-    if (view.fanDirection != kFanDown || n < 5) {
+    if (view.fanDirection != engine::kFanDown || n < 5) {
         return false;
     }
     const PileGeometry g = Geometry(pile);

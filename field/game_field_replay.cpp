@@ -54,21 +54,21 @@ std::unique_ptr<MemoryImage> GameField::MakeBlockImage(std::uint16_t index, int 
     POINT step{0, 0};
     if (n >= 2) {
         switch (pile.fanDirection) {
-            case kFanLeft:
+            case engine::kFanLeft:
                 width += (n - 1) * layout_.fanAcross;
                 firstCard = POINT{(n - 1) * layout_.fanAcross, 0};
                 step = POINT{-layout_.fanAcross, 0};
                 break;
-            case kFanRight:
+            case engine::kFanRight:
                 width += (n - 1) * layout_.fanAcross;
                 step = POINT{layout_.fanAcross, 0};
                 break;
-            case kFanUp:
+            case engine::kFanUp:
                 height += (n - 1) * layout_.fanDown;
                 firstCard = POINT{0, (n - 1) * layout_.fanDown};
                 step = POINT{0, -layout_.fanDown};
                 break;
-            case kFanDown:
+            case engine::kFanDown:
                 height += (n - 1) * layout_.fanDown;
                 step = POINT{0, layout_.fanDown};
                 break;
@@ -95,7 +95,7 @@ std::unique_ptr<MemoryImage> GameField::MakeBlockImage(std::uint16_t index, int 
             images_->DrawBack(image->Dc(), x, y, static_cast<int>(Settings().cardBack), false);
         }
     };
-    if (pile.fanDirection == kStacked || n == 1) {
+    if (pile.fanDirection == engine::kFanStacked || n == 1) {
         draw(pile.cards[static_cast<std::size_t>(start + n - 1)], 0, 0);
         return image;
     }

@@ -7,13 +7,13 @@
 
 namespace field {
 
-int PositionToPixels(int value, int mode, int size) {
+int PositionToPixels(int value, engine::PlacementMode mode, int size) {
     switch (mode) {
-        case kProportional:
+        case engine::kPlaceProportional:
             return value * size / kDesignLength;
-        case kCentred:
+        case engine::kPlaceFromCentre:
             return value + (size - kDesignLength) / 2;
-        case kFarEdge:
+        case engine::kPlaceFromEnd:
             return value + size - kDesignLength;
         default:
             return value;
@@ -22,11 +22,11 @@ int PositionToPixels(int value, int mode, int size) {
 
 namespace {
 
-bool Across(int fan) {
-    return fan == kFanLeft || fan == kFanRight;
+bool Across(engine::FanDirection fan) {
+    return fan == engine::kFanLeft || fan == engine::kFanRight;
 }
-bool Down(int fan) {
-    return fan == kFanUp || fan == kFanDown;
+bool Down(engine::FanDirection fan) {
+    return fan == engine::kFanUp || fan == engine::kFanDown;
 }
 
 // The design card lengths the loader scales positions with.
@@ -43,7 +43,7 @@ int PileReach(const PileView& pile, const FieldLayout& layout, int clientWidth, 
     if (pile.reach == 0) {
         return kUnlimitedReach;
     }
-    if (pile.reachMode == kAbsolute) {
+    if (pile.reachMode == engine::kPlaceFromStart) {
         return pile.reach;
     }
     const bool across = Across(pile.fanDirection);
@@ -52,11 +52,11 @@ int PileReach(const PileView& pile, const FieldLayout& layout, int clientWidth, 
     }
     const int size = across ? clientWidth : clientHeight;
     int reach = PositionToPixels(pile.reach, pile.reachMode, size);
-    if (pile.reachMode == kProportional) {
+    if (pile.reachMode == engine::kPlaceProportional) {
         const int card = across ? layout.cardWidth : layout.cardHeight;
         reach -= card;
-        const int axisMode = across ? pile.xMode : pile.yMode;
-        if (axisMode != kProportional) {
+        const engine::PlacementMode axisMode = across ? pile.xMode : pile.yMode;
+        if (axisMode != engine::kPlaceProportional) {
             // Screens small in cards: the fan gives up room in proportion to the pile's place.
             const long long k = DesignCardLength(layout.sizeClass, across);
             const long long cardDesign = static_cast<long long>(card) * kDesignLength;
@@ -82,17 +82,17 @@ PileGeometry ComputePileGeometry(const PileView& pile, const FieldLayout& layout
     }
     const int reach = PileReach(pile, layout, clientWidth, clientHeight);
     switch (pile.fanDirection) {
-        case kFanLeft:
+        case engine::kFanLeft:
             g.dx = -std::min(layout.fanAcross, std::min(g.left, reach) / (n - 1));
             break;
-        case kFanRight:
+        case engine::kFanRight:
             g.dx = std::min(layout.fanAcross,
                             std::min(clientWidth - layout.cardWidth - g.left, reach) / (n - 1));
             break;
-        case kFanUp:
+        case engine::kFanUp:
             g.dy = -std::min(layout.fanDown, std::min(g.top, reach) / (n - 1));
             break;
-        case kFanDown:
+        case engine::kFanDown:
             g.dy = std::min(layout.fanDown,
                             std::min(clientHeight - layout.cardHeight - g.top, reach) / (n - 1));
             break;
@@ -103,7 +103,7 @@ PileGeometry ComputePileGeometry(const PileView& pile, const FieldLayout& layout
 }
 
 POINT CardPosition(const PileView& pile, const PileGeometry& geometry, int index) {
-    if (pile.fanDirection == kStacked) {
+    if (pile.fanDirection == engine::kFanStacked) {
         const bool top = pile.Count() >= 2 && index == pile.Count() - 1;
         return POINT{geometry.left, geometry.top + (top ? 1 : 0)};
     }

@@ -18,7 +18,7 @@ inline constexpr int kDesignLength = 160;
 inline constexpr int kUnlimitedReach = 32767;
 
 // A position value v in `mode` against the client length `size`.
-int PositionToPixels(int value, int mode, int size);
+int PositionToPixels(int value, engine::PlacementMode mode, int size);
 
 // How one pile lies: its first card's top-left and the step from one card to the next.
 struct PileGeometry {

@@ -88,8 +88,8 @@ std::optional<HitResult> KeyboardNavigator::HitTest(POINT point) const {
         }
         const bool hasCards =
             it->pile < layout_.piles.size() && layout_.piles[it->pile].Count() > 0;
-        const bool marked =
-            it->pile < layout_.piles.size() && layout_.piles[it->pile].markKind != kMarkNothing;
+        const bool marked = it->pile < layout_.piles.size() &&
+                            layout_.piles[it->pile].markKind != engine::kMarkNone;
         if (hasCards || marked) {
             return HitResult{it->pile, it->card, it->rect};
         }
@@ -485,17 +485,17 @@ bool KeyboardNavigator::PileWiseMove(Direction direction) {
     if (pile >= layout_.piles.size()) {
         return false;
     }
-    const int fan = layout_.piles[pile].fanDirection;
+    const engine::FanDirection fan = layout_.piles[pile].fanDirection;
     const bool across = direction == Direction::kLeft || direction == Direction::kRight;
     const bool forward = direction == Direction::kRight || direction == Direction::kDown;
-    const bool fanAcross = fan == kFanLeft || fan == kFanRight;
-    const bool fanDown = fan == kFanUp || fan == kFanDown;
+    const bool fanAcross = fan == engine::kFanLeft || fan == engine::kFanRight;
+    const bool fanDown = fan == engine::kFanUp || fan == engine::kFanDown;
     // Steps inside a pile fanned along the key's axis.
     if ((across && fanAcross) || (!across && fanDown)) {
-        const bool along = (direction == Direction::kLeft && fan == kFanLeft) ||
-                           (direction == Direction::kRight && fan == kFanRight) ||
-                           (direction == Direction::kUp && fan == kFanUp) ||
-                           (direction == Direction::kDown && fan == kFanDown);
+        const bool along = (direction == Direction::kLeft && fan == engine::kFanLeft) ||
+                           (direction == Direction::kRight && fan == engine::kFanRight) ||
+                           (direction == Direction::kUp && fan == engine::kFanUp) ||
+                           (direction == Direction::kDown && fan == engine::kFanDown);
         const int target = static_cast<int>(card) + (along ? 1 : -1);
         const int lowest = Box(pile) ? Box(pile)->lowest : kNone;
         if (pile != selection_.selectedPile && card != kNone && target >= lowest &&
@@ -509,7 +509,7 @@ bool KeyboardNavigator::PileWiseMove(Direction direction) {
             }
         }
     }
-    if (fan < kStacked || fan > kFanDown) {
+    if (fan > engine::kFanDown) {  // no direction the definition format knows
         return false;
     }
     const Lines& main = across ? rows_ : columns_;

@@ -11,6 +11,13 @@ int CardMarkPart(std::uint32_t word) {
     return word >= 1 && word <= 0xFF ? static_cast<int>(word) - 1 : -1;
 }
 
+// The reach mode as the placement the field measures the reach with: 0 from the start (the
+// reach in pixels), 1 proportional, any other mode from the far edge (Parts 1.2, 2.1).
+engine::PlacementMode ReachPlacement(std::uint8_t reachMode) {
+    return reachMode <= engine::kPlaceProportional ? static_cast<engine::PlacementMode>(reachMode)
+                                                   : engine::kPlaceFromEnd;
+}
+
 }  // namespace
 
 void LoadPileViews(const engine::SolitaireGame& game, FieldLayout& layout) {
@@ -34,19 +41,18 @@ void LoadPileViews(const engine::GameDefinition& definition,
         PileView& view = layout.piles[p];
         view.x = def.x;
         view.y = def.y;
-        view.xMode = def.xMode;
-        view.yMode = def.yMode;
-        view.fanDirection = def.fanDirection;
-        view.markKind = def.markKind;
+        view.xMode = static_cast<engine::PlacementMode>(def.xMode);
+        view.yMode = static_cast<engine::PlacementMode>(def.yMode);
+        view.fanDirection = static_cast<engine::FanDirection>(def.fanDirection);
+        view.markKind = static_cast<engine::MarkKind>(def.markKind);
         view.paintKey = def.paintKey;
-        view.reachMode =
-            def.reachMode <= 1 ? static_cast<int>(def.reachMode) : static_cast<int>(kFarEdge);
+        view.reachMode = ReachPlacement(def.reachMode);
         view.reach = def.reach;
         view.visible = state.active != 0;
-        if (view.markKind == kMarkCard) {
+        if (view.markKind == engine::kMarkCard) {
             view.markRank = CardMarkPart(state.markRank);
             view.markSuit = CardMarkPart(state.markSuit);
-        } else if (view.markKind == kMarkIndexed) {
+        } else if (view.markKind == engine::kMarkIndexed) {
             view.markRank = static_cast<int>(state.markRank & 0xFFFF);
         }
         view.cards.resize(static_cast<std::size_t>(std::max<int>(state.count, 0)));

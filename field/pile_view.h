@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/game_definition.h"
+
 namespace field {
 
 // No pile, no card, or the place of an empty pile.
@@ -17,24 +19,24 @@ struct CardView {
     bool faceUp = false;
 };
 
-enum FanDirection : int { kStacked = 0, kFanLeft = 1, kFanRight = 2, kFanUp = 3, kFanDown = 4 };
-enum PositionMode : int { kAbsolute = 0, kProportional = 1, kCentred = 2, kFarEdge = 3 };
-enum MarkKind : int { kMarkGeneric = 0, kMarkNothing = 1, kMarkCard = 2, kMarkIndexed = 3 };
-
+// The fan direction, the position modes and the mark kind keep the engine's names and numbers
+// (engine::FanDirection, engine::PlacementMode, engine::MarkKind): LoadPileViews copies them
+// from the game definition as they are, except the reach mode (see there).
 struct PileView {
     int x = 0;  // centre of the first card: pixels, or 160ths of the client size (proportional)
     int y = 0;
     int reach = 0;  // 0: unlimited
-    int reachMode = kAbsolute;
+    // kPlaceFromStart (absolute), kPlaceProportional or kPlaceFromEnd (far edge).
+    engine::PlacementMode reachMode = engine::kPlaceFromStart;
     int paintKey = 0;
     bool visible = true;
-    int fanDirection = kStacked;
-    int markKind = kMarkGeneric;
-    int xMode = kAbsolute;
-    int yMode = kAbsolute;
+    engine::FanDirection fanDirection = engine::kFanStacked;
+    engine::MarkKind markKind = engine::kMarkPlain;
+    engine::PlacementMode xMode = engine::kPlaceFromStart;
+    engine::PlacementMode yMode = engine::kPlaceFromStart;
     std::vector<CardView> cards;  // bottom card first
-    int markRank = -1;            // kind 2: rank 0-12 or -1; kind 3: mark index in the low 16 bits
-    int markSuit = -1;
+    int markRank = -1;  // kMarkCard: rank 0-12 or -1; kMarkIndexed: mark index in the low 16 bits
+    int markSuit = -1;  // kMarkCard: suit 0-3 or -1
 
     int Count() const { return static_cast<int>(cards.size()); }
 };

@@ -171,7 +171,7 @@ TEST(GameFieldPaint, EmptyPilesShowTheirMarks) {
     rig.Deal(1, 1);  // the foundations start empty with the mark of an Ace
     const PileView& foundation = rig.Field().Layout().piles[8];
     ASSERT_EQ(foundation.Count(), 0);
-    ASSERT_EQ(foundation.markKind, kMarkCard);
+    ASSERT_EQ(foundation.markKind, engine::kMarkCard);
     EXPECT_EQ(foundation.markRank, 0);
     EXPECT_EQ(foundation.markSuit, -1);
     // The mark drawn is picture 53, exactly: draw it again and compare.
@@ -184,13 +184,71 @@ TEST(GameFieldPaint, EmptyPilesShowTheirMarks) {
     const RECT all{0, 0, 26, 35};
     FillRect(expected.Dc(), &all, green);
     DeleteObject(green);
-    rig.Field().CardImages()->DrawPileMarker(expected.Dc(), 0, 0, kMarkCard, 0, -1, false);
+    rig.Field().CardImages()->DrawPileMarker(expected.Dc(), 0, 0, CardImageSet::kMarkCard, 0, -1,
+                                             false);
     for (int y = 0; y < 35; ++y) {
         for (int x = 0; x < 26; ++x) {
             ASSERT_EQ(shown[static_cast<std::size_t>(y * 26 + x)],
                       ScreenColor(GetPixel(expected.Dc(), x, y)))
                 << x << "," << y;
         }
+    }
+}
+
+// Every mark kind of the game definition, on one empty foundation each, draws exactly the marker
+// the card pictures give for that kind (the skin's own numbering of the kinds), and the kind that
+// shows nothing leaves the felt and takes no tap. The default skins have no extra markers, so the
+// indexed mark falls back to the plain one there.
+TEST(GameFieldPaint, EveryMarkKindDrawsTheSkinsMarkerOfThatKind) {
+    struct Case {
+        std::uint8_t kind;   // as the definition stores it
+        std::uint16_t mark;  // the definition's initial mark
+        int skinKind;        // as the card pictures number it
+        int rank;            // the marker's rank (or index) and suit as the pictures take them
+        int suit;
+    };
+    const Case cases[] = {
+        {engine::kMarkPlain, 0, CardImageSet::kMarkPlain, -1, -1},
+        {engine::kMarkNone, 0, CardImageSet::kMarkNone, -1, -1},
+        {engine::kMarkCard, 0x030C, CardImageSet::kMarkCard, 11, 2},  // the Queen of suit 3
+        {engine::kMarkIndexed, 0, CardImageSet::kMarkIndexed, 0, -1},
+    };
+    engine::testing::DefinitionTables tables = engine::testing::PenelopesWebTables();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        tables.piles[8 + i].markKind = cases[i].kind;
+        tables.piles[8 + i].mark = cases[i].mark;
+    }
+    FieldRig rig;
+    rig.Deal(tables, 1);
+    const int w = rig.Field().Layout().cardWidth;
+    const int h = rig.Field().Layout().cardHeight;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const auto pile = static_cast<std::uint16_t>(8 + i);
+        const PileView& view = rig.Field().Layout().piles[pile];
+        ASSERT_EQ(view.Count(), 0);
+        EXPECT_EQ(static_cast<int>(view.markKind), static_cast<int>(c.kind));
+        const PileGeometry g = rig.Field().Geometry(pile);
+        const auto shown = Region(RECT{g.left, g.top, g.left + w, g.top + h});
+        MemoryImage expected;
+        ASSERT_TRUE(expected.Create(rig.Field().BackBuffer(), w, h));
+        HBRUSH green = CreateSolidBrush(0x8000);
+        const RECT all{0, 0, w, h};
+        FillRect(expected.Dc(), &all, green);
+        DeleteObject(green);
+        const bool drawn = rig.Field().CardImages()->DrawPileMarker(expected.Dc(), 0, 0, c.skinKind,
+                                                                    c.rank, c.suit, false);
+        EXPECT_EQ(drawn, c.kind != engine::kMarkNone);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                ASSERT_EQ(shown[static_cast<std::size_t>(y * w + x)],
+                          ScreenColor(GetPixel(expected.Dc(), x, y)))
+                    << x << "," << y;
+            }
+        }
+        const POINT centre{g.left + w / 2, g.top + h / 2};
+        EXPECT_EQ(rig.Field().Navigator().HitTest(centre).has_value(), c.kind != engine::kMarkNone);
     }
 }
 
@@ -452,7 +510,7 @@ engine::testing::DefinitionTables EveryStepTables() {
                               .property = engine::kCardFaceUp,
                               .value = 0};
     engine::ChangeRecord mark = SetPile(8, engine::kPileMark, 0x0203);
-    tables.piles[8].markKind = kMarkCard;
+    tables.piles[8].markKind = engine::kMarkCard;
     tables.piles[0].tapEvent =
         AddEvent(tables, engine::kEventOnDemand,
                  {MoveTop(0, 1), SetPile(3, engine::kPileReverse, 0), turn,

@@ -20,7 +20,9 @@ FieldLayout LargeCards(int width = 26, int height = 35, int fan = 13) {
     return layout;
 }
 
-PileView Pile(int x, int y, int fan, int cards, int xMode = kAbsolute, int yMode = kAbsolute) {
+PileView Pile(int x, int y, engine::FanDirection fan, int cards,
+              engine::PlacementMode xMode = engine::kPlaceFromStart,
+              engine::PlacementMode yMode = engine::kPlaceFromStart) {
     PileView pile;
     pile.x = x;
     pile.y = y;
@@ -33,22 +35,26 @@ PileView Pile(int x, int y, int fan, int cards, int xMode = kAbsolute, int yMode
 
 TEST(PositionToPixels, EachMode) {
     struct Case {
-        int value, mode, size, expected;
+        int value;
+        engine::PlacementMode mode;
+        int size, expected;
     } cases[] = {
-        {20, kAbsolute, 240, 20}, {10, kProportional, 240, 15}, {150, kProportional, 240, 225},
-        {20, kCentred, 240, 60},  {20, kFarEdge, 240, 100},     {-20, kProportional, 240, -30},
-        {20, kCentred, 161, 20},  // (161 - 160) / 2 truncates to 0
+        {20, engine::kPlaceFromStart, 240, 20},      {10, engine::kPlaceProportional, 240, 15},
+        {150, engine::kPlaceProportional, 240, 225}, {20, engine::kPlaceFromCentre, 240, 60},
+        {20, engine::kPlaceFromEnd, 240, 100},       {-20, engine::kPlaceProportional, 240, -30},
+        {20, engine::kPlaceFromCentre, 161, 20},  // (161 - 160) / 2 truncates to 0
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PositionToPixels(c.value, c.mode, c.size), c.expected)
-            << c.value << " mode " << c.mode;
+            << c.value << " mode " << static_cast<int>(c.mode);
     }
 }
 
 TEST(PileGeometry, EightProportionalPilesAcrossQvga) {
     const FieldLayout layout = LargeCards();
     for (int i = 0; i < 8; ++i) {
-        const PileView pile = Pile(10 + 20 * i, 61, kFanDown, 1, kProportional);
+        const PileView pile =
+            Pile(10 + 20 * i, 61, engine::kFanDown, 1, engine::kPlaceProportional);
         const PileGeometry g = ComputePileGeometry(pile, layout, 240, 268);
         EXPECT_EQ(g.left, 2 + 30 * i);
         EXPECT_EQ(g.top, 44);
@@ -63,55 +69,55 @@ TEST(PileGeometry, FanStepClosesUpWithinTheSpace) {
     } cases[] = {{1, 0}, {2, 13}, {8, 13}, {11, 10}, {12, 9}};
     for (const Case& c : cases) {
         const PileGeometry g =
-            ComputePileGeometry(Pile(13, 17, kFanDown, c.cards), layout, 240, 135);
+            ComputePileGeometry(Pile(13, 17, engine::kFanDown, c.cards), layout, 240, 135);
         EXPECT_EQ(g.dy, c.dy) << c.cards << " cards";
         EXPECT_EQ(g.dx, 0);
     }
     // The other directions take the room toward their own edge.
-    EXPECT_EQ(ComputePileGeometry(Pile(113, 17, kFanLeft, 11), layout, 240, 135).dx, -10);
-    EXPECT_EQ(ComputePileGeometry(Pile(127, 17, kFanRight, 11), layout, 240, 135).dx, 10);
-    EXPECT_EQ(ComputePileGeometry(Pile(13, 117, kFanUp, 11), layout, 240, 135).dy, -10);
+    EXPECT_EQ(ComputePileGeometry(Pile(113, 17, engine::kFanLeft, 11), layout, 240, 135).dx, -10);
+    EXPECT_EQ(ComputePileGeometry(Pile(127, 17, engine::kFanRight, 11), layout, 240, 135).dx, 10);
+    EXPECT_EQ(ComputePileGeometry(Pile(13, 117, engine::kFanUp, 11), layout, 240, 135).dy, -10);
     // A pile beyond the far edge steps backwards.
-    EXPECT_EQ(ComputePileGeometry(Pile(13, 167, kFanDown, 3), layout, 240, 135).dy, -25);
+    EXPECT_EQ(ComputePileGeometry(Pile(13, 167, engine::kFanDown, 3), layout, 240, 135).dy, -25);
 }
 
 TEST(PileGeometry, ReachLimitsTheFan) {
     const FieldLayout layout = LargeCards(26, 35, 13);
-    PileView pile = Pile(13, 17, kFanDown, 11);
+    PileView pile = Pile(13, 17, engine::kFanDown, 11);
     EXPECT_EQ(PileReach(pile, layout, 240, 320), kUnlimitedReach);
     pile.reach = 50;
     EXPECT_EQ(PileReach(pile, layout, 240, 320), 50);
     EXPECT_EQ(ComputePileGeometry(pile, layout, 240, 320).dy, 5);
     // Proportional: reach x S / 160 - card height; the pile is placed proportionally, so no
     // correction.
-    pile.reachMode = kProportional;
-    pile.yMode = kProportional;
+    pile.reachMode = engine::kPlaceProportional;
+    pile.yMode = engine::kPlaceProportional;
     pile.y = 10;  // 20 pixels
     pile.reach = 80;
     EXPECT_EQ(PileReach(pile, layout, 240, 320), 160 - 35);
     // Placed absolutely: corrected only on a screen small in cards (S x 24 < 35 x 160).
-    pile.yMode = kAbsolute;
+    pile.yMode = engine::kPlaceFromStart;
     pile.y = 140;
     EXPECT_EQ(PileReach(pile, layout, 240, 320), 160 - 35);
     pile.y = 280;
     EXPECT_EQ(PileReach(pile, layout, 240, 200), 100 - 35 - 280 * 800 / 5600);
     // Far edge: converted like a position.
-    pile.reachMode = kFarEdge;
+    pile.reachMode = engine::kPlaceFromEnd;
     EXPECT_EQ(PileReach(pile, layout, 240, 320), 80 + 160);
     // Stacked piles keep the stored reach.
-    pile.fanDirection = kStacked;
+    pile.fanDirection = engine::kFanStacked;
     EXPECT_EQ(PileReach(pile, layout, 240, 320), 80);
 }
 
 TEST(PileGeometry, StackedPileShowsAThinEdge) {
     const FieldLayout layout = LargeCards();
-    const PileView two = Pile(100, 20, kStacked, 2);
+    const PileView two = Pile(100, 20, engine::kFanStacked, 2);
     const PileGeometry g = ComputePileGeometry(two, layout, 240, 268);
     EXPECT_EQ(g.dx, 0);
     EXPECT_EQ(g.dy, 0);
     EXPECT_EQ(CardPosition(two, g, 0).y, 3);
     EXPECT_EQ(CardPosition(two, g, 1).y, 4);
-    const PileView one = Pile(100, 20, kStacked, 1);
+    const PileView one = Pile(100, 20, engine::kFanStacked, 1);
     EXPECT_EQ(CardPosition(one, ComputePileGeometry(one, layout, 240, 268), 0).y, 3);
 }
 

@@ -25,7 +25,7 @@ TEST(LayoutLoader, CardMarkWordsOfAnySizeGiveAMarkOrAny) {
     };
     engine::GameDefinition definition;
     definition.piles.resize(1);
-    definition.piles[0].markKind = field::kMarkCard;
+    definition.piles[0].markKind = engine::kMarkCard;
     for (const Case& c : cases) {
         engine::PileState pile;
         pile.markRank = c.rank;
@@ -35,6 +35,40 @@ TEST(LayoutLoader, CardMarkWordsOfAnySizeGiveAMarkOrAny) {
         ASSERT_EQ(layout.piles.size(), 1u);
         EXPECT_EQ(layout.piles[0].markRank, c.viewRank) << c.rank;
         EXPECT_EQ(layout.piles[0].markSuit, c.viewSuit) << c.suit;
+    }
+}
+
+// The fan direction, the position modes and the mark kind reach the field with the engine's
+// values; the reach mode keeps 0 and 1 and turns every other mode into the far edge.
+TEST(LayoutLoader, PileKindsKeepTheEnginesValues) {
+    engine::GameDefinition definition;
+    definition.piles.resize(5);
+    for (std::uint8_t p = 0; p < 5; ++p) {
+        definition.piles[p].fanDirection = p;
+        definition.piles[p].xMode = static_cast<std::uint8_t>(p % 4);
+        definition.piles[p].yMode = static_cast<std::uint8_t>(3 - p % 4);
+        definition.piles[p].markKind = static_cast<std::uint8_t>(p % 4);
+        definition.piles[p].reachMode = p;
+    }
+    field::FieldLayout layout;
+    field::LoadPileViews(definition, std::vector<engine::PileState>(5), {}, layout);
+    ASSERT_EQ(layout.piles.size(), 5u);
+    const engine::FanDirection fans[] = {engine::kFanStacked, engine::kFanLeft, engine::kFanRight,
+                                         engine::kFanUp, engine::kFanDown};
+    const engine::PlacementMode modes[] = {engine::kPlaceFromStart, engine::kPlaceProportional,
+                                           engine::kPlaceFromCentre, engine::kPlaceFromEnd};
+    const engine::MarkKind marks[] = {engine::kMarkPlain, engine::kMarkNone, engine::kMarkCard,
+                                      engine::kMarkIndexed};
+    const engine::PlacementMode reaches[] = {engine::kPlaceFromStart, engine::kPlaceProportional,
+                                             engine::kPlaceFromEnd, engine::kPlaceFromEnd,
+                                             engine::kPlaceFromEnd};
+    for (std::size_t p = 0; p < 5; ++p) {
+        const field::PileView& view = layout.piles[p];
+        EXPECT_EQ(view.fanDirection, fans[p]) << p;
+        EXPECT_EQ(view.xMode, modes[p % 4]) << p;
+        EXPECT_EQ(view.yMode, modes[3 - p % 4]) << p;
+        EXPECT_EQ(view.markKind, marks[p % 4]) << p;
+        EXPECT_EQ(view.reachMode, reaches[p]) << p;
     }
 }
 

@@ -26,7 +26,7 @@ class Navigator : public testing::Test {
         layout.fanDown = 13;
     }
 
-    void AddPile(int x, int y, int fan, int cards) {
+    void AddPile(int x, int y, engine::FanDirection fan, int cards) {
         PileView pile;
         pile.x = x;
         pile.y = y;
@@ -38,10 +38,10 @@ class Navigator : public testing::Test {
     // The four foundations above the right half of eight tableau piles of `depth` cards.
     void EditionLayout(int depth) {
         for (int i = 0; i < 8; ++i) {
-            AddPile(15 + 30 * i, 61, kFanDown, depth);
+            AddPile(15 + 30 * i, 61, engine::kFanDown, depth);
         }
         for (int i = 0; i < 4; ++i) {
-            AddPile(135 + 30 * i, 20, kStacked, 1);
+            AddPile(135 + 30 * i, 20, engine::kFanStacked, 1);
         }
     }
 
@@ -54,7 +54,7 @@ class Navigator : public testing::Test {
             const auto pileIndex = static_cast<std::uint16_t>(p);
             if (pile.Count() == 0) {
                 nav.Register(g.left, g.top, pileIndex, kNone, true);
-            } else if (pile.fanDirection == kStacked) {
+            } else if (pile.fanDirection == engine::kFanStacked) {
                 const POINT at = CardPosition(pile, g, pile.Count() - 1);
                 nav.Register(at.x, at.y, pileIndex, static_cast<std::uint16_t>(pile.Count() - 1),
                              true);
@@ -93,9 +93,9 @@ class Navigator : public testing::Test {
 };
 
 TEST_F(Navigator, HitTestTakesTheTopmostSpotAndSkipsUnmarkedEmptyPiles) {
-    AddPile(20, 30, kFanDown, 3);
-    AddPile(80, 30, kStacked, 0);
-    layout.piles[1].markKind = kMarkNothing;
+    AddPile(20, 30, engine::kFanDown, 3);
+    AddPile(80, 30, engine::kFanStacked, 0);
+    layout.piles[1].markKind = engine::kMarkNone;
     RegisterAll();
     // (10, 40) lies on all three cards; the last drawn wins.
     auto hit = nav.HitTest(POINT{10, 40});
@@ -112,8 +112,8 @@ TEST_F(Navigator, HitTestTakesTheTopmostSpotAndSkipsUnmarkedEmptyPiles) {
 }
 
 TEST_F(Navigator, FindPlaceFallsBackToTheFirstCardAndThenOrigin) {
-    AddPile(20, 30, kFanDown, 3);
-    AddPile(80, 30, kStacked, 0);
+    AddPile(20, 30, engine::kFanDown, 3);
+    AddPile(80, 30, engine::kFanStacked, 0);
     RegisterAll();
     EXPECT_EQ(nav.FindPlace(0, 2).y, 13 + 13);  // the card under index 2
     EXPECT_EQ(nav.FindPlace(0, 0).y, 13);       // card 0
@@ -122,7 +122,7 @@ TEST_F(Navigator, FindPlaceFallsBackToTheFirstCardAndThenOrigin) {
 }
 
 TEST_F(Navigator, VisiblePartsOfAFannedPile) {
-    AddPile(20, 30, kFanDown, 3);
+    AddPile(20, 30, engine::kFanDown, 3);
     RegisterAll();
     nav.Rebuild(false, false, true, NavigationAlgorithm::kCardWise);
     EXPECT_EQ(nav.Spots()[0].visible.top, 13);
@@ -152,9 +152,9 @@ TEST_F(Navigator, EditionLayoutLinesInBothAlgorithms) {
 }
 
 TEST_F(Navigator, PileAboveTheWindowIsInAColumnOnly) {
-    AddPile(20, 60, kStacked, 1);
-    AddPile(60, 10, kFanDown, 2);  // first card's top at -7
-    AddPile(100, 60, kStacked, 1);
+    AddPile(20, 60, engine::kFanStacked, 1);
+    AddPile(60, 10, engine::kFanDown, 2);  // first card's top at -7
+    AddPile(100, 60, engine::kFanStacked, 1);
     const auto inAny = [](const std::vector<Line>& lines, std::uint16_t entry) {
         for (const Line& line : lines) {
             if (std::find(line.begin(), line.end(), entry) != line.end()) {
@@ -178,9 +178,9 @@ TEST_F(Navigator, PileAboveTheWindowIsInAColumnOnly) {
 // Two cards one pixel less than a card height apart do not cut each other (the later one's
 // rectangle shrunk by a pixel misses the first): both start in the first one's band.
 TEST_F(Navigator, EqualLeftsInOneBandKeepTheHigherSpot) {
-    AddPile(20, 30, kStacked, 1);  // left 7, top 13
-    AddPile(50, 30, kStacked, 1);  // left 37, top 13
-    AddPile(50, 64, kStacked, 1);  // left 37, top 47: inside the band 13 .. 48
+    AddPile(20, 30, engine::kFanStacked, 1);  // left 7, top 13
+    AddPile(50, 30, engine::kFanStacked, 1);  // left 37, top 13
+    AddPile(50, 64, engine::kFanStacked, 1);  // left 37, top 47: inside the band 13 .. 48
     RebuildAll(NavigationAlgorithm::kCardWise);
     ASSERT_EQ(nav.Rows().size(), 1u);  // spot 2 is in no row at all
     EXPECT_EQ(nav.Rows()[0], (Line{0, 1}));
@@ -189,10 +189,10 @@ TEST_F(Navigator, EqualLeftsInOneBandKeepTheHigherSpot) {
 
 TEST_F(Navigator, CardWiseFallbacksGoThroughTheOtherLine) {
     // Left and Right from a spot dropped from its row go via the spots above it.
-    AddPile(20, 30, kStacked, 1);
-    AddPile(50, 30, kStacked, 1);
-    AddPile(50, 64, kStacked, 1);
-    AddPile(80, 120, kStacked, 1);
+    AddPile(20, 30, engine::kFanStacked, 1);
+    AddPile(50, 30, engine::kFanStacked, 1);
+    AddPile(50, 64, engine::kFanStacked, 1);
+    AddPile(80, 120, engine::kFanStacked, 1);
     RebuildAll(NavigationAlgorithm::kCardWise);
     ASSERT_EQ(nav.Rows().size(), 2u);
     ASSERT_EQ(nav.Rows()[0], (Line{0, 1}));
@@ -205,9 +205,9 @@ TEST_F(Navigator, CardWiseFallbacksGoThroughTheOtherLine) {
     EXPECT_EQ(Cursor().first, 3);
     // Up and Down from a spot dropped from its column go via the spots before it in its row.
     layout.piles.clear();
-    AddPile(20, 100, kStacked, 1);  // left 7
-    AddPile(45, 100, kStacked, 1);  // left 32: inside the column band 7 .. 33
-    AddPile(20, 20, kStacked, 1);   // above the first
+    AddPile(20, 100, engine::kFanStacked, 1);  // left 7
+    AddPile(45, 100, engine::kFanStacked, 1);  // left 32: inside the column band 7 .. 33
+    AddPile(20, 20, engine::kFanStacked, 1);   // above the first
     RebuildAll(NavigationAlgorithm::kCardWise);
     ASSERT_EQ(nav.Columns()[0], (Line{2, 0}));
     Put(1, 0);
@@ -216,8 +216,8 @@ TEST_F(Navigator, CardWiseFallbacksGoThroughTheOtherLine) {
     // Without a spot above, column previous wraps through the columns; from the dropped spot it
     // goes through the spot before it.
     layout.piles.clear();
-    AddPile(20, 100, kStacked, 1);
-    AddPile(45, 100, kStacked, 1);
+    AddPile(20, 100, engine::kFanStacked, 1);
+    AddPile(45, 100, engine::kFanStacked, 1);
     RebuildAll(NavigationAlgorithm::kCardWise);
     Put(0, 0);
     EXPECT_TRUE(nav.MoveUp());
@@ -228,8 +228,8 @@ TEST_F(Navigator, CardWiseFallbacksGoThroughTheOtherLine) {
 }
 
 TEST_F(Navigator, NoEnabledSpotMeansNoLines) {
-    AddPile(20, 30, kStacked, 0);
-    layout.piles[0].markKind = kMarkNothing;
+    AddPile(20, 30, engine::kFanStacked, 0);
+    layout.piles[0].markKind = engine::kMarkNone;
     RegisterAll();
     engine::SolitaireGame game;  // no definition: nothing may be tapped or picked up
     nav.SetGame(&game);
@@ -280,9 +280,9 @@ TEST_F(Navigator, PileWiseWalksInsideAPileFannedDown) {
 }
 
 TEST_F(Navigator, PileWiseLeftAndRightFromAPileInNoRow) {
-    AddPile(20, 60, kStacked, 1);
-    AddPile(60, 10, kFanDown, 2);  // starts above the window: in a column but no row
-    AddPile(100, 60, kStacked, 1);
+    AddPile(20, 60, engine::kFanStacked, 1);
+    AddPile(60, 10, engine::kFanDown, 2);  // starts above the window: in a column but no row
+    AddPile(100, 60, engine::kFanStacked, 1);
     RebuildAll(NavigationAlgorithm::kPileWise);
     Put(1, 1);
     EXPECT_TRUE(nav.MoveLeft());
@@ -309,7 +309,7 @@ TEST(NavigatorOnADeal, NormalAndDestinationLines) {
     for (std::size_t p = 0; p < layout.piles.size(); ++p) {
         const PileView& pile = layout.piles[p];
         const PileGeometry g = ComputePileGeometry(pile, layout, kWidth, kHeight);
-        const int first = pile.fanDirection == kStacked ? pile.Count() - 1 : 0;
+        const int first = pile.fanDirection == engine::kFanStacked ? pile.Count() - 1 : 0;
         for (int i = first; i < pile.Count(); ++i) {
             const POINT at = CardPosition(pile, g, i);
             nav.Register(at.x, at.y, static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(i),

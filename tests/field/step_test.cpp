@@ -42,8 +42,8 @@ engine::ChangeRecord Record(std::uint8_t kind, std::uint8_t property, std::uint1
 
 TEST(MakeFieldStep, EachKindOfRecord) {
     std::vector<PileView> piles = Piles({0, 0, 0});
-    piles[1].markKind = kMarkCard;
-    piles[2].markKind = kMarkIndexed;
+    piles[1].markKind = engine::kMarkCard;
+    piles[2].markKind = engine::kMarkIndexed;
 
     engine::ChangeRecord move;
     move.kind = engine::kChangeMoveCards;
