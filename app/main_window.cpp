@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <span>
 
-#include "app/command_ids.h"
 #include "app/shell_services.h"
 #include "ce/dialog.h"
 #include "ce/resources.h"
@@ -20,6 +19,7 @@
 #include "framework/display_metrics.h"
 #include "records/card_metrics_choice.h"
 #include "records/registry_paths.h"
+#include "resources/ids.h"
 #include "skins/skin_loader.h"
 #include "util/device.h"
 
@@ -350,45 +350,45 @@ int MainWindow::OnCommand(WPARAM wParam, LPARAM /*lParam*/, bool& handled) {
         return 0;
     }
     switch (LOWORD(wParam)) {
-        case kCommandUndo:
+        case resource_ids::IDM_UNDO:
             Undo();
             break;
-        case kCommandRedo:
+        case resource_ids::IDM_REDO:
             Redo();
             break;
-        case kCommandGameNumber:
+        case resource_ids::IDM_GAME_NUMBER:
             DealChosenNumber();
             break;
-        case kCommandSolve:
+        case resource_ids::IDM_SOLVE:
             ShowSolution();
             break;
-        case kCommandNextMove:
+        case resource_ids::IDM_NEXT_MOVE:
             ShowNextMove();
             break;
-        case kCommandNewGame:
+        case resource_ids::IDM_NEW_GAME:
             RecordAbandonedGame(clock_, Records());
             NewGame(0, true);
             break;
-        case kCommandRestart:
+        case resource_ids::IDM_RESTART:
             RecordAbandonedGame(clock_, Records());
             Restart();
             break;
-        case kCommandGameRules:
+        case resource_ids::IDM_GAME_RULES:
             ShowGameRules();
             break;
-        case kCommandOptions:
+        case resource_ids::IDM_OPTIONS:
             ShowOptions();
             break;
-        case kCommandBestTimes:
+        case resource_ids::IDM_BEST_TIMES:
             ShowBestTimes();
             break;
-        case kCommandAbout:
+        case resource_ids::IDM_ABOUT:
             ShowAbout();
             break;
-        case kCommandStatistics:
+        case resource_ids::IDM_STATISTICS:
             ShowStatistics();
             break;
-        case kCommandSkins:
+        case resource_ids::IDM_SKINS:
             ShowSkins();
             break;
         default:

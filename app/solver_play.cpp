@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <random>
 
-#include "app/command_ids.h"
 #include "app/main_window.h"
 #include "dialogs/game_end_dialogs.h"
 #include "engine/solitaire_game.h"
 #include "field/game_field.h"
+#include "resources/ids.h"
 
 namespace app {
 
@@ -76,7 +76,7 @@ void MainWindow::TakeVerdict(const BackgroundSolver::Finished& finished) {
         return;
     }
     const UINT choice = WithClockStopped([] { return dialogs::ShowLostDeal(); });
-    if (choice == static_cast<UINT>(kCommandUndo) && !ended_) {
+    if (choice == static_cast<UINT>(resource_ids::IDM_UNDO) && !ended_) {
         Undo();
     }
 }

@@ -7,6 +7,7 @@
 #include "dialogs/dialog_ids.h"
 #include "dialogs/texts.h"
 #include "framework/display_metrics.h"
+#include "resources/ids.h"
 
 namespace dialogs {
 namespace {
@@ -101,7 +102,7 @@ BOOL BestTimesDialog::OnInitDialog() {
 }
 
 int BestTimesDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
-    if (LOWORD(wParam) != kCommandClear) {
+    if (LOWORD(wParam) != resource_ids::IDM_CLEAR) {
         return FramedDialog::OnCommand(wParam, lParam, handled);
     }
     handled = true;

@@ -38,10 +38,6 @@ constexpr UINT kMenuBarLostDeal = 133;    // "Undo", "Continue" (IDCANCEL)
 constexpr UINT kMenuIconsBitmap = 500;  // 501 on VGA
 constexpr UINT kLogoBitmap = 245;       // 246 on VGA
 
-// Commands.
-constexpr UINT kCommandHelp = 9;
-constexpr UINT kCommandClear = 40010;
-
 // Controls of the frame and of the tab host.
 constexpr int kFrameTitle = 6000;
 constexpr int kFramePicture = 6001;

@@ -9,6 +9,7 @@
 #include "dialogs/vertical_scroll.h"
 #include "framework/display_metrics.h"
 #include "framework/font.h"
+#include "resources/ids.h"
 #include "util/device.h"
 
 namespace dialogs {
@@ -106,7 +107,7 @@ HBRUSH DialogFrame::OnCtlColorStatic(HDC dc, HWND control, bool& handled) {
 
 int DialogFrame::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
     handled = true;
-    if (LOWORD(wParam) == kCommandHelp) {
+    if (LOWORD(wParam) == resource_ids::IDM_HELP) {
         content_.OnHelp();
         return 0;
     }
@@ -212,7 +213,7 @@ void FramedDialog::OnCancel() {
 }
 
 int FramedDialog::OnCommand(WPARAM wParam, LPARAM, bool& handled) {
-    if (LOWORD(wParam) == kCommandHelp) {
+    if (LOWORD(wParam) == resource_ids::IDM_HELP) {
         handled = true;
         OnHelp();
     }

@@ -3,6 +3,7 @@
 #include "ce/dialog.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/texts.h"
+#include "resources/ids.h"
 
 namespace dialogs {
 namespace {
@@ -38,7 +39,7 @@ BOOL StatisticsDialog::OnInitDialog() {
 }
 
 int StatisticsDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
-    if (LOWORD(wParam) != kCommandClear) {
+    if (LOWORD(wParam) != resource_ids::IDM_CLEAR) {
         return FramedDialog::OnCommand(wParam, lParam, handled);
     }
     handled = true;

@@ -41,7 +41,7 @@ enum Table {
 };
 
 // Reads up to (excluding) the next 0 byte and consumes the 0; fails without one.
-bool ReadTerminated(ByteReader& in, std::span<const std::uint8_t>& text) {
+bool ReadTerminated(bytes::ByteReader& in, std::span<const std::uint8_t>& text) {
     const auto rest = in.Rest();
     const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
     if (end == rest.end()) {
@@ -53,7 +53,8 @@ bool ReadTerminated(ByteReader& in, std::span<const std::uint8_t>& text) {
 }
 
 template <typename Record, typename ReadOne>
-void ReadTable(ByteReader& in, std::size_t count, std::vector<Record>& table, ReadOne readOne) {
+void ReadTable(bytes::ByteReader& in, std::size_t count, std::vector<Record>& table,
+               ReadOne readOne) {
     table.clear();
     table.reserve(count);
     for (std::size_t i = 0; i < count && in.Ok(); ++i) {
@@ -63,7 +64,7 @@ void ReadTable(ByteReader& in, std::size_t count, std::vector<Record>& table, Re
     }
 }
 
-void ReadPileDef(ByteReader& in, PileDef& pile) {
+void ReadPileDef(bytes::ByteReader& in, PileDef& pile) {
     pile.dealClass = in.U16();
     pile.x = in.I16();
     pile.y = in.I16();
@@ -88,25 +89,25 @@ void ReadPileDef(ByteReader& in, PileDef& pile) {
     pile.mark = in.U16();
 }
 
-bool ReadTables(ByteReader& in, const Header& header, GameDefinition& def) {
+bool ReadTables(bytes::ByteReader& in, const Header& header, GameDefinition& def) {
     const auto& counts = header.tableCounts;
-    ReadTable(in, counts[kCards], def.cards, [](ByteReader& r, CardDef& card) {
+    ReadTable(in, counts[kCards], def.cards, [](bytes::ByteReader& r, CardDef& card) {
         card.dealClass = r.U16();
         card.suit = r.U8();
         card.rank = r.U8();
     });
     ReadTable(in, counts[kPiles], def.piles, ReadPileDef);
     ReadTable(in, counts[kChanges], def.changes,
-              [](ByteReader& r, ChangeRecord& change) { Read(r, change); });
+              [](bytes::ByteReader& r, ChangeRecord& change) { Read(r, change); });
     ReadTable(in, counts[kPermissions], def.initialPermissions,
-              [](ByteReader& r, MovePermission& permission) { Read(r, permission); });
+              [](bytes::ByteReader& r, MovePermission& permission) { Read(r, permission); });
     ReadTable(in, counts[kFixedPlacements], def.fixedPlacements,
-              [](ByteReader& r, FixedPlacement& placement) {
+              [](bytes::ByteReader& r, FixedPlacement& placement) {
                   placement.pile = r.U16();
                   placement.card = r.U16();
                   placement.position = r.U16();
               });
-    const auto readPilePosition = [](ByteReader& r, PilePosition& entry) {
+    const auto readPilePosition = [](bytes::ByteReader& r, PilePosition& entry) {
         entry.pile = r.U16();
         entry.position = r.U16();
     };
@@ -114,9 +115,9 @@ bool ReadTables(ByteReader& in, const Header& header, GameDefinition& def) {
     ReadTable(in, counts[kNotMovable], def.notMovable, readPilePosition);
     ReadTable(in, counts[kAcceptsCards], def.acceptsCards, readPilePosition);
     ReadTable(in, counts[kEventKinds], def.eventKinds,
-              [](ByteReader& r, std::uint8_t& kind) { kind = r.U8(); });
+              [](bytes::ByteReader& r, std::uint8_t& kind) { kind = r.U8(); });
     ReadTable(in, counts[kEventChangeLinks], def.eventChangeLinks,
-              [](ByteReader& r, EventChangeLink& link) {
+              [](bytes::ByteReader& r, EventChangeLink& link) {
                   link.event = r.U16();
                   link.change = r.U16();
               });
@@ -129,19 +130,20 @@ bool ReadTables(ByteReader& in, const Header& header, GameDefinition& def) {
             def.programs.emplace_back(code);
         }
     }
-    ReadTable(in, counts[kConditions], def.conditions, [](ByteReader& r, Condition& condition) {
-        condition.program = r.U16();
-        condition.firstPile = r.U16();
-        condition.secondPile = r.U16();
-    });
+    ReadTable(in, counts[kConditions], def.conditions,
+              [](bytes::ByteReader& r, Condition& condition) {
+                  condition.program = r.U16();
+                  condition.firstPile = r.U16();
+                  condition.secondPile = r.U16();
+              });
     ReadTable(in, counts[kConditionLinks], def.conditionLinks,
-              [](ByteReader& r, ConditionLink& link) {
+              [](bytes::ByteReader& r, ConditionLink& link) {
                   link.event = r.U16();
                   link.condition = r.U16();
               });
     ReadTable(in, counts[kCounters], def.counters,
-              [](ByteReader& r, RuleCounter& counter) { Read(r, counter); });
-    ReadTable(in, counts[kLimitLinks], def.limitLinks, [](ByteReader& r, LimitLink& link) {
+              [](bytes::ByteReader& r, RuleCounter& counter) { Read(r, counter); });
+    ReadTable(in, counts[kLimitLinks], def.limitLinks, [](bytes::ByteReader& r, LimitLink& link) {
         link.event = r.U16();
         link.counter = r.U16();
     });
@@ -337,7 +339,7 @@ void ScalePilePosition(PileDef& pile, std::uint16_t cardSize, const CardMetrics&
 
 bool ParseDefinition(std::span<const std::uint8_t> bytes, const CardMetrics& metrics,
                      GameDefinition& out) {
-    ByteReader in(bytes);
+    bytes::ByteReader in(bytes);
     Header header;
     header.gameId = in.U16();
     header.word1 = in.U16();

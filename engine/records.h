@@ -1,12 +1,12 @@
 // The fixed-size records of a game in play. Each one is read and written field by field through
-// ByteReader/ByteWriter in its stored little-endian layout; the structs themselves are never
-// copied as bytes.
+// bytes::ByteReader/bytes::ByteWriter in its stored little-endian layout; the structs themselves
+// are never copied as bytes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/byte_io.h"
+#include "bytes/byte_io.h"
 
 namespace engine {
 
@@ -125,18 +125,18 @@ struct HistoryEntry {
 };
 
 // Reserved bytes are written as 0 and skipped when read.
-void Write(ByteWriter& out, const CardState& card);
-void Write(ByteWriter& out, const PileState& pile);
-void Write(ByteWriter& out, const MovePermission& permission);
-void Write(ByteWriter& out, const RuleCounter& counter);
-void Write(ByteWriter& out, const ChangeRecord& change);
-void Write(ByteWriter& out, const HistoryEntry& entry);
+void Write(bytes::ByteWriter& out, const CardState& card);
+void Write(bytes::ByteWriter& out, const PileState& pile);
+void Write(bytes::ByteWriter& out, const MovePermission& permission);
+void Write(bytes::ByteWriter& out, const RuleCounter& counter);
+void Write(bytes::ByteWriter& out, const ChangeRecord& change);
+void Write(bytes::ByteWriter& out, const HistoryEntry& entry);
 
-void Read(ByteReader& in, CardState& card);
-void Read(ByteReader& in, PileState& pile);
-void Read(ByteReader& in, MovePermission& permission);
-void Read(ByteReader& in, RuleCounter& counter);
-void Read(ByteReader& in, ChangeRecord& change);
-void Read(ByteReader& in, HistoryEntry& entry);
+void Read(bytes::ByteReader& in, CardState& card);
+void Read(bytes::ByteReader& in, PileState& pile);
+void Read(bytes::ByteReader& in, MovePermission& permission);
+void Read(bytes::ByteReader& in, RuleCounter& counter);
+void Read(bytes::ByteReader& in, ChangeRecord& change);
+void Read(bytes::ByteReader& in, HistoryEntry& entry);
 
 }  // namespace engine

@@ -77,11 +77,11 @@ void CheckField(const field::GameField& field, const engine::SolitaireGame& game
     }
 }
 
-std::uint16_t AnyPile(const engine::SolitaireGame& game, engine::ByteReader& in) {
+std::uint16_t AnyPile(const engine::SolitaireGame& game, bytes::ByteReader& in) {
     return static_cast<std::uint16_t>(in.U8() % game.PileCount());
 }
 
-POINT AnyPoint(engine::ByteReader& in) {
+POINT AnyPoint(bytes::ByteReader& in) {
     return POINT{in.U8() % 240, in.U8() * 320 / 256};
 }
 
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    engine::ByteReader in({data, size});
+    bytes::ByteReader in({data, size});
     engine::SolitaireGame game;
     game.LoadDefinition(BuiltinDefinition(in.U8() % kBuiltinDefinitionCount),
                         engine::kQvgaCardMetrics);

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    engine::ByteReader in({data, size});
+    bytes::ByteReader in({data, size});
     const std::u16string base = fuzz::RegistryBase();
     ClearProgramKeys(base);
     const bool reset = (in.U8() & 1) != 0;

@@ -1,6 +1,6 @@
 #include "records/game_end.h"
 
-#include "records/command_ids.h"
+#include "resources/ids.h"
 
 namespace app {
 
@@ -28,7 +28,7 @@ bool EndLost(GameEndHost& host, GameClock& clock, const Preferences& prefs,
              const GameRecords& records) {
     clock.Suspend();
     const int choice = host.ShowLoss();
-    if (choice == kCommandUndo) {
+    if (choice == resource_ids::IDM_UNDO) {
         clock.Resume();
         if (host.Undo()) {
             return false;
@@ -38,7 +38,7 @@ bool EndLost(GameEndHost& host, GameClock& clock, const Preferences& prefs,
         return true;
     }
     records.statistics.RecordGame(false, clock.Elapsed());
-    host.NewGame(choice == kCommandRestart ? prefs.curGameNumber : 0);
+    host.NewGame(choice == resource_ids::IDM_RESTART ? prefs.curGameNumber : 0);
     return true;
 }
 
@@ -48,7 +48,7 @@ void EndTimeUp(GameEndHost& host, GameClock& clock, const Preferences& prefs,
     records.statistics.RecordGame(false, prefs.timeLimit * 60);
     clock.Suspend();
     const int choice = host.ShowTimeUp();
-    host.NewGame(choice == kCommandRestart ? prefs.curGameNumber : 0);
+    host.NewGame(choice == resource_ids::IDM_RESTART ? prefs.curGameNumber : 0);
 }
 
 }  // namespace

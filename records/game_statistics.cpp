@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/byte_io.h"
+#include "bytes/byte_io.h"
 #include "records/registry_paths.h"
 #include "records/time_text.h"
 
@@ -26,7 +26,7 @@ void GameStatistics::Add(bool gameWon, std::uint32_t seconds) {
 
 std::array<std::uint8_t, GameStatistics::kSize> GameStatistics::ToBytes() const {
     std::vector<std::uint8_t> bytes;
-    engine::ByteWriter out(bytes);
+    bytes::ByteWriter out(bytes);
     out.U16(played);
     out.U16(won);
     out.U32(totalSeconds);
@@ -39,7 +39,7 @@ bool GameStatistics::FromBytes(std::span<const std::uint8_t> bytes, GameStatisti
     if (bytes.size() != kSize) {
         return false;
     }
-    engine::ByteReader in(bytes);
+    bytes::ByteReader in(bytes);
     GameStatistics read;
     read.played = in.U16();
     read.won = in.U16();

@@ -6,7 +6,7 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
-#include "skins/byte_io.h"
+#include "bytes/byte_io.h"
 
 namespace skins {
 
@@ -83,15 +83,19 @@ bool ParseSkinHeader(std::span<const std::uint8_t> bytes, SkinHeader& out) {
     if (bytes.size() < kHeaderSize) {
         return false;
     }
-    ByteReader reader(bytes.first(kHeaderSize));
+    bytes::ByteReader reader(bytes.first(kHeaderSize));
     SkinHeader h;
-    std::span<const std::uint8_t> name;
-    if (!reader.Seek(kIdOffset) || !reader.ReadU32(h.uniqueId) || !reader.Seek(kNameOffset) ||
-        !reader.Take(kNameSize, name) || !reader.Seek(kCountsOffset) ||
-        !reader.ReadU8(h.backCount) || !reader.ReadU8(h.extraCount) ||
-        !reader.ReadU8(h.smallFanAcross) || !reader.ReadU8(h.smallFanDown) ||
-        !reader.ReadU8(h.largeFanAcross) || !reader.ReadU8(h.largeFanDown) ||
-        !reader.ReadU8(h.keyRed) || !reader.ReadU8(h.keyGreen) || !reader.ReadU8(h.keyBlue)) {
+    reader.Seek(kIdOffset);
+    h.uniqueId = reader.U32();
+    reader.Seek(kNameOffset);
+    const std::span<const std::uint8_t> name = reader.Bytes(kNameSize);
+    reader.Seek(kCountsOffset);
+    for (std::uint8_t* count :
+         {&h.backCount, &h.extraCount, &h.smallFanAcross, &h.smallFanDown, &h.largeFanAcross,
+          &h.largeFanDown, &h.keyRed, &h.keyGreen, &h.keyBlue}) {
+        *count = reader.U8();
+    }
+    if (!reader.Ok()) {
         return false;
     }
     const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
@@ -105,15 +109,16 @@ bool SkinLayout::Parse(std::span<const std::uint8_t> file) {
     if (!ParseSkinHeader(file, header_)) {
         return false;
     }
-    ByteReader reader(file);
+    bytes::ByteReader reader(file);
     reader.Seek(kHeaderSize);
     const int total = 2 * RecordsPerSet(header_);
     records_.reserve(static_cast<std::size_t>(total));
     for (int i = 0; i < total; ++i) {
         SkinRecord record;
-        std::uint32_t packedSize = 0;
-        if (!reader.ReadU32(record.unpackedSize) || !reader.ReadU32(packedSize) ||
-            !reader.Take(packedSize, record.stream)) {
+        record.unpackedSize = reader.U32();
+        const std::uint32_t packedSize = reader.U32();
+        record.stream = reader.Bytes(packedSize);
+        if (!reader.Ok()) {
             records_.clear();
             return false;
         }
@@ -161,13 +166,14 @@ bool Decode(const SkinRecord& record, int width, int height, std::uint32_t fillP
     if (!Inflate(record, bmp, inflated)) {
         return false;
     }
-    ByteReader reader(bmp);
-    std::uint32_t pixelOffset = 0;
-    std::int32_t bmpWidth = 0;
-    std::int32_t bmpHeight = 0;
-    if (!reader.Seek(kBmpPixelOffsetField) || !reader.ReadU32(pixelOffset) ||
-        !reader.Seek(kBmpWidthField) || !reader.ReadI32(bmpWidth) ||
-        !reader.Seek(kBmpHeightField) || !reader.ReadI32(bmpHeight)) {
+    bytes::ByteReader reader(bmp);
+    reader.Seek(kBmpPixelOffsetField);
+    const std::uint32_t pixelOffset = reader.U32();
+    reader.Seek(kBmpWidthField);
+    const std::int32_t bmpWidth = reader.I32();
+    reader.Seek(kBmpHeightField);
+    const std::int32_t bmpHeight = reader.I32();
+    if (!reader.Ok()) {
         return false;
     }
     const std::uint64_t size = bmp.size();

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kTag = "PatioraSkn";
 constexpr std::uint32_t kBmpHeadersSize = 14 + 40;
 
-void AppendSet(ByteWriter& out, const SkinPictureSet& set) {
+void AppendSet(bytes::ByteWriter& out, const SkinPictureSet& set) {
     for (const auto* group : {&set.faces, &set.backs, &set.marks, &set.extras}) {
         for (const Picture& picture : *group) {
             AppendRecord(out, EncodeBmp(picture));
@@ -23,56 +23,56 @@ void AppendSet(ByteWriter& out, const SkinPictureSet& set) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeSkinHeader(const SkinHeader& header) {
-    ByteWriter out;
+    bytes::ByteWriter out;
     for (char c : kTag) {
-        out.PutU8(static_cast<std::uint8_t>(c));
+        out.U8(static_cast<std::uint8_t>(c));
     }
-    out.PutU32(header.uniqueId);
-    out.PutZeros(2);
+    out.U32(header.uniqueId);
+    out.Zeros(2);
     const std::size_t nameLength = std::min(header.name.size(), kNameSize);
     for (std::size_t i = 0; i < nameLength; ++i) {
-        out.PutU8(static_cast<std::uint8_t>(header.name[i]));
+        out.U8(static_cast<std::uint8_t>(header.name[i]));
     }
-    out.PutZeros(kNameSize - nameLength);
+    out.Zeros(kNameSize - nameLength);
     for (std::uint8_t b : {header.backCount, header.extraCount, header.smallFanAcross,
                            header.smallFanDown, header.largeFanAcross, header.largeFanDown,
                            header.keyRed, header.keyGreen, header.keyBlue}) {
-        out.PutU8(b);
+        out.U8(b);
     }
-    out.PutZeros(kHeaderSize - out.Bytes().size());
+    out.Zeros(kHeaderSize - out.Written().size());
     return out.Take();
 }
 
 std::vector<std::uint8_t> EncodeBmp(const Picture& picture) {
     const std::uint32_t rowBytes = (3 * static_cast<std::uint32_t>(picture.width) + 3) & ~3u;
     const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(picture.height);
-    ByteWriter out;
+    bytes::ByteWriter out;
     // File header.
-    out.PutU8('B');
-    out.PutU8('M');
-    out.PutU32(kBmpHeadersSize + imageBytes);
-    out.PutU32(0);
-    out.PutU32(kBmpHeadersSize);
+    out.U8('B');
+    out.U8('M');
+    out.U32(kBmpHeadersSize + imageBytes);
+    out.U32(0);
+    out.U32(kBmpHeadersSize);
     // Information header: 24 bits, no compression, 96 dpi.
-    out.PutU32(40);
-    out.PutI32(picture.width);
-    out.PutI32(picture.height);
-    out.PutU16(1);
-    out.PutU16(24);
-    out.PutU32(0);
-    out.PutU32(imageBytes);
-    out.PutI32(3780);
-    out.PutI32(3780);
-    out.PutU32(0);
-    out.PutU32(0);
+    out.U32(40);
+    out.I32(picture.width);
+    out.I32(picture.height);
+    out.U16(1);
+    out.U16(24);
+    out.U32(0);
+    out.U32(imageBytes);
+    out.I32(3780);
+    out.I32(3780);
+    out.U32(0);
+    out.U32(0);
     for (int y = picture.height - 1; y >= 0; --y) {
         for (int x = 0; x < picture.width; ++x) {
             const std::uint32_t p = picture.At(x, y);
-            out.PutU8(static_cast<std::uint8_t>(p));
-            out.PutU8(static_cast<std::uint8_t>(p >> 8));
-            out.PutU8(static_cast<std::uint8_t>(p >> 16));
+            out.U8(static_cast<std::uint8_t>(p));
+            out.U8(static_cast<std::uint8_t>(p >> 8));
+            out.U8(static_cast<std::uint8_t>(p >> 16));
         }
-        out.PutZeros(rowBytes - 3 * static_cast<std::uint32_t>(picture.width));
+        out.Zeros(rowBytes - 3 * static_cast<std::uint32_t>(picture.width));
     }
     return out.Take();
 }
@@ -88,14 +88,14 @@ std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes) {
     return packed;
 }
 
-void AppendRawRecord(ByteWriter& out, std::uint32_t unpackedSize,
+void AppendRawRecord(bytes::ByteWriter& out, std::uint32_t unpackedSize,
                      std::span<const std::uint8_t> stream) {
-    out.PutU32(unpackedSize);
-    out.PutU32(static_cast<std::uint32_t>(stream.size()));
-    out.PutBytes(stream);
+    out.U32(unpackedSize);
+    out.U32(static_cast<std::uint32_t>(stream.size()));
+    out.Bytes(stream);
 }
 
-void AppendRecord(ByteWriter& out, std::span<const std::uint8_t> unpacked) {
+void AppendRecord(bytes::ByteWriter& out, std::span<const std::uint8_t> unpacked) {
     AppendRawRecord(out, static_cast<std::uint32_t>(unpacked.size()), Deflate(unpacked));
 }
 
@@ -114,8 +114,8 @@ bool WriteSkin(const SkinContent& content, std::vector<std::uint8_t>& out) {
     SkinHeader header = content.header;
     header.backCount = static_cast<std::uint8_t>(small.backs.size());
     header.extraCount = static_cast<std::uint8_t>(small.extras.size());
-    ByteWriter writer;
-    writer.PutBytes(EncodeSkinHeader(header));
+    bytes::ByteWriter writer;
+    writer.Bytes(EncodeSkinHeader(header));
     AppendSet(writer, small);
     AppendSet(writer, large);
     out = writer.Take();

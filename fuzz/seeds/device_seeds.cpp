@@ -57,7 +57,7 @@ void WriteMarkupSeeds(const std::filesystem::path& corpora,
     }
     for (std::size_t n = 0; n < pages.size(); ++n) {
         std::vector<std::uint8_t> seed;
-        engine::ByteWriter out(seed);
+        bytes::ByteWriter out(seed);
         out.U8(static_cast<std::uint8_t>(n % 2 ? 239 : 159));  // the widths of both screens
         out.U8(200);
         out.U8(1);
@@ -78,7 +78,7 @@ void WriteTextSeeds(const std::filesystem::path& corpora,
     const SeedFolder folder(corpora, "text");
     for (std::size_t n = 0; n < strings.size(); n += 7) {
         std::vector<std::uint8_t> seed;
-        engine::ByteWriter out(seed);
+        bytes::ByteWriter out(seed);
         out.U8(static_cast<std::uint8_t>(n % 3 ? -11 : 13));  // heights as the program asks
         out.U8(n % 2 ? 100 : 175);                            // weights 400 and 700
         out.U8(static_cast<std::uint8_t>(n));
@@ -116,7 +116,7 @@ void WriteDevicePathSeeds(const std::filesystem::path& corpora) {
           u"\\Program Files\\new.skn", u"\\Escape\\outside-secret-file"}) {
         for (const std::uint8_t operation : {0, 1, 2, 6}) {
             std::vector<std::uint8_t> seed;
-            engine::ByteWriter out(seed);
+            bytes::ByteWriter out(seed);
             out.U8(operation);
             PutChunk(out, Utf16Bytes(path));
             folder.Add("path" + std::to_string(seed.size()) + "_" + std::to_string(operation),
@@ -155,7 +155,7 @@ void WriteRegistrySeeds(const std::filesystem::path& corpora) {
     }
 
     std::vector<std::uint8_t> all{0};
-    engine::ByteWriter everything(all);
+    bytes::ByteWriter everything(all);
     const auto& values = ProgramValues();
     for (std::size_t n = 0; n < values.size(); ++n) {
         HKEY handle = nullptr;
@@ -170,8 +170,8 @@ void WriteRegistrySeeds(const std::filesystem::path& corpora) {
                              &length) == ERROR_SUCCESS) {
             bytes.resize(length);
             std::vector<std::uint8_t> one{0};
-            engine::ByteWriter single(one);
-            for (engine::ByteWriter* out : {&single, &everything}) {
+            bytes::ByteWriter single(one);
+            for (bytes::ByteWriter* out : {&single, &everything}) {
                 out->U8(static_cast<std::uint8_t>(n));
                 out->U32(type);
                 PutChunk(*out, bytes);
@@ -184,7 +184,7 @@ void WriteRegistrySeeds(const std::filesystem::path& corpora) {
     // Every value a megabyte long (the bytes repeated), as a damaged or hostile registry holds.
     for (std::size_t n = 0; n < values.size(); ++n) {
         std::vector<std::uint8_t> huge{0, static_cast<std::uint8_t>(0x80 | n)};
-        engine::ByteWriter out(huge);
+        bytes::ByteWriter out(huge);
         out.U32(n % 2 ? REG_SZ : REG_BINARY);
         PutChunk(out, Utf16Bytes(u"\\Skins\\"));
         folder.Add("huge" + std::to_string(n), huge);

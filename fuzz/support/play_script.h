@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/byte_io.h"
+#include "bytes/byte_io.h"
 #include "engine/solitaire_game.h"
 
 namespace fuzz {
 
 // Plays until the input ends (at most a few hundred steps). Stops the run when a save and
 // restore does not give back the same game.
-void PlayScript(engine::SolitaireGame& game, engine::ByteReader& in);
+void PlayScript(engine::SolitaireGame& game, bytes::ByteReader& in);
 
 // A script that takes every kind of step, for the seed corpora.
 std::vector<std::uint8_t> SampleScript();

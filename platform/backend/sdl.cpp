@@ -17,6 +17,7 @@
 #include "backend/sdl_connection.h"
 #include "backend/sdl_input.h"
 #include "backend/sdl_label.h"
+#include "backend/sdl_owners.h"
 #include "backend/sdl_screen.h"
 #include "backend/sdl_sound.h"
 #include "device/device.h"
@@ -50,7 +51,7 @@ class Sdl final : public core::Backend {
         // A handheld has no click that only brings a window forward: the first one plays.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         KeepToARunningSessionBus();
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!library_.Start(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
             std::fprintf(stderr, "%s: cannot start SDL: %s\n", device::ProgramName(),
                          SDL_GetError());
             return false;
@@ -71,13 +72,6 @@ class Sdl final : public core::Backend {
         label_ = std::make_unique<SdlLabel>(screen_.Window(), std::string(title));
         SDL_StartTextInput();
         return true;
-    }
-
-    ~Sdl() override {
-        if (busyCursor_) {
-            SDL_FreeCursor(busyCursor_);
-            SDL_FreeCursor(arrowCursor_);
-        }
     }
 
     std::uint64_t NowMs() override {
@@ -153,11 +147,12 @@ class Sdl final : public core::Backend {
     void Beep() override { sound_.Beep(); }
 
     void ShowBusy(bool busy) override {
-        if (!busyCursor_) {
-            busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
-            arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        SdlCursorPtr& cursor = busy ? busyCursor_ : arrowCursor_;
+        if (!cursor) {
+            cursor.reset(
+                SDL_CreateSystemCursor(busy ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW));
         }
-        SDL_SetCursor(busy ? busyCursor_ : arrowCursor_);
+        SDL_SetCursor(cursor.get());
     }
 
     void Raise() override { screen_.Raise(); }
@@ -185,16 +180,14 @@ class Sdl final : public core::Backend {
     }
 
     // Declared first, so SDL_Quit runs after every other member has let go of its SDL objects.
-    struct Library {
-        ~Library() { SDL_Quit(); }
-    } library_;
+    SdlLibrary library_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     SdlScreen screen_;
     SdlSound sound_;
     SdlInput input_;
     std::unique_ptr<SdlLabel> label_;
-    SDL_Cursor* busyCursor_ = nullptr;
-    SDL_Cursor* arrowCursor_ = nullptr;
+    SdlCursorPtr busyCursor_;  // made when first shown
+    SdlCursorPtr arrowCursor_;
     std::unique_ptr<HostConnection> connection_;  // where the desktop's events come
 };
 

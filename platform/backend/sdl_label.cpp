@@ -1,5 +1,6 @@
 #include "backend/sdl_label.h"
 
+#include "backend/sdl_owners.h"
 #include "core/utf8.h"
 #include "core/window_events.h"
 #include "core/window_tree.h"
@@ -14,10 +15,10 @@ SdlLabel*& Current() {
     return current;
 }
 
-// An SDL picture of the icon, clear where its mask is; nullptr when it has none.
-SDL_Surface* IconSurface(const res::Icon& icon) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+// An SDL picture of the icon, clear where its mask is; none when SDL cannot make one.
+SdlSurfacePtr IconSurface(const res::Icon& icon) {
+    SdlSurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
         return nullptr;
     }
@@ -70,9 +71,8 @@ void SdlLabel::Follow() {
     }
     icon_ = icon;
     const res::Icon* picture = res::FindIcon(icon);
-    if (SDL_Surface* surface = picture ? IconSurface(*picture) : nullptr) {
-        SDL_SetWindowIcon(window_, surface);
-        SDL_FreeSurface(surface);
+    if (const SdlSurfacePtr surface = picture ? IconSurface(*picture) : nullptr) {
+        SDL_SetWindowIcon(window_, surface.get());
     }
 }
 

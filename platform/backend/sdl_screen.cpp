@@ -76,7 +76,6 @@ int FloorDiv(int a, int b) {
 SdlScreen::~SdlScreen() {
     if (window_) {
         WriteWindowPlace(WindowPlaceFile(), WindowPlace{zoom_, position_.x, position_.y});
-        SDL_DestroyWindow(window_);
     }
 }
 
@@ -92,15 +91,15 @@ bool SdlScreen::Open(std::string_view title) {
     if (place && OnSomeDisplay(place->x, place->y)) {
         position_ = {place->x, place->y};
     }
-    window_ = SDL_CreateWindow(std::string(title).c_str(), position_.x, position_.y,
-                               p.width * zoom_, p.height * zoom_, SDL_WINDOW_RESIZABLE);
-    if (!window_ || !(surface_ = SDL_GetWindowSurface(window_))) {
+    window_.reset(SDL_CreateWindow(std::string(title).c_str(), position_.x, position_.y,
+                                   p.width * zoom_, p.height * zoom_, SDL_WINDOW_RESIZABLE));
+    if (!window_ || !(surface_ = SDL_GetWindowSurface(window_.get()))) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", device::ProgramName(),
                      SDL_GetError());
         return false;
     }
-    SDL_GetWindowPosition(window_, &position_.x, &position_.y);
-    SDL_SetWindowMinimumSize(window_, p.width, p.height);
+    SDL_GetWindowPosition(window_.get(), &position_.x, &position_.y);
+    SDL_SetWindowMinimumSize(window_.get(), p.width, p.height);
     gdi::ResizeScreen(p.width, p.height);
     Layout();
     return true;
@@ -108,7 +107,7 @@ bool SdlScreen::Open(std::string_view title) {
 
 void SdlScreen::Layout() {
     const gdi::Surface& screen = gdi::ScreenSurface();
-    surface_ = SDL_GetWindowSurface(window_);
+    surface_ = SDL_GetWindowSurface(window_.get());
     if (!surface_ || screen.width <= 0 || screen.height <= 0) {
         return;
     }
@@ -130,7 +129,7 @@ void SdlScreen::Present() {
         return;
     }
     // A resize the event queue has not told of yet: lay out the new size first.
-    SDL_Surface* current = SDL_GetWindowSurface(window_);
+    SDL_Surface* current = SDL_GetWindowSurface(window_.get());
     if (current != surface_ || (current && (current->w != width_ || current->h != height_))) {
         Layout();
     }
@@ -141,7 +140,7 @@ void SdlScreen::Present() {
         const gdi::Surface& screen = gdi::ScreenSurface();
         gdi::TakeScreenChanges();
         Draw(RECT{0, 0, screen.width, screen.height});
-        SDL_UpdateWindowSurface(window_);
+        SDL_UpdateWindowSurface(window_.get());
         wholePending_ = false;
         return;
     }
@@ -162,7 +161,7 @@ void SdlScreen::Present() {
         }
     }
     if (!shown.empty()) {
-        SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+        SDL_UpdateWindowSurfaceRects(window_.get(), shown.data(), static_cast<int>(shown.size()));
     }
 }
 
@@ -253,7 +252,7 @@ bool SdlScreen::Handle(const SDL_Event& e) {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_EXPOSED:
                 if (surface_ && !wholePending_) {
-                    SDL_UpdateWindowSurface(window_);
+                    SDL_UpdateWindowSurface(window_.get());
                 }
                 return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -261,7 +260,7 @@ bool SdlScreen::Handle(const SDL_Event& e) {
                 Present();
                 return true;
             case SDL_WINDOWEVENT_MOVED:
-                if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
+                if (!(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED)) {
                     position_ = {e.window.data1, e.window.data2};
                 }
                 return true;
@@ -300,10 +299,10 @@ bool SdlScreen::Handle(const SDL_Event& e) {
 void SdlScreen::SetZoom(int zoom) {
     const gdi::Surface& screen = gdi::ScreenSurface();
     zoom = std::clamp(zoom, 1, fitting_);
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) {
-        SDL_RestoreWindow(window_);
+    if (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) {
+        SDL_RestoreWindow(window_.get());
     }
-    SDL_SetWindowSize(window_, screen.width * zoom, screen.height * zoom);
+    SDL_SetWindowSize(window_.get(), screen.width * zoom, screen.height * zoom);
     Layout();
     Present();
 }
@@ -313,8 +312,8 @@ POINT SdlScreen::ToDevice(int x, int y) const {
 }
 
 void SdlScreen::Raise() {
-    SDL_RestoreWindow(window_);
-    SDL_RaiseWindow(window_);
+    SDL_RestoreWindow(window_.get());
+    SDL_RaiseWindow(window_.get());
 }
 
 }  // namespace ce::backend

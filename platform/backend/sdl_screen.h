@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/sdl_owners.h"
 #include "ce/types.h"
 
 namespace ce::backend {
@@ -37,7 +38,7 @@ class SdlScreen {
     // Brings the window to the front, restoring it when minimised.
     void Raise();
 
-    SDL_Window* Window() const { return window_; }
+    SDL_Window* Window() const { return window_.get(); }
 
   private:
     // Takes the window's new size: zoom, where the device screen sits, the border around it;
@@ -50,7 +51,7 @@ class SdlScreen {
     SDL_Rect Draw(const RECT& area);
     void SetZoom(int zoom);
 
-    SDL_Window* window_ = nullptr;
+    SdlWindowPtr window_;
     SDL_Surface* surface_ = nullptr;  // the window's framebuffer, owned by the window
     int width_ = 0;                   // the framebuffer's size when it was laid out
     int height_ = 0;

@@ -35,21 +35,15 @@ void QuietAlsa() {
 
 }  // namespace
 
-SdlSound::~SdlSound() {
-    if (device_) {
-        SDL_CloseAudioDevice(device_);
-    }
-}
-
 bool SdlSound::OpenDevice() {
-    if (!started_) {
+    if (!audio_) {
         if (tried_) {
             return false;
         }
         tried_ = true;
         QuietAlsa();
-        started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!started_) {
+        audio_ = StartSdlSubsystems(SDL_INIT_AUDIO);
+        if (!audio_) {
             return false;
         }
     }
@@ -58,14 +52,13 @@ bool SdlSound::OpenDevice() {
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    device_.Reset(SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0));
     if (!device_) {
         // No device: there will be none later either.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        started_ = false;
+        audio_.Reset();
         return false;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_PauseAudioDevice(device_.Get(), 0);
     return true;
 }
 
@@ -78,7 +71,8 @@ void SdlSound::Beep() {
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = ((i * 880 * 2 / kRate) % 2) ? 3000 : -3000;
     }
-    SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+    SDL_QueueAudio(device_.Get(), samples.data(),
+                   static_cast<Uint32>(samples.size() * sizeof(Sint16)));
     silentFrom_ = SDL_GetTicks64() + kToneMs + kLingerMs;
 }
 
@@ -87,12 +81,11 @@ int SdlSound::Idle() {
         return -1;
     }
     const Uint64 now = SDL_GetTicks64();
-    if (now < silentFrom_ || SDL_GetQueuedAudioSize(device_) > 0) {
+    if (now < silentFrom_ || SDL_GetQueuedAudioSize(device_.Get()) > 0) {
         return static_cast<int>(now < silentFrom_ ? silentFrom_ - now : kLingerMs);
     }
     // An open device plays silence on a thread of its own, waking many times a second.
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    device_.Reset();
     return -1;
 }
 

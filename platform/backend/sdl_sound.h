@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "backend/sdl_owners.h"
+
 namespace ce::backend {
 
 class SdlSound {
@@ -10,7 +12,6 @@ class SdlSound {
     SdlSound() = default;
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
-    ~SdlSound();
 
     // A short tone; nothing when there is no sound device.
     void Beep();
@@ -21,9 +22,9 @@ class SdlSound {
   private:
     bool OpenDevice();
 
-    bool tried_ = false;    // sound was tried: it is not tried again when it failed
-    bool started_ = false;  // SDL's sound is up
-    SDL_AudioDeviceID device_ = 0;
+    bool tried_ = false;     // sound was tried: it is not tried again when it failed
+    SdlSubsystems audio_;    // SDL's sound, while it is up
+    SdlAudioDevice device_;  // closed before SDL's sound ends
     Uint64 silentFrom_ = 0;
 };
 

@@ -3,10 +3,10 @@
 #include <map>
 #include <memory>
 
+#include "bytes/byte_io.h"
 #include "ce/errors.h"
 #include "ce/resources.h"
 #include "core/handle_table.h"
-#include "res/byte_reader.h"
 #include "res/formats.h"
 #include "res/resource_table.h"
 
@@ -50,7 +50,7 @@ HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name) {
         return nullptr;
     }
     auto entries = std::make_unique<std::vector<AcceleratorEntry>>();
-    ByteReader reader(EntryBytes(*entry));
+    bytes::ByteReader reader(EntryBytes(*entry));
     while (!reader.AtEnd() && reader.Ok()) {
         AcceleratorEntry accel{};
         accel.flags = static_cast<BYTE>(reader.U16());

@@ -1,14 +1,14 @@
 #include "res/dialog_template.h"
 
+#include "bytes/byte_io.h"
 #include "ce/errors.h"
 #include "ce/resources.h"
-#include "res/byte_reader.h"
 #include "res/resource_table.h"
 
 namespace ce::res {
 
 std::optional<DialogTemplate> ParseDialogTemplate(std::span<const unsigned char> bytes) {
-    ByteReader reader(bytes);
+    bytes::ByteReader reader(bytes);
     DialogTemplate dialog{};
     dialog.style = reader.U32();
     dialog.exStyle = reader.U32();

@@ -1,12 +1,12 @@
 #include "res/menubar_resource.h"
 
-#include "res/byte_reader.h"
+#include "bytes/byte_io.h"
 #include "res/formats.h"
 
 namespace ce::res {
 
 std::optional<MenuBarResource> ParseMenuBar(std::span<const unsigned char> bytes) {
-    ByteReader reader(bytes);
+    bytes::ByteReader reader(bytes);
     MenuBarResource bar;
     bar.menuId = reader.U16();
     const std::size_t count = reader.U16();

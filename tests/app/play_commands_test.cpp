@@ -2,13 +2,13 @@
 // its number.
 #include <filesystem>
 
-#include "app/command_ids.h"
 #include "ce/controls.h"
 #include "ce/dialog.h"
 #include "device/headless.h"
 #include "field/game_field.h"
 #include "program_driver.h"
 #include "records/game_statistics.h"
+#include "resources/ids.h"
 
 namespace app::testing {
 namespace {
@@ -54,7 +54,7 @@ class PlayCommandTest : public ProgramTest {
                 }
                 Main().Undo();
             }
-            Command(kCommandNewGame);
+            Command(resource_ids::IDM_NEW_GAME);
         }
         return false;
     }
@@ -72,7 +72,7 @@ TEST_F(PlayCommandTest, RedoReplaysTheUndoneStepWithItsAutomaticEvents) {
              ASSERT_TRUE(PlayAMoveWithAutomaticEvents());
              afterMove = GameRecord();
              screenAfterMove = headless::Screen().pixels;
-             Command(kCommandUndo);
+             Command(resource_ids::IDM_UNDO);
              undone = GameRecord();
              headless::KeyDown(VK_CONTROL);
              headless::Key('Y');
@@ -81,7 +81,7 @@ TEST_F(PlayCommandTest, RedoReplaysTheUndoneStepWithItsAutomaticEvents) {
          [&] {
              redone = GameRecord();
              screenRedone = headless::Screen().pixels;
-             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandRedo, 0);  // nothing left
+             PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_REDO, 0);  // nothing left
          },
          [&] {
              noRedo = BoxCaption();
@@ -89,12 +89,12 @@ TEST_F(PlayCommandTest, RedoReplaysTheUndoneStepWithItsAutomaticEvents) {
          },
          [&] {
              // Undone, then another move: the undone step can no longer be redone.
-             Command(kCommandUndo);
+             Command(resource_ids::IDM_UNDO);
              engine::FoundMove other;
              std::uint32_t n = 0;
              while (Game().FindMove(n++, false, other) && !Main().PlayMove(other)) {
              }
-             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandRedo, 0);
+             PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_REDO, 0);
          },
          [&] {
              noRedoAfterAMove = BoxCaption();
@@ -121,7 +121,8 @@ TEST_F(PlayCommandTest, TheGameNumberDialogRefusesWhatIsNoDealNumber) {
     const std::u16string bad[] = {u"", u"0", u"12a", u"4294967296", u"99999999999"};
     std::vector<Step> steps{[&] {
                                 before = Main().Prefs().curGameNumber;
-                                PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandGameNumber, 0);
+                                PostMessageW(Main().Hwnd(), WM_COMMAND,
+                                             resource_ids::IDM_GAME_NUMBER, 0);
                             },
                             [&] {
                                 title = FrameTitle();
@@ -147,7 +148,7 @@ TEST_F(PlayCommandTest, TheGameNumberDialogRefusesWhatIsNoDealNumber) {
     });
     steps.push_back([&] {
         after = Main().Prefs().curGameNumber;
-        PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandGameNumber, 0);
+        PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_GAME_NUMBER, 0);
     });
     steps.push_back([] {
         SetWindowTextW(FindControl(TheFrame(), kNumberEdit), u"777");

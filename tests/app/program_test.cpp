@@ -3,7 +3,6 @@
 // play.
 #include <filesystem>
 
-#include "app/command_ids.h"
 #include "ce/controls.h"
 #include "ce/dialog.h"
 #include "ce/registry.h"
@@ -14,6 +13,7 @@
 #include "records/game_statistics.h"
 #include "records/registry_store.h"
 #include "registry_fixture.h"
+#include "resources/ids.h"
 
 namespace app::testing {
 namespace {
@@ -197,10 +197,10 @@ TEST_F(CommandTest, NewGameAndRestartCountAnAbandonedGame) {
          },
          [&] { headless::Advance(1000); },  // a later tick count draws another number
          [&] {
-             Command(kCommandRestart);
+             Command(resource_ids::IDM_RESTART);
              afterRestart = Main().Prefs().curGameNumber;
              historyAfterRestart = Game().GameHistory().Count();
-             Command(kCommandNewGame);
+             Command(resource_ids::IDM_NEW_GAME);
              afterNew = Main().Prefs().curGameNumber;
          }});
     EXPECT_EQ(afterRestart, first);
@@ -220,10 +220,10 @@ TEST_F(CommandTest, UndoToTheDealThenNoUndo) {
          },
          [&] { DragMove(FirstMove()); },
          [&] {
-             Command(kCommandUndo);
-             Command(kCommandUndo);
+             Command(resource_ids::IDM_UNDO);
+             Command(resource_ids::IDM_UNDO);
              undone = GameRecord();
-             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandUndo, 0);
+             PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_UNDO, 0);
          },
          [&] {
              caption = BoxCaption();
@@ -242,7 +242,7 @@ TEST_F(CommandTest, ShowNextMoveWalksThroughEveryMoveAndStartsAgain) {
             ++moves;
         }
         for (std::uint32_t i = 0; i <= moves; ++i) {
-            Command(kCommandNextMove);
+            Command(resource_ids::IDM_NEXT_MOVE);
             cursors.push_back(Main().HintCursor());
         }
     }});
@@ -260,9 +260,12 @@ struct DialogCase {
     const char* picture;
 };
 const DialogCase kDialogs[] = {
-    {kCommandGameRules, u"Game Rules", "rules"},       {kCommandOptions, u"Options", "options"},
-    {kCommandBestTimes, u"Best Times", "best-times"},  {kCommandAbout, u"About", "about"},
-    {kCommandStatistics, u"Statistics", "statistics"}, {kCommandSkins, u"Skins", "skins"},
+    {resource_ids::IDM_GAME_RULES, u"Game Rules", "rules"},
+    {resource_ids::IDM_OPTIONS, u"Options", "options"},
+    {resource_ids::IDM_BEST_TIMES, u"Best Times", "best-times"},
+    {resource_ids::IDM_ABOUT, u"About", "about"},
+    {resource_ids::IDM_STATISTICS, u"Statistics", "statistics"},
+    {resource_ids::IDM_SKINS, u"Skins", "skins"},
 };
 
 TEST_F(CommandTest, EveryDialogCommandOpensItsPageAndCloses) {
@@ -306,7 +309,7 @@ TEST_F(CommandTest, EveryDialogCommandOpensItsPageAndCloses) {
             EXPECT_EQ(failedWhileRunning, std::vector<std::uint8_t>{1})
                 << "settings written from Options leave the run marked unsaved";
             // Only taking a skin (the one in use included) resets the card back.
-            const bool skinTaken = c.command == kCommandSkins && answer == IDOK;
+            const bool skinTaken = c.command == resource_ids::IDM_SKINS && answer == IDOK;
             EXPECT_EQ(Value(kPrefs, u"cardBack"), skinTaken ? Dword(0) : Dword(2));
         }
     }
@@ -331,7 +334,7 @@ TEST_F(CommandTest, AnotherSkinIsDrawnAtOnceAndKeptAtClose) {
     Run({[&] {
              before = Main().Skin().fileName;
              cardBefore = cardPixels();
-             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandSkins, 0);
+             PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_SKINS, 0);
          },
          [&] {
              HWND list = FindControl(TheFrame(), 1036);
@@ -367,7 +370,7 @@ TEST_F(CommandTest, SwitchingTheGameTypeThereAndBackRestoresBothGames) {
     std::size_t secondHistoryAgain = 0;
     const auto chooseGame = [](int type) {
         return std::vector<Step>{
-            [] { PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandOptions, 0); },
+            [] { PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_OPTIONS, 0); },
             [type] {
                 HWND list = FindControl(TheFrame(), 5003);
                 ASSERT_NE(list, nullptr);
@@ -423,7 +426,7 @@ TEST_F(CommandTest, OptionsOkAppliesThePlayModeAndTheMenuForm) {
     std::pair<std::uint16_t, std::uint16_t> spotAfter;
     Run({[&] {
              softkeyBefore = Main().MenuBar().IsSoftkeyForm();
-             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandOptions, 0);
+             PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_OPTIONS, 0);
          },
          [] {
              SendMessageW(FindControl(TheFrame(), 5010), CB_SETCURSEL, 2, 0);  // Keyboard
@@ -463,7 +466,7 @@ TEST_F(CommandTest, ATimedGameOfOneMinuteEndsAtSixtySeconds) {
              at61 = FrameTitle();
              headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
                                "dialog-time-up-qvga.png");
-             FrameCommand(kCommandRestart);
+             FrameCommand(resource_ids::IDM_RESTART);
          },
          [&] { nextNumber = Main().Prefs().curGameNumber; }});
     EXPECT_EQ(at59, u"");
@@ -481,7 +484,7 @@ TEST_F(CommandTest, TheClockStopsWhileAMessageIsOpen) {
     Run({[&] { headless::Advance(5000); },
          [&] {
              before = Main().Clock().Elapsed();
-             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandUndo, 0);  // "No Undo"
+             PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_UNDO, 0);  // "No Undo"
          },
          [&] {
              caption = BoxCaption();
@@ -514,7 +517,7 @@ TEST_F(CommandTest, TheClockStopsWhileTheWindowIsInTheBackground) {
          [&] {
              later = Main().Clock().Elapsed();
              // A message open meanwhile stays and keeps the clock stopped until it is closed.
-             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandUndo, 0);  // "No Undo"
+             PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_UNDO, 0);  // "No Undo"
          },
          [&] {
              headless::HostFocus(false);
@@ -986,9 +989,12 @@ TEST_F(GameEndTest, ALostDealOffersNewGameRestartAndUndo) {
         int played;
     };
     const Case cases[] = {
-        {"new game", {kCommandNewGame}, {u"Sorry\u2026"}, 2},
-        {"restart", {kCommandRestart, kCommandNewGame}, {u"Sorry\u2026", u"Sorry\u2026"}, 3},
-        {"undo with nothing to undo", {kCommandUndo, 0}, {u"Sorry\u2026", u"No Undo"}, 2},
+        {"new game", {resource_ids::IDM_NEW_GAME}, {u"Sorry\u2026"}, 2},
+        {"restart",
+         {resource_ids::IDM_RESTART, resource_ids::IDM_NEW_GAME},
+         {u"Sorry\u2026", u"Sorry\u2026"},
+         3},
+        {"undo with nothing to undo", {resource_ids::IDM_UNDO, 0}, {u"Sorry\u2026", u"No Undo"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -997,7 +1003,7 @@ TEST_F(GameEndTest, ALostDealOffersNewGameRestartAndUndo) {
         std::uint32_t number = 0;
         std::vector<Step> steps{[] {
             Main().Prefs().curGameNumber = kLostDeal;
-            PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandRestart, 0);
+            PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_RESTART, 0);
         }};
         for (const UINT answer : c.answers) {
             steps.push_back([&shown, answer] {

@@ -4,6 +4,7 @@
 #include "device/headless.h"
 #include "field/game_field.h"
 #include "program_driver.h"
+#include "resources/ids.h"
 
 namespace app::testing {
 namespace {
@@ -40,15 +41,17 @@ TEST_F(VgaProgramTest, ShowsEachDialogAndClosesIt) {
         UINT command;
         const char* picture;
     };
-    const Case cases[] = {{40001, "rules"},       {40007, "options"},    {40009, "best-times"},
-                          {40011, "about"},       {40018, "statistics"}, {40019, "skins"},
-                          {40032, "game-number"}, {68, "loss"}};
+    const Case cases[] = {
+        {resource_ids::IDM_GAME_RULES, "rules"},        {resource_ids::IDM_OPTIONS, "options"},
+        {resource_ids::IDM_BEST_TIMES, "best-times"},   {resource_ids::IDM_ABOUT, "about"},
+        {resource_ids::IDM_STATISTICS, "statistics"},   {resource_ids::IDM_SKINS, "skins"},
+        {resource_ids::IDM_GAME_NUMBER, "game-number"}, {68, "loss"}};
     std::vector<Step> steps;
     for (const Case& c : cases) {
         steps.push_back([c] {
             if (c.command == 68) {  // Fortalis deal 68 has no move: the loss dialog
                 Main().Prefs().curGameNumber = 68;
-                PostMessageW(Main().Hwnd(), WM_COMMAND, 40006, 0);
+                PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_RESTART, 0);
             } else {
                 PostMessageW(Main().Hwnd(), WM_COMMAND, c.command, 0);
             }
@@ -58,7 +61,7 @@ TEST_F(VgaProgramTest, ShowsEachDialogAndClosesIt) {
             EXPECT_NE(FrameTitle(), u"") << c.picture;
             headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
                               (std::string("dialog-") + c.picture + "-vga.png"));
-            FrameCommand(c.command == 68 ? 40005 : IDCANCEL);
+            FrameCommand(c.command == 68 ? resource_ids::IDM_NEW_GAME : IDCANCEL);
         });
         steps.push_back([c] { EXPECT_EQ(TheFrame(), nullptr) << c.picture; });
     }

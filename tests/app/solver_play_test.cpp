@@ -5,13 +5,13 @@
 #include <sstream>
 #include <thread>
 
-#include "app/command_ids.h"
 #include "ce/dialog.h"
 #include "device/headless.h"
 #include "field/game_field.h"
 #include "game_fixtures.h"
 #include "program_driver.h"
 #include "records/game_statistics.h"
+#include "resources/ids.h"
 
 namespace app::testing {
 namespace {
@@ -136,7 +136,7 @@ TEST_F(SolverPlayTest, WinnableDealsOnlyOnATinyBudgetDealsTheLastNumberDrawn) {
     std::vector<bool> dealtAsNumbered;
     bool busyAfter = true;
     const auto newGame = [&] {
-        Command(kCommandNewGame);
+        Command(resource_ids::IDM_NEW_GAME);
         busyAfter = headless::BusyShown();
         const std::uint32_t number = Main().Prefs().curGameNumber;
         numbers.push_back(number);
@@ -174,7 +174,7 @@ TEST_F(SolverPlayTest, WinnableDealsOnlyDealsAProvenDeal) {
         Main().Prefs().winnableOnly = 1;
         Main().Budgets().perDeal = Millis(1000);
         Main().Budgets().search = std::chrono::milliseconds(60000);
-        Command(kCommandNewGame);
+        Command(resource_ids::IDM_NEW_GAME);
         auto copy = CopyPosition(Game(), Main().DefinitionBytes(), Main().CardMetrics());
         proven = solver::Solve(*copy, Millis(5000)).verdict;
     }});
@@ -202,7 +202,7 @@ TEST_F(SolverPlayTest, AMoveThatLosesAWinnableDealIsTakenBackFromTheWarning) {
              warning = FrameTitle();
              headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
                                "dialog-deal-lost-qvga.png");
-             FrameCommand(kCommandUndo);
+             FrameCommand(resource_ids::IDM_UNDO);
          },
          [&] { afterUndo = GameRecord(); }});
     EXPECT_EQ(before, Verdict::kWinnable);
@@ -228,7 +228,7 @@ TEST_F(SolverPlayTest, TheWarningCanBeTurnedOff) {
          [&] {
              onTop = FrameTitle();
              after = Main().KnownVerdict();
-             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandSolve, 0);
+             PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_SOLVE, 0);
          },
          [&] {
              solveSays = BoxCaption();
@@ -252,11 +252,11 @@ TEST_F(SolverPlayTest, TheFirstHintIsTheWinningMoveThenEveryMoveInTurn) {
          },
          [&] {
              ASSERT_EQ(Main().KnownVerdict(), Verdict::kWinnable);
-             Command(kCommandNextMove);
+             Command(resource_ids::IDM_NEXT_MOVE);
              best = Main().LastHint();
              bestRank = Game().Definition().cards[best.source].rank;
              cursor = Main().HintCursor();
-             Command(kCommandNextMove);
+             Command(resource_ids::IDM_NEXT_MOVE);
              second = Main().LastHint();
          }});
     EXPECT_EQ(bestRank, 5) << "only a 5 on the foundation wins";
@@ -275,7 +275,7 @@ TEST_F(SolverPlayTest, TheSolutionPlaysToAWinThatCountsNowhereOrStopsAtAKey) {
              LetTheVerdictComeIn();
          },
          [&] {
-             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandSolve, 0);
+             PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_SOLVE, 0);
              headless::Key(VK_ESCAPE);  // comes in after the first move
          },
          [&] {
@@ -284,13 +284,13 @@ TEST_F(SolverPlayTest, TheSolutionPlaysToAWinThatCountsNowhereOrStopsAtAKey) {
              for (const engine::HistoryEntry& entry : Game().GameHistory().Entries()) {
                  stoppedSteps += entry.stepStart;
              }
-             PostMessageW(Main().Hwnd(), WM_COMMAND, kCommandSolve, 0);
+             PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_SOLVE, 0);
          },
          [&] {
              won = FrameTitle();
              headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
                                "solution-won-qvga.png");
-             FrameCommand(kCommandNewGame);
+             FrameCommand(resource_ids::IDM_NEW_GAME);
          }});
     EXPECT_FALSE(stoppedWon);
     EXPECT_EQ(stoppedSteps, 1u) << "the key stopped the solution after its first move";

@@ -9,6 +9,7 @@
 #include "dialogs/message_dialog.h"
 #include "framework/display_metrics.h"
 #include "harness.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ using namespace dialogs_test;
 using dialogs::FramedDialog;
 using dialogs::MessageDialog;
 
-constexpr std::array<UINT, 3> kLossCommands{40005, 40006, 40002};
+constexpr std::array<UINT, 3> kLossCommands{resource_ids::IDM_NEW_GAME, resource_ids::IDM_RESTART,
+                                            resource_ids::IDM_UNDO};
 
 // A content that may refuse to close and counts nothing but what it is asked.
 class Refusing : public FramedDialog {
@@ -69,7 +71,7 @@ TEST_P(FramedDialogTest, MessageDialogShowsTitleRuleTextAndEndsOnListedCommand) 
                 EXPECT_EQ(ce::headless::Pixel(ScreenRect(frame).left + 3, ruleY), 0x000000u);
                 EXPECT_LT(title.bottom, ruleY + 1);
                 SaveScreen(std::string("message_") + GetParam());
-                Command(40006);
+                Command(resource_ids::IDM_RESTART);
             },
         });
     EXPECT_EQ(result, 0);
@@ -78,7 +80,7 @@ TEST_P(FramedDialogTest, MessageDialogShowsTitleRuleTextAndEndsOnListedCommand) 
 }
 
 TEST_P(FramedDialogTest, MessageDialogClosedWithOkChoosesNothing) {
-    MessageDialog dialog(3024, 3025, 132, 132, std::array<UINT, 1>{40005});
+    MessageDialog dialog(3024, 3025, 132, 132, std::array<UINT, 1>{resource_ids::IDM_NEW_GAME});
     const int result =
         RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[] { Command(IDOK); }});
     EXPECT_EQ(result, IDOK);
@@ -86,13 +88,13 @@ TEST_P(FramedDialogTest, MessageDialogClosedWithOkChoosesNothing) {
 }
 
 TEST_P(FramedDialogTest, UnlistedCommandLeavesTheDialogOpen) {
-    MessageDialog dialog(3024, 3025, 132, 132, std::array<UINT, 1>{40005});
+    MessageDialog dialog(3024, 3025, 132, 132, std::array<UINT, 1>{resource_ids::IDM_NEW_GAME});
     bool stillOpen = false;
     RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); },
-                 {[] { Command(40006); },
+                 {[] { Command(resource_ids::IDM_RESTART); },
                   [&] {
                       stillOpen = ContentOf(ActiveFrame()) != nullptr;
-                      Command(40005);
+                      Command(resource_ids::IDM_NEW_GAME);
                   }});
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(dialog.ChosenCommand(), 40005u);
@@ -141,7 +143,7 @@ TEST_P(FramedDialogTest, ParentIsToldToShowItsMenuBar) {
     wc.lpszClassName = u"Watcher";
     RegisterClassW(&wc);
     Watcher::received = 0;
-    MessageDialog dialog(3024, 3025, 132, 132, std::array<UINT, 1>{40005});
+    MessageDialog dialog(3024, 3025, 132, 132, std::array<UINT, 1>{resource_ids::IDM_NEW_GAME});
     RunWithSteps(
         [&] {
             HWND main = CreateMainWindow();
@@ -154,7 +156,7 @@ TEST_P(FramedDialogTest, ParentIsToldToShowItsMenuBar) {
             }
             return result;
         },
-        {[] { Command(40005); }, [] {}});
+        {[] { Command(resource_ids::IDM_NEW_GAME); }, [] {}});
     EXPECT_EQ(Watcher::received, 1);
 }
 
@@ -181,18 +183,21 @@ TEST_P(GameEndDialogsTest, EachMessageEndsOnItsOwnCommands) {
         UINT chosen;
     };
     const Case cases[] = {
-        {"loss undo", dialogs::ShowLoss, u"Sorry…", u"You lose.", 40002, 40002},
-        {"loss restart", dialogs::ShowLoss, u"Sorry…", u"You lose.", 40006, 40006},
+        {"loss undo", dialogs::ShowLoss, u"Sorry…", u"You lose.", resource_ids::IDM_UNDO,
+         resource_ids::IDM_UNDO},
+        {"loss restart", dialogs::ShowLoss, u"Sorry…", u"You lose.", resource_ids::IDM_RESTART,
+         resource_ids::IDM_RESTART},
         {"loss closed", dialogs::ShowLoss, u"Sorry…", u"You lose.", IDOK, 0},
-        {"time up restart", dialogs::ShowTimeUp, u"Sorry…", u"Your time is up.", 40006, 40006},
-        {"time up undo is no choice", dialogs::ShowTimeUp, u"Sorry…", u"Your time is up.", 40002,
-         0},
+        {"time up restart", dialogs::ShowTimeUp, u"Sorry…", u"Your time is up.",
+         resource_ids::IDM_RESTART, resource_ids::IDM_RESTART},
+        {"time up undo is no choice", dialogs::ShowTimeUp, u"Sorry…", u"Your time is up.",
+         resource_ids::IDM_UNDO, 0},
         {"win",
          [] {
              dialogs::ShowWin();
              return 40005u;
          },
-         u"Congratulations!", u"You win.", 40005, 40005},
+         u"Congratulations!", u"You win.", resource_ids::IDM_NEW_GAME, resource_ids::IDM_NEW_GAME},
     };
     for (const Case& c : cases) {
         std::u16string title, text;

@@ -11,6 +11,7 @@
 #include "records/game_statistics.h"
 #include "records/preferences.h"
 #include "records/registry_store.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_P(RecordsTest, ClearAsksAndOnYesEmptiesTheTableAndCloses) {
         bool openAfterAnswer = false;
         std::u16string question;
         RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); },
-                     {[] { Command(40010); },
+                     {[] { Command(resource_ids::IDM_CLEAR); },
                       [&] {
                           question = TextOf(MessageBoxWindow());
                           if (answer == IDYES) {
@@ -216,7 +217,7 @@ TEST_P(RecordsTest, StatisticsClearAsksAndOnYesZeroesAndCloses) {
         dialogs::StatisticsDialog dialog(before.PlayedAndWon(), before.totalSeconds, statistics_);
         bool open = false;
         RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); },
-                     {[] { Command(40010); }, [&] { AnswerMessageBox(answer); },
+                     {[] { Command(resource_ids::IDM_CLEAR); }, [&] { AnswerMessageBox(answer); },
                       [&] {
                           open = ContentOf(ActiveFrame()) != nullptr;
                           if (open) {

@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/byte_io.h"
+#include "bytes/byte_io.h"
 #include "engine/rule_opcodes.h"
 
 namespace engine::testing {
@@ -90,7 +90,7 @@ void AssembleInto(std::string_view text, std::vector<std::uint8_t>& code) {
     }
 }
 
-void WritePileDef(ByteWriter& out, const PileDef& pile) {
+void WritePileDef(bytes::ByteWriter& out, const PileDef& pile) {
     out.U16(pile.dealClass);
     out.I16(pile.x);
     out.I16(pile.y);
@@ -125,7 +125,7 @@ std::vector<std::uint8_t> Assemble(std::string_view text) {
 
 std::vector<std::uint8_t> DefinitionTables::Bytes() const {
     std::vector<std::uint8_t> bytes;
-    ByteWriter out(bytes);
+    bytes::ByteWriter out(bytes);
     for (const std::size_t word : {std::size_t{gameId},    std::size_t{word1},
                                    std::size_t{word2},     std::size_t{word3},
                                    std::size_t{cardSize},  extraValues.size(),

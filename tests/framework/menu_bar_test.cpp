@@ -10,6 +10,7 @@
 #include "device/headless.h"
 #include "framework/wnd.h"
 #include "program_run.h"
+#include "resources/ids.h"
 #include "util/device.h"
 #include "util/error_text.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr UINT kIconBar = 107;
 constexpr UINT kSoftkeyBar = 130;
 constexpr int kMenuIcons = 500;
-constexpr UINT kMenuCommand = 40004;
+constexpr UINT kMenuCommand = resource_ids::IDM_MENU;
 
 // The screen's pixels.
 std::vector<std::uint32_t> ScreenPixels() {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "records/command_ids.h"
 #include "records/registry_store.h"
 #include "registry_fixture.h"
+#include "resources/ids.h"
 
 namespace app {
 namespace {
@@ -137,19 +137,23 @@ TEST_F(GameEndTest, ALossOffersNewGameRestartOrUndo) {
         GameStatistics statistics;
     };
     const Case cases[] = {
-        {kCommandNewGame,
+        {resource_ids::IDM_NEW_GAME,
          true,
          GameEnd::kLost,
          {"loss (clock stopped)", "deal 0", "hint 0"},
          {1, 0, 30}},
         {0, true, GameEnd::kLost, {"loss (clock stopped)", "deal 0", "hint 0"}, {1, 0, 30}},
-        {kCommandRestart,
+        {resource_ids::IDM_RESTART,
          true,
          GameEnd::kLost,
          {"loss (clock stopped)", "deal 4711", "hint 0"},
          {1, 0, 30}},
-        {kCommandUndo, true, GameEnd::kUndone, {"loss (clock stopped)", "undo", "hint 0"}, {}},
-        {kCommandUndo,
+        {resource_ids::IDM_UNDO,
+         true,
+         GameEnd::kUndone,
+         {"loss (clock stopped)", "undo", "hint 0"},
+         {}},
+        {resource_ids::IDM_UNDO,
          false,
          GameEnd::kLost,
          {"loss (clock stopped)", "no undo", "deal 0", "hint 0"},
@@ -172,7 +176,7 @@ TEST_F(GameEndTest, ALossOffersNewGameRestartOrUndo) {
     // After a successful undo the clock goes on from where it stopped, skipping the dialog.
     StartClock();
     Elapse(30);
-    host_.choice = kCommandUndo;
+    host_.choice = resource_ids::IDM_UNDO;
     host_.undoWorks = true;
     ASSERT_EQ(Examine(), GameEnd::kUndone);
     clock_.Tick(kNow + 500, ClockSettings(prefs_), false);
@@ -196,21 +200,21 @@ TEST_F(GameEndTest, TimeUpRecordsTheLimitAndALossOrAWinComesFirst) {
         {"time up",
          false,
          true,
-         kCommandNewGame,
+         resource_ids::IDM_NEW_GAME,
          GameEnd::kTimeUp,
          {"time up (clock stopped)", "deal 0", "hint 0"},
          {1, 0, 60}},
         {"time up, restart",
          false,
          true,
-         kCommandRestart,
+         resource_ids::IDM_RESTART,
          GameEnd::kTimeUp,
          {"time up (clock stopped)", "deal 4711", "hint 0"},
          {1, 0, 60}},
         {"lost at the same time",
          false,
          false,
-         kCommandNewGame,
+         resource_ids::IDM_NEW_GAME,
          GameEnd::kLost,
          {"loss (clock stopped)", "deal 0", "hint 0"},
          {1, 0, 75}},

@@ -10,7 +10,7 @@
 
 namespace {
 
-using skins::ByteWriter;
+using bytes::ByteWriter;
 using skins::CardDimensions;
 using skins::CardPictures;
 using skins::CardSizeKind;
@@ -50,11 +50,11 @@ std::vector<std::uint8_t> Build(const Fixture& f) {
     header.backCount = static_cast<std::uint8_t>(f.backs);
     header.extraCount = static_cast<std::uint8_t>(f.extras);
     header.largeFanDown = 9;
-    ByteWriter out;
-    out.PutBytes(skins::EncodeSkinHeader(header));
+    bytes::ByteWriter out;
+    out.Bytes(skins::EncodeSkinHeader(header));
     for (int i = 0; i < 2 * RecordsPerSet(f.backs, f.extras); ++i) {
         if (i == f.replaced) {
-            out.PutBytes(f.replacement);
+            out.Bytes(f.replacement);
         } else {
             skins::AppendRecord(out, skins::EncodeBmp(Tagged(i)));
         }
@@ -87,13 +87,13 @@ std::optional<CardPictures> Decode(std::span<const std::uint8_t> file, CardSizeK
 }
 
 std::vector<std::uint8_t> RawRecord(std::uint32_t unpacked, std::span<const std::uint8_t> stream) {
-    ByteWriter out;
+    bytes::ByteWriter out;
     skins::AppendRawRecord(out, unpacked, stream);
     return out.Take();
 }
 
 std::vector<std::uint8_t> PackedRecord(std::span<const std::uint8_t> unpacked) {
-    ByteWriter out;
+    bytes::ByteWriter out;
     skins::AppendRecord(out, unpacked);
     return out.Take();
 }
@@ -304,10 +304,10 @@ TEST(SkinFormat, FilesClaimingMoreThanTheirCardsNeedAreRefusedBeforeInflating) {
     for (const Case& c : cases) {
         skins::SkinHeader header;
         header.backCount = 1;
-        ByteWriter out;
-        out.PutBytes(skins::EncodeSkinHeader(header));
+        bytes::ByteWriter out;
+        out.Bytes(skins::EncodeSkinHeader(header));
         for (int i = 0; i < 2 * RecordsPerSet(1, 0); ++i) {
-            out.PutBytes(i == largeBack ? c.atLargeBack : c.record);
+            out.Bytes(i == largeBack ? c.atLargeBack : c.record);
         }
         const auto file = out.Take();
         for (CardSizeKind kind : {CardSizeKind::Small, CardSizeKind::Large}) {

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "byte_writer.h"
+#include "bytes/byte_io.h"
 #include "ce/resources.h"
 #include "png_image.h"
 #include "res/formats.h"
@@ -227,11 +227,11 @@ class Compiler {
     }
 
     // An item list up to its 'end', written as count + items.
-    bool MenuItems(ByteWriter& out, int depth) {
+    bool MenuItems(bytes::ByteWriter& out, int depth) {
         if (depth > fmt::kMaxMenuDepth) {
             return Fail("popups nest too deeply");
         }
-        ByteWriter body;
+        bytes::ByteWriter body;
         std::uint16_t count = 0;
         while (!Accept("end")) {
             ++count;
@@ -270,13 +270,13 @@ class Compiler {
             }
         }
         out.U16(count);
-        out.Append(body.Take());
+        out.Bytes(body.Take());
         return true;
     }
 
     bool MenuResource() {
         Name name;
-        ByteWriter out;
+        bytes::ByteWriter out;
         if (!ResourceName(name) || !MenuItems(out, 0)) {
             return false;
         }
@@ -337,7 +337,7 @@ class Compiler {
                 (button.popup != ce::res::kMenuBarNoPopup ? ce::res::kMenuBarStyleDropDown : 0)));
             buttons.push_back(button);
         }
-        ByteWriter out;
+        bytes::ByteWriter out;
         out.U16(menuId);
         out.U16(static_cast<std::uint16_t>(buttons.size()));
         for (const auto& b : buttons) {
@@ -355,7 +355,7 @@ class Compiler {
         if (!ResourceName(name)) {
             return false;
         }
-        ByteWriter out;
+        bytes::ByteWriter out;
         int count = 0;
         while (!Accept("end")) {
             if (!Expect("key")) {
@@ -438,7 +438,7 @@ class Compiler {
         if (!LoadPng(path, image)) {
             return false;
         }
-        ByteWriter out;
+        bytes::ByteWriter out;
         out.U32(static_cast<std::uint32_t>(image.width));
         out.U32(static_cast<std::uint32_t>(image.height));
         for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
@@ -470,7 +470,7 @@ class Compiler {
         if (!ResourceName(name)) {
             return false;
         }
-        ByteWriter group;
+        bytes::ByteWriter group;
         std::vector<std::pair<int, int>> sizes;
         std::vector<std::uint16_t> ids;
         while (Peek().kind == TokenKind::Text) {
@@ -479,7 +479,7 @@ class Compiler {
             if (!Path(path) || !LoadPng(path, image)) {
                 return false;
             }
-            ByteWriter out;
+            bytes::ByteWriter out;
             out.U32(static_cast<std::uint32_t>(image.width));
             out.U32(static_cast<std::uint32_t>(image.height));
             for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
@@ -514,7 +514,7 @@ class Compiler {
         std::int16_t rect[4] = {0, 0, 0, 0};
         std::uint16_t pointSize = 0, weight = 400;
         std::u16string face, caption;
-        ByteWriter controls;
+        bytes::ByteWriter controls;
         std::uint16_t count = 0;
         while (!Accept("end")) {
             bool ok = true;
@@ -538,7 +538,7 @@ class Compiler {
                 return false;
             }
         }
-        ByteWriter out;
+        bytes::ByteWriter out;
         out.U32(style);
         out.U32(exStyle);
         for (std::int16_t v : rect) {
@@ -549,13 +549,13 @@ class Compiler {
         out.Text(face);
         out.Text(caption);
         out.U16(count);
-        out.Append(controls.Take());
+        out.Bytes(controls.Take());
         Add({fmt::kTypeDialog, {}}, name, out.Take());
         return true;
     }
 
     // control "CLASS" id "text" x y cx cy [style S] [exstyle E]
-    bool Control(ByteWriter& out) {
+    bool Control(bytes::ByteWriter& out) {
         std::u16string className, text;
         std::uint16_t id;
         std::int16_t rect[4];
@@ -610,7 +610,7 @@ class Compiler {
                 return Fail("expected '{'");
             }
             ++pos_;
-            ByteWriter out;
+            bytes::ByteWriter out;
             while (!IsPunct('}')) {
                 std::int64_t v;
                 if (!Ranged(0, words ? 0xFFFF : 0xFF, v)) {
@@ -663,7 +663,7 @@ class Compiler {
             bundles[fmt::StringBundleId(id)][id % fmt::kStringsPerBundle] = text;
         }
         for (const auto& [bundleId, slots] : bundles) {
-            ByteWriter out;
+            bytes::ByteWriter out;
             for (int slot = 0; slot < fmt::kStringsPerBundle; ++slot) {
                 const auto it = slots.find(slot);
                 const std::u16string text = it == slots.end() ? std::u16string() : it->second;

@@ -1,6 +1,8 @@
-// rescomp: compiles a resource script (and the files it names) into a C++ resource table.
+// rescomp: compiles a resource script (and the files it names) into a C++ resource table, or
+// writes the names it defines as a header of ids.
 //
 //   rescomp SCRIPT -o OUT.cpp [-D VARIANT]... [-I DIR]... [--raw TYPE ID FILE]... [--depfile F]
+//   rescomp SCRIPT --ids-header OUT.h [--depfile F]
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "compiler.h"
+#include "ids_header.h"
 #include "lexer.h"
 #include "table_writer.h"
 
@@ -17,7 +20,8 @@ namespace {
 int Usage() {
     std::fputs(
         "usage: rescomp SCRIPT -o OUT.cpp [-D VARIANT]... [-I DIR]... "
-        "[--raw TYPE ID FILE]... [--depfile FILE]\n",
+        "[--raw TYPE ID FILE]... [--depfile FILE]\n"
+        "       rescomp SCRIPT --ids-header OUT.h [--depfile FILE]\n",
         stderr);
     return 2;
 }
@@ -50,18 +54,24 @@ bool WriteDepfile(const std::string& path, const std::string& output,
 
 int main(int argc, char** argv) {
     std::string script, output, depfile;
+    bool idsHeader = false;
     rescomp::LexOptions options;
     std::vector<rescomp::RawFile> rawFiles;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "-o" || arg == "--depfile" || arg == "-D" || arg == "-I") {
+        if (arg == "-o" || arg == "--ids-header" || arg == "--depfile" || arg == "-D" ||
+            arg == "-I") {
             const char* value = next();
             if (!value) {
                 return Usage();
             }
-            if (arg == "-o") {
+            if (arg == "-o" || arg == "--ids-header") {
+                if (!output.empty()) {
+                    return Usage();
+                }
                 output = value;
+                idsHeader = arg == "--ids-header";
             } else if (arg == "--depfile") {
                 depfile = value;
             } else if (arg == "-D") {
@@ -109,11 +119,16 @@ int main(int argc, char** argv) {
         return Error(error);
     }
 
-    // Write to a buffer first, so a failed run leaves no half-written table behind.
-    std::ostringstream table;
-    rescomp::WriteTable(table, result.resources, std::filesystem::path(script).filename().string());
+    // Write to a buffer first, so a failed run leaves no half-written output behind.
+    std::ostringstream text;
+    const std::string source = std::filesystem::path(script).filename().string();
+    if (!idsHeader) {
+        rescomp::WriteTable(text, result.resources, source);
+    } else if (!rescomp::WriteIdsHeader(text, result.symbols, source, error)) {
+        return Error(error);
+    }
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out << table.str();
+    out << text.str();
     if (!out) {
         return Error("cannot write " + output);
     }

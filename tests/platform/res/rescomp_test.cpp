@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "ce/window.h"
 #include "compiler.h"
+#include "ids_header.h"
 #include "lexer.h"
 
 namespace {
@@ -95,6 +97,42 @@ TEST_F(Rescomp, RefusesFaultyScriptsSayingWhereAndWhy) {
         SCOPED_TRACE(c.script);
         const std::string error = Compile(c.script);
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// Each defined name becomes a constant of the smallest fitting type; a value that fits no 32-bit
+// number, or a name C++ cannot spell, is refused with no output.
+TEST(IdsHeader, WritesEachNameOrRefuses) {
+    struct Case {
+        std::string name;
+        std::int64_t value;
+        const char* line;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"IDM_UNDO", 40002, "inline constexpr int IDM_UNDO = 40002;\n"},
+        {"ZERO", 0, "inline constexpr int ZERO = 0;\n"},
+        {"INT_TOP", 0x7FFFFFFF, "inline constexpr int INT_TOP = 2147483647;\n"},
+        {"WS_POPUP", 0x80000000, "inline constexpr std::uint32_t WS_POPUP = 2147483648u;\n"},
+        {"ALL", 0xFFFFFFFF, "inline constexpr std::uint32_t ALL = 4294967295u;\n"},
+        {"WIDE", 0x100000000, nullptr},
+        {"NEGATIVE", -1, nullptr},
+        {"9LIVES", 9, nullptr},
+        {"A-B", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out;
+        std::string error;
+        const bool written = rescomp::WriteIdsHeader(out, {{c.name, c.value}}, "x.rsc", error);
+        if (c.line) {
+            ASSERT_TRUE(written) << error;
+            EXPECT_NE(out.str().find("namespace resource_ids {"), std::string::npos);
+            EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_NE(error.find(c.name), std::string::npos) << error;
+            EXPECT_TRUE(out.str().empty());
+        }
     }
 }
 

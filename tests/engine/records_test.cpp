@@ -1,27 +1,13 @@
-#include "engine/byte_io.h"
+#include "engine/records.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/history.h"
-#include "engine/records.h"
 
 namespace engine {
 namespace {
 
-TEST(ByteIo, ReadsLittleEndianAndRefusesToRunPastTheEnd) {
-    const std::vector<std::uint8_t> bytes{0x34, 0x12, 0xFE, 0xFF, 0x78, 0x56, 0x34, 0x12, 0x01};
-    ByteReader in(bytes);
-    EXPECT_EQ(in.U16(), 0x1234);
-    EXPECT_EQ(in.I16(), -2);
-    EXPECT_EQ(in.U32(), 0x12345678u);
-    EXPECT_TRUE(in.Ok());
-    EXPECT_EQ(in.U16(), 0);  // one byte left: a 16-bit read fails
-    EXPECT_FALSE(in.Ok());
-    EXPECT_EQ(in.U8(), 0);  // and the failure sticks
-    EXPECT_EQ(in.Position(), 8u);
-}
-
-TEST(ByteIo, RecordsRoundTripInTheirStoredSizes) {
+TEST(Records, RoundTripInTheirStoredSizes) {
     const CardState card{.faceUp = 1, .movable = 1, .acceptsCards = 0, .pile = 11, .position = -3};
     const PileState pile{.x = -56,
                          .y = 84,
@@ -46,7 +32,7 @@ TEST(ByteIo, RecordsRoundTripInTheirStoredSizes) {
                               .value = 0x0301};
     const HistoryEntry entry{.type = 3, .stepStart = 1, .a = 1, .b = 2, .c = 3, .d = 4};
     std::vector<std::uint8_t> bytes;
-    ByteWriter out(bytes);
+    bytes::ByteWriter out(bytes);
     Write(out, card);
     Write(out, pile);
     Write(out, change);
@@ -57,7 +43,7 @@ TEST(ByteIo, RecordsRoundTripInTheirStoredSizes) {
     EXPECT_EQ(bytes[6], 0xFD);
     EXPECT_EQ(bytes[7], 0xFF);
 
-    ByteReader in(bytes);
+    bytes::ByteReader in(bytes);
     CardState card2;
     PileState pile2;
     ChangeRecord change2;
