@@ -8,6 +8,7 @@
 #include "dialogs/texts.h"
 #include "framework/display_metrics.h"
 #include "framework/font.h"
+#include "resources/ids.h"
 #include "util/device.h"
 
 namespace dialogs {
@@ -25,7 +26,8 @@ constexpr int kMaker = 1020;
 }  // namespace
 
 AboutDialog::AboutDialog()
-    : FramedDialog(kAboutTemplate, kTitle, FrameBitmapId(), kMenuBarClose, kMenuBarClose) {}
+    : FramedDialog(resource_ids::IDD_ABOUT, kTitle, FrameBitmapId(), kMenuBarClose, kMenuBarClose) {
+}
 
 AboutDialog::~AboutDialog() {
     if (logo_) {

@@ -56,7 +56,7 @@ void InsertRow(HWND list, const app::BestTimeRow& row) {
 // ---- QualifyDialog
 
 QualifyDialog::QualifyDialog(app::Preferences& prefs, std::uint32_t seconds)
-    : FramedDialog(kQualifyTemplate, kQualifyTitle, FrameBitmapId(), kMenuBarOkCancel,
+    : FramedDialog(resource_ids::IDD_QUALIFY, kQualifyTitle, FrameBitmapId(), kMenuBarOkCancel,
                    kMenuBarOkCancel),
       prefs_(prefs),
       seconds_(seconds) {}
@@ -86,8 +86,8 @@ bool QualifyDialog::WantsScrolling() {
 // ---- BestTimesDialog
 
 BestTimesDialog::BestTimesDialog(const app::BestTimesStore& store)
-    : FramedDialog(kBestTimesTemplate, kBestTimesTitle, FrameBitmapId(), kMenuBarCloseClear,
-                   kMenuBarCloseClear),
+    : FramedDialog(resource_ids::IDD_BEST_TIMES, kBestTimesTitle, FrameBitmapId(),
+                   kMenuBarCloseClear, kMenuBarCloseClear),
       store_(store),
       table_(store.Read()) {}
 

@@ -9,21 +9,6 @@ namespace dialogs {
 // it shows its menu bar again (a nested dialog such as Help had covered it).
 constexpr UINT UM_SHOWMENUBAR = 5124;
 
-// Dialog templates.
-constexpr UINT kGamePageTemplate = 600;
-constexpr UINT kInterfacePageTemplate = 601;
-constexpr UINT kFrameTemplate = 602;
-constexpr UINT kBestTimesTemplate = 603;
-constexpr UINT kTabHostTemplate = 604;
-constexpr UINT kMessageTemplate = 605;
-constexpr UINT kQualifyTemplate = 606;
-constexpr UINT kHtmlTemplate = 607;
-constexpr UINT kAboutTemplate = 608;
-constexpr UINT kStatisticsTemplate = 610;
-constexpr UINT kSkinsTemplate = 612;
-constexpr UINT kAdvancedPageTemplate = 613;
-constexpr UINT kGameNumberTemplate = 614;
-
 // Menu bars.
 constexpr UINT kMenuBarOkMenu = 109;      // "OK", "Menu" (Help..., Cancel)
 constexpr UINT kMenuBarClose = 124;       // "Close" (IDOK)

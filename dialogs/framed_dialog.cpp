@@ -33,7 +33,7 @@ UINT FrameBitmapId() {
 
 DialogFrame::DialogFrame(FramedDialog& content, UINT titleStringId, UINT bitmapId, UINT menuBarId,
                          UINT menuBarId2)
-    : CeDialog(kFrameTemplate),
+    : CeDialog(resource_ids::IDD_FRAME),
       content_(content),
       hasTitle_(titleStringId != 0),
       bitmapId_(bitmapId),

@@ -7,6 +7,7 @@
 #include "ce/dialog.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/texts.h"
+#include "resources/ids.h"
 
 namespace dialogs {
 namespace {
@@ -46,7 +47,7 @@ std::optional<std::uint32_t> ParseDealNumber(std::u16string_view text) {
 }
 
 GameNumberDialog::GameNumberDialog(std::uint32_t current)
-    : FramedDialog(kGameNumberTemplate, kTitle, FrameBitmapId(), kMenuBarOkCancel,
+    : FramedDialog(resource_ids::IDD_GAME_NUMBER, kTitle, FrameBitmapId(), kMenuBarOkCancel,
                    kMenuBarOkCancel),
       current_(current) {}
 

@@ -5,6 +5,7 @@
 #include "ce/window.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/texts.h"
+#include "resources/ids.h"
 #include "util/device.h"
 
 namespace dialogs {
@@ -15,7 +16,8 @@ constexpr int kInitOrdinal = 1;
 }  // namespace
 
 HtmlDialog::HtmlDialog(UINT titleStringId, std::u16string html)
-    : FramedDialog(kHtmlTemplate, titleStringId, FrameBitmapId(), kMenuBarClose, kMenuBarClose),
+    : FramedDialog(resource_ids::IDD_HTML, titleStringId, FrameBitmapId(), kMenuBarClose,
+                   kMenuBarClose),
       html_(std::move(html)) {}
 
 HtmlDialog::HtmlDialog(UINT titleStringId, UINT htmlStringId)

@@ -5,12 +5,14 @@
 #include "ce/dialog.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/texts.h"
+#include "resources/ids.h"
 
 namespace dialogs {
 
 MessageDialog::MessageDialog(UINT titleStringId, UINT textStringId, UINT menuBarId, UINT menuBarId2,
                              std::span<const UINT> commands)
-    : FramedDialog(kMessageTemplate, titleStringId, FrameBitmapId(), menuBarId, menuBarId2),
+    : FramedDialog(resource_ids::IDD_MESSAGE, titleStringId, FrameBitmapId(), menuBarId,
+                   menuBarId2),
       text_(LoadText(textStringId)),
       commands_(commands.begin(), commands.end()) {}
 

@@ -11,6 +11,7 @@
 #include "dialogs/dialog_ids.h"
 #include "dialogs/html_dialog.h"
 #include "framework/display_metrics.h"
+#include "resources/ids.h"
 #include "skins/card_image_set.h"
 #include "util/device.h"
 
@@ -20,8 +21,8 @@ namespace {
 constexpr UINT kTitle = 3011;
 constexpr UINT kHelpTitle = 40001;
 constexpr std::array<UINT, 3> kPageTitles{3012, 3013, 3028};
-constexpr std::array<UINT, 3> kPageTemplates{kGamePageTemplate, kInterfacePageTemplate,
-                                             kAdvancedPageTemplate};
+constexpr std::array<UINT, 3> kPageTemplates{
+    resource_ids::IDD_GAME_PAGE, resource_ids::IDD_INTERFACE_PAGE, resource_ids::IDD_ADVANCED_PAGE};
 
 // Game page.
 constexpr int kTimedGame = 5000;
@@ -111,7 +112,7 @@ bool MenuFormChoosable() {
 // ---- InterfacePage
 
 InterfacePage::InterfacePage(TabbedDialog& host, OptionsHost& options, int cardBack, COLORREF color)
-    : DialogPage(kInterfacePageTemplate, host),
+    : DialogPage(resource_ids::IDD_INTERFACE_PAGE, host),
       options_(options),
       cardBack_(cardBack),
       color_(color) {}
@@ -191,7 +192,7 @@ OptionsDialog::OptionsDialog(app::Preferences& prefs, OptionsHost& host)
 void OptionsDialog::CreatePages() {
     for (std::size_t i = 0; i < kPageTemplates.size(); ++i) {
         std::unique_ptr<DialogPage> page;
-        if (kPageTemplates[i] == kInterfacePageTemplate) {
+        if (kPageTemplates[i] == resource_ids::IDD_INTERFACE_PAGE) {
             auto created = std::make_unique<InterfacePage>(
                 *this, host_, static_cast<int>(prefs_.cardBack), prefs_.bgColor);
             interface_ = created.get();

@@ -7,6 +7,7 @@
 #include "ce/files.h"
 #include "dialogs/dialog_ids.h"
 #include "framework/display_metrics.h"
+#include "resources/ids.h"
 #include "skins/skin_loader.h"
 
 namespace dialogs {
@@ -18,7 +19,8 @@ constexpr int kList = 1036;
 }  // namespace
 
 SkinsDialog::SkinsDialog(app::Preferences& prefs)
-    : FramedDialog(kSkinsTemplate, kTitle, 0, kMenuBarOkCancel, kMenuBarOkCancel), prefs_(prefs) {}
+    : FramedDialog(resource_ids::IDD_SKINS, kTitle, 0, kMenuBarOkCancel, kMenuBarOkCancel),
+      prefs_(prefs) {}
 
 BOOL SkinsDialog::OnInitDialog() {
     HWND list = GetDlgItem(kList);

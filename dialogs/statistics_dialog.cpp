@@ -22,7 +22,7 @@ constexpr int kAverageTime = 1035;
 
 StatisticsDialog::StatisticsDialog(std::uint32_t playedAndWon, std::uint32_t totalSeconds,
                                    const app::StatisticsStore& store)
-    : FramedDialog(kStatisticsTemplate, kTitle, FrameBitmapId(), kMenuBarCloseClear,
+    : FramedDialog(resource_ids::IDD_STATISTICS, kTitle, FrameBitmapId(), kMenuBarCloseClear,
                    kMenuBarCloseClear),
       playedAndWon_(playedAndWon),
       totalSeconds_(totalSeconds),

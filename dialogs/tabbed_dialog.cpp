@@ -9,6 +9,7 @@
 #include "dialogs/texts.h"
 #include "dialogs/vertical_scroll.h"
 #include "framework/display_metrics.h"
+#include "resources/ids.h"
 #include "util/device.h"
 
 namespace dialogs {
@@ -77,7 +78,7 @@ void DialogPage::OnCancel() {
 // ---- TabbedDialog
 
 TabbedDialog::TabbedDialog(UINT titleStringId, UINT bitmapId, UINT menuBarId, UINT menuBarId2)
-    : FramedDialog(kTabHostTemplate, titleStringId, bitmapId, menuBarId, menuBarId2) {}
+    : FramedDialog(resource_ids::IDD_TAB_HOST, titleStringId, bitmapId, menuBarId, menuBarId2) {}
 
 TabbedDialog::~TabbedDialog() = default;
 

@@ -5,7 +5,7 @@
 define TCS_BOTTOM 0x0002
 
 // The frame: the title line; the content is placed below it.
-dialog 602
+dialog IDD_FRAME
     rect 0 0 160 200
     style WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | DS_SETFONT
     font 8 "Tahoma"
@@ -14,7 +14,7 @@ dialog 602
 end
 
 // The tab host: pages above, the tab control along the bottom.
-dialog 604
+dialog IDD_TAB_HOST
     rect 0 0 160 180
     style WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
@@ -23,7 +23,7 @@ dialog 604
 end
 
 // A message: one static of several lines.
-dialog 605
+dialog IDD_MESSAGE
     rect 0 0 160 180
     style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
@@ -32,7 +32,7 @@ dialog 605
 end
 
 // Best times: the list of ten, placed by the dialog to fit the screen.
-dialog 603
+dialog IDD_BEST_TIMES
     rect 0 0 160 180
     style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
@@ -41,7 +41,7 @@ dialog 603
 end
 
 // The winner's name.
-dialog 606
+dialog IDD_QUALIFY
     rect 0 0 160 180
     style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
@@ -51,7 +51,7 @@ dialog 606
 end
 
 // Statistics: five rows of a right-aligned label and its value.
-dialog 610
+dialog IDD_STATISTICS
     rect 0 0 160 180
     style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
@@ -69,7 +69,7 @@ dialog 610
 end
 
 // The markup viewer fills this content; it has no controls of its own.
-dialog 607
+dialog IDD_HTML
     rect 0 0 160 180
     style WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
@@ -77,7 +77,7 @@ dialog 607
 end
 
 // About: the logo, then the name, the version, the notice and the maker, centred.
-dialog 608
+dialog IDD_ABOUT
     rect 0 0 160 180
     style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
@@ -90,7 +90,7 @@ dialog 608
 end
 
 // Skins: one list, placed by the dialog to fill its window.
-dialog 612
+dialog IDD_SKINS
     rect 0 0 160 180
     style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
@@ -100,7 +100,7 @@ end
 
 // Options, Game page. The options place these controls in pixels when they open; the places here
 // are close to those on QVGA.
-dialog 600
+dialog IDD_GAME_PAGE
     rect 0 0 160 150
     style WS_CHILD | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
@@ -115,7 +115,7 @@ dialog 600
 end
 
 // Game number: the deal in play and the number to deal.
-dialog 614
+dialog IDD_GAME_NUMBER
     rect 0 0 160 180
     style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
@@ -125,7 +125,7 @@ dialog 614
 end
 
 // Options, Interface page.
-dialog 601
+dialog IDD_INTERFACE_PAGE
     rect 0 0 160 150
     style WS_CHILD | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
@@ -140,7 +140,7 @@ dialog 601
 end
 
 // Options, Advanced page.
-dialog 613
+dialog IDD_ADVANCED_PAGE
     rect 0 0 160 150
     style WS_CHILD | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"

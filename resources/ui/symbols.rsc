@@ -1,5 +1,5 @@
-// Names for the numbers the scripts use: command ids, and the window, dialog and control
-// styles of dialog templates.
+// Names for the numbers the scripts use: command ids, dialog template ids, and the window,
+// dialog and control styles of dialog templates.
 
 define IDOK 1
 define IDCANCEL 2
@@ -28,6 +28,21 @@ define IDM_REDO 40031
 define IDM_GAME_NUMBER 40032
 define IDM_SOLVE 40033
 define IDS_CONTINUE 40034
+
+// Dialog templates.
+define IDD_GAME_PAGE 600
+define IDD_INTERFACE_PAGE 601
+define IDD_FRAME 602
+define IDD_BEST_TIMES 603
+define IDD_TAB_HOST 604
+define IDD_MESSAGE 605
+define IDD_QUALIFY 606
+define IDD_HTML 607
+define IDD_ABOUT 608
+define IDD_STATISTICS 610
+define IDD_SKINS 612
+define IDD_ADVANCED_PAGE 613
+define IDD_GAME_NUMBER 614
 
 // Pixels of this colour in a menu bar's image strip are not drawn.
 define MENU_IMAGE_KEY 0xFF00FF

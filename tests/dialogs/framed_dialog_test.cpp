@@ -23,7 +23,7 @@ constexpr std::array<UINT, 3> kLossCommands{resource_ids::IDM_NEW_GAME, resource
 // A content that may refuse to close and counts nothing but what it is asked.
 class Refusing : public FramedDialog {
   public:
-    Refusing(UINT title) : FramedDialog(dialogs::kMessageTemplate, title, 500, 125, 125) {}
+    Refusing(UINT title) : FramedDialog(resource_ids::IDD_MESSAGE, title, 500, 125, 125) {}
     void OnFrameOK(bool& proceed) override { proceed = allowOk; }
     void OnFrameCancel(bool& proceed) override { proceed = allowCancel; }
     bool allowOk = true;
