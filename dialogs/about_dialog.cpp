@@ -26,8 +26,8 @@ constexpr int kMaker = 1020;
 }  // namespace
 
 AboutDialog::AboutDialog()
-    : FramedDialog(resource_ids::IDD_ABOUT, kTitle, FrameBitmapId(), kMenuBarClose, kMenuBarClose) {
-}
+    : FramedDialog(resource_ids::IDD_ABOUT, kTitle, FrameBitmapId(), resource_ids::IDR_CLOSE_BAR,
+                   resource_ids::IDR_CLOSE_BAR) {}
 
 AboutDialog::~AboutDialog() {
     if (logo_) {

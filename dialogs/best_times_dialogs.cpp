@@ -56,8 +56,8 @@ void InsertRow(HWND list, const app::BestTimeRow& row) {
 // ---- QualifyDialog
 
 QualifyDialog::QualifyDialog(app::Preferences& prefs, std::uint32_t seconds)
-    : FramedDialog(resource_ids::IDD_QUALIFY, kQualifyTitle, FrameBitmapId(), kMenuBarOkCancel,
-                   kMenuBarOkCancel),
+    : FramedDialog(resource_ids::IDD_QUALIFY, kQualifyTitle, FrameBitmapId(),
+                   resource_ids::IDR_OK_CANCEL_BAR, resource_ids::IDR_OK_CANCEL_BAR),
       prefs_(prefs),
       seconds_(seconds) {}
 
@@ -87,7 +87,7 @@ bool QualifyDialog::WantsScrolling() {
 
 BestTimesDialog::BestTimesDialog(const app::BestTimesStore& store)
     : FramedDialog(resource_ids::IDD_BEST_TIMES, kBestTimesTitle, FrameBitmapId(),
-                   kMenuBarCloseClear, kMenuBarCloseClear),
+                   resource_ids::IDR_CLOSE_CLEAR_BAR, resource_ids::IDR_CLOSE_CLEAR_BAR),
       store_(store),
       table_(store.Read()) {}
 

@@ -9,16 +9,6 @@ namespace dialogs {
 // it shows its menu bar again (a nested dialog such as Help had covered it).
 constexpr UINT UM_SHOWMENUBAR = 5124;
 
-// Menu bars.
-constexpr UINT kMenuBarOkMenu = 109;      // "OK", "Menu" (Help..., Cancel)
-constexpr UINT kMenuBarClose = 124;       // "Close" (IDOK)
-constexpr UINT kMenuBarOkCancel = 125;    // "OK", "Cancel"
-constexpr UINT kMenuBarTimeUp = 126;      // "New Game", "Restart"
-constexpr UINT kMenuBarLoss = 127;        // "New Game", "Menu" (Restart, Undo)
-constexpr UINT kMenuBarCloseClear = 128;  // "Close" (IDCANCEL), "Clear"
-constexpr UINT kMenuBarNewGame = 132;     // "New Game"
-constexpr UINT kMenuBarLostDeal = 133;    // "Undo", "Continue" (IDCANCEL)
-
 // Bitmaps.
 constexpr UINT kMenuIconsBitmap = 500;  // 501 on VGA
 constexpr UINT kLogoBitmap = 245;       // 246 on VGA

@@ -6,6 +6,7 @@
 #include "dialogs/best_times_dialogs.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/message_dialog.h"
+#include "resources/ids.h"
 
 namespace dialogs {
 namespace {
@@ -33,19 +34,21 @@ void ShowBestTimes(const app::BestTimesStore& store) {
 }
 
 void ShowWin() {
-    ShowMessage(3024, 3025, kMenuBarNewGame, std::array<UINT, 1>{kNewGame});
+    ShowMessage(3024, 3025, resource_ids::IDR_NEW_GAME_BAR, std::array<UINT, 1>{kNewGame});
 }
 
 UINT ShowLoss() {
-    return ShowMessage(110, 111, kMenuBarLoss, std::array<UINT, 3>{kNewGame, kRestart, kUndo});
+    return ShowMessage(110, 111, resource_ids::IDR_LOSS_BAR,
+                       std::array<UINT, 3>{kNewGame, kRestart, kUndo});
 }
 
 UINT ShowTimeUp() {
-    return ShowMessage(3002, 3003, kMenuBarTimeUp, std::array<UINT, 2>{kNewGame, kRestart});
+    return ShowMessage(3002, 3003, resource_ids::IDR_TIME_UP_BAR,
+                       std::array<UINT, 2>{kNewGame, kRestart});
 }
 
 UINT ShowLostDeal() {
-    return ShowMessage(3045, 3046, kMenuBarLostDeal, std::array<UINT, 1>{kUndo});
+    return ShowMessage(3045, 3046, resource_ids::IDR_LOST_DEAL_BAR, std::array<UINT, 1>{kUndo});
 }
 
 }  // namespace dialogs

@@ -47,8 +47,8 @@ std::optional<std::uint32_t> ParseDealNumber(std::u16string_view text) {
 }
 
 GameNumberDialog::GameNumberDialog(std::uint32_t current)
-    : FramedDialog(resource_ids::IDD_GAME_NUMBER, kTitle, FrameBitmapId(), kMenuBarOkCancel,
-                   kMenuBarOkCancel),
+    : FramedDialog(resource_ids::IDD_GAME_NUMBER, kTitle, FrameBitmapId(),
+                   resource_ids::IDR_OK_CANCEL_BAR, resource_ids::IDR_OK_CANCEL_BAR),
       current_(current) {}
 
 BOOL GameNumberDialog::OnInitDialog() {

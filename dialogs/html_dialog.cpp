@@ -16,8 +16,8 @@ constexpr int kInitOrdinal = 1;
 }  // namespace
 
 HtmlDialog::HtmlDialog(UINT titleStringId, std::u16string html)
-    : FramedDialog(resource_ids::IDD_HTML, titleStringId, FrameBitmapId(), kMenuBarClose,
-                   kMenuBarClose),
+    : FramedDialog(resource_ids::IDD_HTML, titleStringId, FrameBitmapId(),
+                   resource_ids::IDR_CLOSE_BAR, resource_ids::IDR_CLOSE_BAR),
       html_(std::move(html)) {}
 
 HtmlDialog::HtmlDialog(UINT titleStringId, UINT htmlStringId)

@@ -185,7 +185,8 @@ void InterfacePage::Draw(const DRAWITEMSTRUCT& item) {
 // ---- OptionsDialog
 
 OptionsDialog::OptionsDialog(app::Preferences& prefs, OptionsHost& host)
-    : TabbedDialog(kTitle, FrameBitmapId(), kMenuBarOkMenu, kMenuBarOkMenu),
+    : TabbedDialog(kTitle, FrameBitmapId(), resource_ids::IDR_OK_MENU_BAR,
+                   resource_ids::IDR_OK_MENU_BAR),
       prefs_(prefs),
       host_(host) {}
 

@@ -19,7 +19,8 @@ constexpr int kList = 1036;
 }  // namespace
 
 SkinsDialog::SkinsDialog(app::Preferences& prefs)
-    : FramedDialog(resource_ids::IDD_SKINS, kTitle, 0, kMenuBarOkCancel, kMenuBarOkCancel),
+    : FramedDialog(resource_ids::IDD_SKINS, kTitle, 0, resource_ids::IDR_OK_CANCEL_BAR,
+                   resource_ids::IDR_OK_CANCEL_BAR),
       prefs_(prefs) {}
 
 BOOL SkinsDialog::OnInitDialog() {

@@ -22,8 +22,8 @@ constexpr int kAverageTime = 1035;
 
 StatisticsDialog::StatisticsDialog(std::uint32_t playedAndWon, std::uint32_t totalSeconds,
                                    const app::StatisticsStore& store)
-    : FramedDialog(resource_ids::IDD_STATISTICS, kTitle, FrameBitmapId(), kMenuBarCloseClear,
-                   kMenuBarCloseClear),
+    : FramedDialog(resource_ids::IDD_STATISTICS, kTitle, FrameBitmapId(),
+                   resource_ids::IDR_CLOSE_CLEAR_BAR, resource_ids::IDR_CLOSE_CLEAR_BAR),
       playedAndWon_(playedAndWon),
       totalSeconds_(totalSeconds),
       store_(store) {}

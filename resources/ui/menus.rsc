@@ -68,36 +68,36 @@ menubar 107 menu 107
 end
 
 // Options dialog: "OK" and "Menu".
-menubar 109 menu 108
+menubar IDR_OK_MENU_BAR menu 108
     button IDOK string IDS_OK
     button IDM_MENU string IDM_MENU popup 0
 end
 
 // Rules, help and About: "Close".
-menubar 124 menu 0
+menubar IDR_CLOSE_BAR menu 0
     button IDOK string IDM_CLOSE
 end
 
 // Name entry and skins chooser: "OK" and "Cancel".
-menubar 125 menu 0
+menubar IDR_OK_CANCEL_BAR menu 0
     button IDOK string IDS_OK
     button IDCANCEL string IDS_CANCEL
 end
 
 // "Your time is up.": "New Game" and "Restart".
-menubar 126 menu 0
+menubar IDR_TIME_UP_BAR menu 0
     button IDM_NEW_GAME string IDM_NEW_GAME
     button IDM_RESTART string IDM_RESTART
 end
 
 // "You lose.": "New Game" and "Menu" (Restart, Undo).
-menubar 127 menu 131
+menubar IDR_LOSS_BAR menu 131
     button IDM_NEW_GAME string IDM_NEW_GAME
     button IDM_MENU string IDM_MENU popup 0
 end
 
 // Best times and statistics: "Close" and "Clear".
-menubar 128 menu 0
+menubar IDR_CLOSE_CLEAR_BAR menu 0
     button IDCANCEL string IDM_CLOSE
     button IDM_CLEAR string IDM_CLEAR
 end
@@ -109,13 +109,13 @@ menubar 130 menu 129
 end
 
 // "This deal can no longer be won.": "Undo" and "Continue".
-menubar 133 menu 0
+menubar IDR_LOST_DEAL_BAR menu 0
     button IDM_UNDO string IDM_UNDO
     button IDCANCEL string IDS_CONTINUE
 end
 
 // "You win.": "New Game".
-menubar 132 menu 0
+menubar IDR_NEW_GAME_BAR menu 0
     button IDM_NEW_GAME string IDM_NEW_GAME
 end
 

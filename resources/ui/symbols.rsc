@@ -44,6 +44,16 @@ define IDD_SKINS 612
 define IDD_ADVANCED_PAGE 613
 define IDD_GAME_NUMBER 614
 
+// Menu bars of the dialogs.
+define IDR_OK_MENU_BAR 109
+define IDR_CLOSE_BAR 124
+define IDR_OK_CANCEL_BAR 125
+define IDR_TIME_UP_BAR 126
+define IDR_LOSS_BAR 127
+define IDR_CLOSE_CLEAR_BAR 128
+define IDR_NEW_GAME_BAR 132
+define IDR_LOST_DEAL_BAR 133
+
 // Pixels of this colour in a menu bar's image strip are not drawn.
 define MENU_IMAGE_KEY 0xFF00FF
 
