@@ -1,10 +1,13 @@
 #include "app/main_menu_bar.h"
 
+#include "resources/ids.h"
+
 namespace app {
 
 bool MainMenuBar::Create(HWND parent, HINSTANCE instance, bool vga, bool softkeyForm) {
-    bar_ = std::make_unique<CMenuBar>(parent, instance, kIconBar, kSoftkeyBar, softkeyForm,
-                                      vga ? kImageStripVga : kImageStripQvga, kImageCount, 0);
+    bar_ = std::make_unique<CMenuBar>(
+        parent, instance, resource_ids::IDR_ICON_BAR, resource_ids::IDR_SOFTKEY_BAR, softkeyForm,
+        vga ? resource_ids::IDB_MENU_ICONS_VGA : resource_ids::IDB_MENU_ICONS, kImageCount, 0);
     return Window() != nullptr;
 }
 

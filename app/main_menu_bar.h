@@ -1,5 +1,6 @@
-// The main window's menu bar in its two forms: the icon bar (menu-bar resource 107 with the
-// four-image strip) and the softkey bar (resource 130). The form can be changed at run time.
+// The main window's menu bar in its two forms: the icon bar (menu-bar resource IDR_ICON_BAR
+// with the four-image strip) and the softkey bar (IDR_SOFTKEY_BAR). The form can be changed at run
+// time.
 #pragma once
 
 #include <memory>
@@ -11,10 +12,6 @@ namespace app {
 
 class MainMenuBar {
   public:
-    static constexpr UINT kIconBar = 107;
-    static constexpr UINT kSoftkeyBar = 130;
-    static constexpr int kImageStripQvga = 500;
-    static constexpr int kImageStripVga = 501;
     static constexpr int kImageCount = 4;
 
     // False when no bar could be made.

@@ -7,6 +7,7 @@
 #include "ce/dialog.h"
 #include "ce/resources.h"
 #include "framework/display_metrics.h"
+#include "resources/ids.h"
 #include "util/device.h"
 
 namespace app {
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kTitleUnits = 100;
 constexpr UINT kAcceleratorTable = 2;
-constexpr UINT kProgramIcon = 101;
 
 bool BuildFitsScreen(const BuildVariant& build) {
     return build.vga == g_bIsVGA;
@@ -49,7 +49,7 @@ int RunMainWindow(HINSTANCE instance, int show, const BuildVariant& build) {
     auto window = std::make_unique<MainWindow>(build);
     int exitCode = 0;
     CeWnd::RegisterClassW(kMainWindowClass, CS_HREDRAW | CS_VREDRAW, 0, 0,
-                          LoadIconW(instance, MAKEINTRESOURCEW(kProgramIcon)), nullptr,
+                          LoadIconW(instance, MAKEINTRESOURCEW(resource_ids::IDI_PROGRAM)), nullptr,
                           static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), nullptr, instance);
     if (window->Create(kMainWindowClass, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                        CW_USEDEFAULT, title, WS_VISIBLE, 0, nullptr, instance)) {

@@ -45,8 +45,9 @@ BOOL AboutDialog::OnInitDialog() {
     SetDlgItemTextW(hwnd_, kVersion, u"v.2.01");
     SetDlgItemTextW(hwnd_, kNotice, u"Copyright \u00A9 2026. All rights reserved.");
     SetDlgItemTextW(hwnd_, kMaker, u"Velmora Software");
-    logo_ = LoadBitmapW(util::InstanceHandle(),
-                        MAKEINTRESOURCEW(static_cast<WORD>(kLogoBitmap + (g_bIsVGA ? 1 : 0))));
+    logo_ = LoadBitmapW(
+        util::InstanceHandle(),
+        MAKEINTRESOURCEW(g_bIsVGA ? resource_ids::IDB_LOGO_VGA : resource_ids::IDB_LOGO));
     if (logo_) {
         SendDlgItemMessageW(kLogo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
     }

@@ -9,10 +9,6 @@ namespace dialogs {
 // it shows its menu bar again (a nested dialog such as Help had covered it).
 constexpr UINT UM_SHOWMENUBAR = 5124;
 
-// Bitmaps.
-constexpr UINT kMenuIconsBitmap = 500;  // 501 on VGA
-constexpr UINT kLogoBitmap = 245;       // 246 on VGA
-
 // Controls of the frame and of the tab host.
 constexpr int kFrameTitle = 6000;
 constexpr int kFramePicture = 6001;

@@ -26,7 +26,7 @@ constexpr int kTitleTextLeft = 6;
 }  // namespace
 
 UINT FrameBitmapId() {
-    return kMenuIconsBitmap + (g_bIsVGA ? 1 : 0);
+    return g_bIsVGA ? resource_ids::IDB_MENU_ICONS_VGA : resource_ids::IDB_MENU_ICONS;
 }
 
 // ---- DialogFrame

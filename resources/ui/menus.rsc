@@ -58,7 +58,7 @@ menu 131
 end
 
 // Main menu bar, icon form: images from the four-icon strip (undo, next move, help, menu).
-menubar 107 menu 107
+menubar IDR_ICON_BAR menu 107
     button IDM_UNDO image 0 string IDM_UNDO
     button IDM_NEXT_MOVE image 1 string IDM_NEXT_MOVE
     separator
@@ -103,7 +103,7 @@ menubar IDR_CLOSE_CLEAR_BAR menu 0
 end
 
 // Main menu bar, softkey form: "Undo" and "Menu".
-menubar 130 menu 129
+menubar IDR_SOFTKEY_BAR menu 129
     button IDM_UNDO string IDM_UNDO
     button IDM_MENU string IDM_MENU popup 0
 end

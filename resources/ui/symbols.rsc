@@ -44,6 +44,10 @@ define IDD_SKINS 612
 define IDD_ADVANCED_PAGE 613
 define IDD_GAME_NUMBER 614
 
+// The main window's menu bar in its two forms.
+define IDR_ICON_BAR 107
+define IDR_SOFTKEY_BAR 130
+
 // Menu bars of the dialogs.
 define IDR_OK_MENU_BAR 109
 define IDR_CLOSE_BAR 124
@@ -53,6 +57,13 @@ define IDR_LOSS_BAR 127
 define IDR_CLOSE_CLEAR_BAR 128
 define IDR_NEW_GAME_BAR 132
 define IDR_LOST_DEAL_BAR 133
+
+// Bitmaps, each in the size of either screen class, and the program icon.
+define IDB_MENU_ICONS 500
+define IDB_MENU_ICONS_VGA 501
+define IDB_LOGO 245
+define IDB_LOGO_VGA 246
+define IDI_PROGRAM 101
 
 // Pixels of this colour in a menu bar's image strip are not drawn.
 define MENU_IMAGE_KEY 0xFF00FF
