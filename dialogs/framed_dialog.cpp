@@ -60,10 +60,12 @@ int DialogFrame::TitleHeight(bool hasTitle) {
 BOOL DialogFrame::OnInitDialog() {
     titleFont_ = GetFont(700, -11, u"Tahoma");
     if (hasTitle_) {
-        SendDlgItemMessageW(kFrameTitle, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_), TRUE);
-        SetDlgItemTextW(hwnd_, kFrameTitle, title_.c_str());
+        SendDlgItemMessageW(resource_ids::IDC_FRAME_TITLE, WM_SETFONT,
+                            reinterpret_cast<WPARAM>(titleFont_), TRUE);
+        SetDlgItemTextW(hwnd_, resource_ids::IDC_FRAME_TITLE, title_.c_str());
     } else {
-        for (int id : {kFrameTitle, kFramePicture, kFrameExtra}) {
+        for (int id : {resource_ids::IDC_FRAME_TITLE, resource_ids::IDC_FRAME_PICTURE,
+                       resource_ids::IDC_FRAME_EXTRA}) {
             if (HWND control = GetDlgItem(id)) {
                 ::ShowWindow(control, SW_HIDE);
             }
@@ -99,7 +101,7 @@ void DialogFrame::OnCancel() {
 
 HBRUSH DialogFrame::OnCtlColorStatic(HDC dc, HWND control, bool& handled) {
     handled = true;
-    if (GetDlgCtrlID(control) == kFrameTitle) {
+    if (GetDlgCtrlID(control) == resource_ids::IDC_FRAME_TITLE) {
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHT));
     }
     return GetSysColorBrush(COLOR_STATIC);
@@ -130,7 +132,7 @@ void DialogFrame::OnPaint(bool& handled) {
 
 void DialogFrame::OnSize(UINT type, int width, int height, bool& handled) {
     CeDialog::OnSize(type, width, height, handled);
-    if (HWND title = GetDlgItem(kFrameTitle)) {
+    if (HWND title = GetDlgItem(resource_ids::IDC_FRAME_TITLE)) {
         ::MoveWindow(title, ScaleX(kTitleTextLeft), ScaleY(kTitleTextTop),
                      width - 2 * ScaleX(kTitleTextLeft), ScaleY(kTitleTextHeight), TRUE);
     }

@@ -17,7 +17,7 @@ MessageDialog::MessageDialog(UINT titleStringId, UINT textStringId, UINT menuBar
       commands_(commands.begin(), commands.end()) {}
 
 BOOL MessageDialog::OnInitDialog() {
-    SetDlgItemTextW(hwnd_, kMessageText, text_.c_str());
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_MESSAGE_TEXT, text_.c_str());
     return FramedDialog::OnInitDialog();
 }
 

@@ -98,7 +98,7 @@ void TabbedDialog::AddPage(UINT titleStringId, std::unique_ptr<DialogPage> page)
 }
 
 BOOL TabbedDialog::OnInitDialog() {
-    tab_ = GetDlgItem(kTabControl);
+    tab_ = GetDlgItem(resource_ids::IDC_TAB_CONTROL);
     RECT client{};
     GetClientRect(&client);
     ::MoveWindow(tab_, -ScaleX(kTabOverhang), client.bottom - ScaleY(kTabHeight),
@@ -163,7 +163,7 @@ bool TabbedDialog::ValidatePages(bool storing) {
 void TabbedDialog::ApplyPages() {}
 
 LRESULT TabbedDialog::OnNotify(int controlId, NMHDR* header, bool& handled) {
-    if (controlId == kTabControl && header && header->code == TCN_SELCHANGE) {
+    if (controlId == resource_ids::IDC_TAB_CONTROL && header && header->code == TCN_SELCHANGE) {
         handled = true;
         SelectPage(static_cast<int>(::SendMessageW(tab_, TCM_GETCURSEL, 0, 0)));
         return 0;

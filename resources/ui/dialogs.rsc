@@ -10,7 +10,7 @@ dialog IDD_FRAME
     style WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | DS_SETFONT
     font 8 "Tahoma"
     caption ""
-    control "STATIC" 6000 "" 4 2 152 12 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" IDC_FRAME_TITLE "" 4 2 152 12 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
 end
 
 // The tab host: pages above, the tab control along the bottom.
@@ -19,7 +19,7 @@ dialog IDD_TAB_HOST
     style WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
     caption ""
-    control "SysTabControl32" 6005 "" 0 166 160 14 style WS_VISIBLE | WS_TABSTOP | TCS_BOTTOM
+    control "SysTabControl32" IDC_TAB_CONTROL "" 0 166 160 14 style WS_VISIBLE | WS_TABSTOP | TCS_BOTTOM
 end
 
 // A message: one static of several lines.
@@ -28,7 +28,7 @@ dialog IDD_MESSAGE
     style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
     caption ""
-    control "STATIC" 1006 "" 6 6 148 120 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "STATIC" IDC_MESSAGE_TEXT "" 6 6 148 120 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
 end
 
 // Best times: the list of ten, placed by the dialog to fit the screen.

@@ -65,6 +65,13 @@ define IDB_LOGO 245
 define IDB_LOGO_VGA 246
 define IDI_PROGRAM 101
 
+// Controls of the dialog frame, the tab host and the message dialog.
+define IDC_FRAME_TITLE 6000
+define IDC_FRAME_PICTURE 6001
+define IDC_FRAME_EXTRA 6002
+define IDC_TAB_CONTROL 6005
+define IDC_MESSAGE_TEXT 1006
+
 // Pixels of this colour in a menu bar's image strip are not drawn.
 define MENU_IMAGE_KEY 0xFF00FF
 

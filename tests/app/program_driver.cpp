@@ -8,8 +8,8 @@
 #include "device/installer.h"
 #include "device/program.h"
 #include "device/registry_session.h"
-#include "dialogs/dialog_ids.h"
 #include "field/game_field.h"
+#include "resources/ids.h"
 
 namespace app::testing {
 
@@ -142,7 +142,8 @@ std::u16string ProgramTest::BoxCaption() {
 HWND ProgramTest::TheFrame() {
     HWND active = GetActiveWindow();
     MainWindow* main = MainWindow::Instance();
-    if (!active || (main && active == main->Hwnd()) || !GetDlgItem(active, dialogs::kFrameTitle)) {
+    if (!active || (main && active == main->Hwnd()) ||
+        !GetDlgItem(active, resource_ids::IDC_FRAME_TITLE)) {
         return nullptr;
     }
     return active;
@@ -154,7 +155,7 @@ std::u16string ProgramTest::FrameTitle() {
         return {};
     }
     WCHAR title[128] = {};
-    const int length = GetWindowTextW(GetDlgItem(frame, dialogs::kFrameTitle), title, 128);
+    const int length = GetWindowTextW(GetDlgItem(frame, resource_ids::IDC_FRAME_TITLE), title, 128);
     return std::u16string(title, static_cast<std::size_t>(length));
 }
 

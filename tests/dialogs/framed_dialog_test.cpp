@@ -60,13 +60,14 @@ TEST_P(FramedDialogTest, MessageDialogShowsTitleRuleTextAndEndsOnListedCommand) 
                 frame = ActiveFrame();
                 EXPECT_NE(frame, main);
                 EXPECT_EQ(GetWindow(frame, GW_OWNER), main);
-                EXPECT_EQ(ItemText(frame, dialogs::kFrameTitle), u"Sorry…");
+                EXPECT_EQ(ItemText(frame, resource_ids::IDC_FRAME_TITLE), u"Sorry…");
                 HWND content = ContentOf(frame);
                 ASSERT_NE(content, nullptr);
-                EXPECT_EQ(ItemText(content, dialogs::kMessageText).substr(0, 10), u"You lose.\n");
+                EXPECT_EQ(ItemText(content, resource_ids::IDC_MESSAGE_TEXT).substr(0, 10),
+                          u"You lose.\n");
                 // The content starts just below the rule.
                 EXPECT_EQ(ScreenRect(content).top - ScreenRect(frame).top, ScaleY(25));
-                RECT title = ScreenRect(GetDlgItem(frame, dialogs::kFrameTitle));
+                RECT title = ScreenRect(GetDlgItem(frame, resource_ids::IDC_FRAME_TITLE));
                 const int ruleY = ScreenRect(frame).top + ScaleY(24);
                 EXPECT_EQ(ce::headless::Pixel(ScreenRect(frame).left + 3, ruleY), 0x000000u);
                 EXPECT_LT(title.bottom, ruleY + 1);
@@ -102,12 +103,13 @@ TEST_P(FramedDialogTest, UnlistedCommandLeavesTheDialogOpen) {
 
 TEST_P(FramedDialogTest, WithoutTitleTheContentStartsAtTheTop) {
     Refusing dialog(0);
-    RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
-                     HWND frame = ActiveFrame();
-                     EXPECT_FALSE(IsWindowVisible(GetDlgItem(frame, dialogs::kFrameTitle)));
-                     EXPECT_EQ(ScreenRect(ContentOf(frame)).top, ScreenRect(frame).top);
-                     Command(IDCANCEL);
-                 }});
+    RunWithSteps(
+        [&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
+            HWND frame = ActiveFrame();
+            EXPECT_FALSE(IsWindowVisible(GetDlgItem(frame, resource_ids::IDC_FRAME_TITLE)));
+            EXPECT_EQ(ScreenRect(ContentOf(frame)).top, ScreenRect(frame).top);
+            Command(IDCANCEL);
+        }});
 }
 
 TEST_P(FramedDialogTest, OkAndCancelAskTheContentFirst) {
@@ -210,8 +212,8 @@ TEST_P(GameEndDialogsTest, EachMessageEndsOnItsOwnCommands) {
                 return 0;
             },
             {[&] {
-                 title = ItemText(ActiveFrame(), dialogs::kFrameTitle);
-                 text = ItemText(ContentOf(ActiveFrame()), dialogs::kMessageText);
+                 title = ItemText(ActiveFrame(), resource_ids::IDC_FRAME_TITLE);
+                 text = ItemText(ContentOf(ActiveFrame()), resource_ids::IDC_MESSAGE_TEXT);
                  Command(c.pressed);
              },
              [] {

@@ -10,12 +10,12 @@
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/best_times_dialogs.h"
-#include "dialogs/dialog_ids.h"
 #include "dialogs/html_dialog.h"
 #include "dialogs/skins_dialog.h"
 #include "framework/display_metrics.h"
 #include "harness.h"
 #include "records/preferences.h"
+#include "resources/ids.h"
 #include "skins/skin_writer.h"
 
 namespace {
@@ -160,7 +160,7 @@ TEST_P(PagesTest, RulesPageShowsTheMarkupInTheViewer) {
     bool viewer = false;
     const int result =
         RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
-                         title = ItemText(ActiveFrame(), dialogs::kFrameTitle);
+                         title = ItemText(ActiveFrame(), resource_ids::IDC_FRAME_TITLE);
                          viewer = dialog.Viewer() != nullptr && IsWindowVisible(dialog.Viewer());
                          SaveScreen(Picture("rules"));
                          Command(IDOK);
