@@ -15,8 +15,6 @@ namespace {
 constexpr UINT kTitle = 3042;
 constexpr UINT kTextBefore = 3043;
 constexpr UINT kTextAfter = 3044;
-constexpr int kText = 1040;
-constexpr int kNumberEdit = 1041;
 constexpr int kMaxDigits = 10;  // 4294967295
 
 std::u16string Decimal(std::uint32_t number) {
@@ -54,10 +52,10 @@ GameNumberDialog::GameNumberDialog(std::uint32_t current)
 BOOL GameNumberDialog::OnInitDialog() {
     const std::u16string number = Decimal(current_);
     const std::u16string text = LoadText(kTextBefore) + number + LoadText(kTextAfter);
-    SetDlgItemTextW(hwnd_, kText, text.c_str());
-    SendDlgItemMessageW(kNumberEdit, EM_LIMITTEXT, kMaxDigits, 0);
-    SetDlgItemTextW(hwnd_, kNumberEdit, number.c_str());
-    HWND edit = GetDlgItem(kNumberEdit);
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_GAME_NUMBER_TEXT, text.c_str());
+    SendDlgItemMessageW(resource_ids::IDC_GAME_NUMBER_EDIT, EM_LIMITTEXT, kMaxDigits, 0);
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_GAME_NUMBER_EDIT, number.c_str());
+    HWND edit = GetDlgItem(resource_ids::IDC_GAME_NUMBER_EDIT);
     ::SetFocus(edit);
     ::SendMessageW(edit, EM_SETSEL, 0, -1);
     return FALSE;
@@ -65,12 +63,13 @@ BOOL GameNumberDialog::OnInitDialog() {
 
 void GameNumberDialog::OnFrameOK(bool& proceed) {
     WCHAR text[kMaxDigits + 2] = {};
-    SendDlgItemMessageW(kNumberEdit, WM_GETTEXT, kMaxDigits + 2, reinterpret_cast<LPARAM>(text));
+    SendDlgItemMessageW(resource_ids::IDC_GAME_NUMBER_EDIT, WM_GETTEXT, kMaxDigits + 2,
+                        reinterpret_cast<LPARAM>(text));
     const std::optional<std::uint32_t> number = ParseDealNumber(text);
     if (!number) {
         proceed = false;
         MessageBeep(MB_OK);
-        ::SetFocus(GetDlgItem(kNumberEdit));
+        ::SetFocus(GetDlgItem(resource_ids::IDC_GAME_NUMBER_EDIT));
         return;
     }
     chosen_ = *number;

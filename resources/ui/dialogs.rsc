@@ -120,8 +120,8 @@ dialog IDD_GAME_NUMBER
     style WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
     font 8 "Tahoma"
     caption ""
-    control "STATIC" 1040 "" 6 6 148 40 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
-    control "EDIT" 1041 "" 6 40 80 14 style ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE
+    control "STATIC" IDC_GAME_NUMBER_TEXT "" 6 6 148 40 style SS_LEFT | SS_NOPREFIX | WS_VISIBLE
+    control "EDIT" IDC_GAME_NUMBER_EDIT "" 6 40 80 14 style ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE
 end
 
 // Options, Interface page.

@@ -72,6 +72,10 @@ define IDC_FRAME_EXTRA 6002
 define IDC_TAB_CONTROL 6005
 define IDC_MESSAGE_TEXT 1006
 
+// Controls of the game-number dialog.
+define IDC_GAME_NUMBER_TEXT 1040
+define IDC_GAME_NUMBER_EDIT 1041
+
 // Pixels of this colour in a menu bar's image strip are not drawn.
 define MENU_IMAGE_KEY 0xFF00FF
 

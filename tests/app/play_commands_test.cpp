@@ -109,7 +109,6 @@ TEST_F(PlayCommandTest, RedoReplaysTheUndoneStepWithItsAutomaticEvents) {
 }
 
 TEST_F(PlayCommandTest, TheGameNumberDialogRefusesWhatIsNoDealNumber) {
-    constexpr int kNumberEdit = 1041;
     std::uint32_t before = 0;
     std::u16string title;
     std::u16string text;
@@ -119,31 +118,33 @@ TEST_F(PlayCommandTest, TheGameNumberDialogRefusesWhatIsNoDealNumber) {
     std::uint32_t after = 0;
     std::uint32_t afterCancel = 0;
     const std::u16string bad[] = {u"", u"0", u"12a", u"4294967296", u"99999999999"};
-    std::vector<Step> steps{[&] {
-                                before = Main().Prefs().curGameNumber;
-                                PostMessageW(Main().Hwnd(), WM_COMMAND,
-                                             resource_ids::IDM_GAME_NUMBER, 0);
-                            },
-                            [&] {
-                                title = FrameTitle();
-                                text = WindowText(FindControl(TheFrame(), 1040));
-                                headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
-                                                  "dialog-game-number-qvga.png");
-                                beeps = headless::Beeps();
-                            }};
+    std::vector<Step> steps{
+        [&] {
+            before = Main().Prefs().curGameNumber;
+            PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_GAME_NUMBER, 0);
+        },
+        [&] {
+            title = FrameTitle();
+            text = WindowText(FindControl(TheFrame(), resource_ids::IDC_GAME_NUMBER_TEXT));
+            headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
+                              "dialog-game-number-qvga.png");
+            beeps = headless::Beeps();
+        }};
     for (const std::u16string& typed : bad) {
         steps.push_back([&typed] {
-            SetWindowTextW(FindControl(TheFrame(), kNumberEdit), typed.c_str());
+            SetWindowTextW(FindControl(TheFrame(), resource_ids::IDC_GAME_NUMBER_EDIT),
+                           typed.c_str());
             FrameCommand(IDOK);
         });
         steps.push_back([&] {
             keptTitles.push_back(FrameTitle());
-            keptTexts.push_back(WindowText(FindControl(TheFrame(), kNumberEdit)));
+            keptTexts.push_back(
+                WindowText(FindControl(TheFrame(), resource_ids::IDC_GAME_NUMBER_EDIT)));
         });
     }
     steps.push_back([&] {
         beeps = headless::Beeps() - beeps;
-        SetWindowTextW(FindControl(TheFrame(), kNumberEdit), u"123456");
+        SetWindowTextW(FindControl(TheFrame(), resource_ids::IDC_GAME_NUMBER_EDIT), u"123456");
         FrameCommand(IDOK);
     });
     steps.push_back([&] {
@@ -151,7 +152,7 @@ TEST_F(PlayCommandTest, TheGameNumberDialogRefusesWhatIsNoDealNumber) {
         PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_GAME_NUMBER, 0);
     });
     steps.push_back([] {
-        SetWindowTextW(FindControl(TheFrame(), kNumberEdit), u"777");
+        SetWindowTextW(FindControl(TheFrame(), resource_ids::IDC_GAME_NUMBER_EDIT), u"777");
         FrameCommand(IDCANCEL);
     });
     steps.push_back([&] { afterCancel = Main().Prefs().curGameNumber; });
