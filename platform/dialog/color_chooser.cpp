@@ -10,12 +10,16 @@
 #include "ce/shell.h"
 #include "ce/window.h"
 #include "device/device.h"
+#include "dialog/box_paint.h"
 #include "dialog/color_layout.h"
 #include "dialog/modal_loop.h"
 #include "gdi/surface.h"
 
 namespace ce::chooser {
 namespace {
+
+using dialog::Fill;
+using dialog::Frame;
 
 constexpr char16_t kClassName[] = u"ColorChooser";
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
@@ -58,23 +62,6 @@ int CellOf(const Chooser& c, COLORREF colour) {
         }
     }
     return -1;
-}
-
-void Fill(HDC dc, const RECT& r, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
-// A frame `thickness` pixels wide just inside `r`.
-void Frame(HDC dc, const RECT& r, int thickness, COLORREF colour) {
-    const RECT edges[] = {{r.left, r.top, r.right, r.top + thickness},
-                          {r.left, r.bottom - thickness, r.right, r.bottom},
-                          {r.left, r.top, r.left + thickness, r.bottom},
-                          {r.right - thickness, r.top, r.right, r.bottom}};
-    for (const RECT& e : edges) {
-        Fill(dc, e, colour);
-    }
 }
 
 void Label(HDC dc, const RECT& r, const char16_t* text, UINT format = DT_LEFT) {

@@ -6,6 +6,7 @@
 #include "ce/font.h"
 #include "ce/gdi.h"
 #include "core/window_tree.h"
+#include "dialog/box_paint.h"
 #include "dialog/dialog_units.h"
 #include "dialog/message_box_layout.h"
 #include "dialog/modal_loop.h"
@@ -31,23 +32,6 @@ struct Box {
 
 Box* BoxOf(HWND window) {
     return reinterpret_cast<Box*>(GetWindowLongW(window, GWL_USERDATA));
-}
-
-void Fill(HDC dc, const RECT& r, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
-// A frame `thickness` pixels wide just inside `r`.
-void Frame(HDC dc, const RECT& r, int thickness, COLORREF colour) {
-    const RECT edges[] = {{r.left, r.top, r.right, r.top + thickness},
-                          {r.left, r.bottom - thickness, r.right, r.bottom},
-                          {r.left, r.top, r.left + thickness, r.bottom},
-                          {r.right - thickness, r.top, r.right, r.bottom}};
-    for (const RECT& e : edges) {
-        Fill(dc, e, colour);
-    }
 }
 
 void PaintButton(HDC dc, const Box& box, int index) {
