@@ -14,6 +14,7 @@
 #include "device/program.h"
 
 int main(int, char** argv) {
+    ce::backend::KeepHeapSmall();
     const ce::device::ProgramInfo& program = ce::device::kProgramInfo;
     ce::device::SetProgramName(program.name);
     if (!ce::device::Configure(program.defaultProfile)) {
