@@ -19,21 +19,21 @@ bool SearchIsExact(const engine::SolitaireGame& game) {
     });
 }
 
-Search::Search(engine::SolitaireGame& game, const Budget& budget, const std::atomic<bool>* cancel,
-               std::chrono::steady_clock::time_point start)
-    : game_(game),
-      budget_(budget),
+template <class Board>
+Search<Board>::Search(engine::SolitaireGame& game, const Budget& budget,
+                      const std::atomic<bool>* cancel, std::chrono::steady_clock::time_point start)
+    : budget_(budget),
       cancel_(cancel),
       deadline_(start + budget.time),
-      keys_(game),
-      generator_(game, budget.memoryBytes / kWorkingShare),
+      board_(game, budget.memoryBytes / kWorkingShare),
       plainReversal_(EventsOnlyWin(game.Definition())),
-      visited_(keys_.Words(), budget.memoryBytes - 2 * (budget.memoryBytes / kWorkingShare)),
+      visited_(board_.KeyWords(), budget.memoryBytes - 2 * (budget.memoryBytes / kWorkingShare)),
       safe_(game),
-      key_(keys_.Words()),
-      goalPiles_(GoalPiles(game)) {}
+      order_(game),
+      key_(board_.KeyWords()) {}
 
-bool Search::OutOfBudget() {
+template <class Board>
+bool Search<Board>::OutOfBudget() {
     if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
         return true;
     }
@@ -44,119 +44,46 @@ bool Search::OutOfBudget() {
     return WorkingBytes() > 2 * (budget_.memoryBytes / kWorkingShare);
 }
 
-// Most promising first: onto a foundation, then moves that uncover or dig towards a card a
-// foundation takes next, moves onto cards, moves into spaces; moves off a foundation last. The
-// order changes only how soon a win is found, never the verdict.
-void Search::Order(std::vector<engine::FoundMove>& moves) {
-    const auto& defs = game_.Definition().cards;
-    const auto cards = game_.Cards();
-    // The rank each suit's foundation takes next (an Ace while a foundation is free).
-    int next[256] = {};
-    bool freeFoundation = false;
-    for (std::uint16_t p = 0; p < game_.PileCount(); ++p) {
-        if (!goalPiles_[p]) {
-            continue;
-        }
-        const std::uint16_t top = game_.TopCard(p);
-        if (top == engine::kAny) {
-            freeFoundation = true;
-        } else {
-            next[defs[top].suit] = defs[top].rank + 1;
-        }
-    }
-    if (freeFoundation) {
-        for (int& rank : next) {
-            rank = rank == 0 ? 1 : rank;
-        }
-    }
-    // Per pile, how deep under its top the nearest such card lies.
-    nearest_.assign(game_.PileCount(), INT32_MAX);
-    for (std::size_t id = 0; id < cards.size(); ++id) {
-        const engine::CardState& card = cards[id];
-        if (card.pile < nearest_.size() && !goalPiles_[card.pile] &&
-            defs[id].rank == next[defs[id].suit]) {
-            nearest_[card.pile] = std::min<std::int32_t>(
-                nearest_[card.pile], game_.Pile(card.pile).count - 1 - card.position);
-        }
-    }
-    const auto score = [&](const engine::FoundMove& move) {
-        if (move.destination == engine::kAny) {
-            return 0;
-        }
-        const engine::CardState& card = game_.Card(move.source);
-        const std::int32_t depth = game_.Pile(card.pile).count - 1 - card.position;
-        int value = 0;
-        if (goalPiles_[move.destination]) {
-            value += 16;
-        } else {
-            if (game_.Pile(move.destination).count == 0) {
-                value -= 2;
-            }
-            if (nearest_[move.destination] != INT32_MAX) {
-                value -= 4;  // buries a card wanted soon
-            }
-        }
-        if (goalPiles_[card.pile]) {
-            value -= 32;
-        } else {
-            const std::int32_t wanted = nearest_[card.pile];
-            if (wanted == depth + 1) {
-                value += 8;
-            } else if (wanted != INT32_MAX && wanted > depth) {
-                value += 4;
-            }
-            if (card.position == 0) {
-                value += 1;
-            }
-        }
-        return value;
-    };
-    scores_.resize(moves.size());
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        scores_[i] = {score(moves[i]), moves[i]};
-    }
-    std::stable_sort(scores_.begin(), scores_.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        moves[i] = scores_[i].second;
-    }
-}
-
-void Search::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
-                   std::size_t forcedFirst) {
-    generator_.Generate(game_, generated_);
+template <class Board>
+void Search<Board>::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
+                          std::size_t forcedFirst) {
+    board_.Generate(generated_);
     if (safe_.Apply()) {
-        safe_.LeaveOutNeedless(game_, safe_.HomeRank(game_), generated_);
+        safe_.LeaveOutNeedless(board_.Queries(), safe_.HomeRank(board_.Queries()), generated_);
     }
-    Order(generated_);
+    order_.Order(board_.Queries(), generated_);
     const std::size_t first = lineMoves_.size();
     lineMoves_.insert(lineMoves_.end(), generated_.begin(), generated_.end());
     frames_.push_back(
         {enteredBy, enteredFrom, forcedFirst, forced_.size(), first, first, lineMoves_.size()});
 }
 
-void Search::PlayForced() {
+template <class Board>
+void Search<Board>::PlayForced() {
     if (!safe_.Apply()) {
         return;
     }
     engine::FoundMove move;
-    while (!game_.IsWon() && safe_.Forced(game_, safe_.HomeRank(game_), move) &&
-           PlayMove(game_, move)) {
+    while (!board_.IsWon() &&
+           safe_.Forced(board_.Queries(), safe_.HomeRank(board_.Queries()), move) &&
+           board_.Make(move)) {
         forced_.push_back(move);
     }
 }
 
-void Search::TakeBack(std::size_t forcedFirst, bool withMove) {
+template <class Board>
+void Search<Board>::TakeBack(std::size_t forcedFirst, bool withMove) {
     for (std::size_t i = forced_.size(); i > forcedFirst; --i) {
-        game_.UndoStep();
+        board_.Unmake();
     }
     forced_.resize(forcedFirst);
     if (withMove) {
-        game_.UndoStep();
+        board_.Unmake();
     }
 }
 
-void Search::WinningLine(std::vector<engine::FoundMove>& line) const {
+template <class Board>
+void Search<Board>::WinningLine(std::vector<engine::FoundMove>& line) const {
     for (std::size_t i = 0; i < frames_.size(); ++i) {
         if (i > 0) {
             line.push_back(frames_[i].enteredBy);
@@ -167,14 +94,16 @@ void Search::WinningLine(std::vector<engine::FoundMove>& line) const {
     }
 }
 
-void Search::TakeBackLine() {
+template <class Board>
+void Search<Board>::TakeBackLine() {
     for (; !frames_.empty(); frames_.pop_back()) {
         TakeBack(frames_.back().forcedFirst, frames_.size() > 1);
     }
     TakeBack(0, false);
 }
 
-Result Search::Run() {
+template <class Board>
+Result Search<Board>::Run() {
     Result result;
     const auto finish = [&](Verdict verdict) {
         result.verdict = verdict;
@@ -184,11 +113,11 @@ Result Search::Run() {
         return result;
     };
     PlayForced();
-    if (game_.IsWon()) {
+    if (board_.IsWon()) {
         result.line = forced_;
         return finish(Verdict::kWinnable);
     }
-    if (!keys_.Encode(game_, key_.data())) {
+    if (!board_.EncodeKey(key_.data())) {
         return finish(Verdict::kUndecided);
     }
     visited_.Add(key_.data(), true);
@@ -201,7 +130,7 @@ Result Search::Run() {
         Frame& frame = frames_.back();
         if (frame.next == frame.end) {
             // The key is made again rather than kept for every frame of a long line.
-            if (keys_.Encode(game_, key_.data())) {
+            if (board_.EncodeKey(key_.data())) {
                 visited_.MarkOnLine(key_.data(), false);
             }
             if (frames_.size() == 1) {
@@ -221,13 +150,13 @@ Result Search::Run() {
             continue;
         }
         const std::uint16_t from =
-            move.destination == engine::kAny ? engine::kAny : game_.Card(move.source).pile;
-        if (!PlayMove(game_, move)) {
+            move.destination == engine::kAny ? engine::kAny : board_.Card(move.source).pile;
+        if (!board_.Make(move)) {
             continue;
         }
         const std::size_t forcedFirst = forced_.size();
         PlayForced();
-        if (game_.IsWon()) {
+        if (board_.IsWon()) {
             WinningLine(result.line);
             result.line.push_back(move);
             result.line.insert(result.line.end(),
@@ -236,7 +165,7 @@ Result Search::Run() {
             TakeBack(forcedFirst, true);
             return finish(Verdict::kWinnable);
         }
-        if (!keys_.Encode(game_, key_.data())) {
+        if (!board_.EncodeKey(key_.data())) {
             TakeBack(forcedFirst, true);
             return finish(Verdict::kUndecided);
         }
@@ -249,5 +178,8 @@ Result Search::Run() {
     }
     return finish(Verdict::kLost);
 }
+
+template class Search<Position>;
+template class Search<EnginePosition>;
 
 }  // namespace solver
