@@ -1,11 +1,11 @@
 #include "device/installer.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "backend/host_file.h"
 #include "ce/errors.h"
 #include "ce/registry.h"
 #include "core/utf8.h"
@@ -76,16 +76,14 @@ std::vector<std::filesystem::path> FindDefaultSkins(
 // already, the player's or an earlier installation's, stays as it is.
 void InstallSkin(files::ConfinedFolder& skins, const std::filesystem::path& source,
                  const char* programName) {
-    std::ifstream in(source, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
+    const std::optional<std::string> bytes = ReadHostFile(source, SIZE_MAX);
     std::u16string name;
     std::string problem;
-    if (!in.is_open() || in.bad()) {
+    if (!bytes) {
         problem = "it cannot be read";
     } else if (!core::FromUtf8Exact(source.filename().string(), name)) {
         problem = "its name cannot be used on the device";
-    } else if (skins.CreateFile(name, bytes) == files::ConfinedFolder::Outcome::kRefused) {
+    } else if (skins.CreateFile(name, *bytes) == files::ConfinedFolder::Outcome::kRefused) {
         problem = skins.Problem();
     } else {
         return;
