@@ -1,6 +1,6 @@
 // Files of the host, outside the device's file system, through the C library's streams: a C++
 // file stream would set up the library's whole locale machinery, half a megabyte of resident
-// code, for the few bytes the device reads and writes at start and at exit.
+// code, for the small files the device reads and writes at start and at exit.
 #pragma once
 
 #include <cstddef>

@@ -1,11 +1,14 @@
 // The real program from its entry point on the headless device: start-up, the saved game, the
 // unclean-exit question, the second copy, the build check, the commands, the clock and keyboard
 // play.
+#include <sqlite3.h>
+
 #include <filesystem>
 
 #include "ce/controls.h"
 #include "ce/dialog.h"
 #include "ce/registry.h"
+#include "device/device.h"
 #include "device/headless.h"
 #include "field/game_field.h"
 #include "game_fixtures.h"
@@ -52,6 +55,47 @@ TEST_F(StartUpTest, FirstStartDealsAndMarksTheRunUnsaved) {
     // The close saved: the marker is cleared and the game in play is kept.
     EXPECT_EQ(Value(kPrefs, u"failed"), std::vector<std::uint8_t>{0});
     EXPECT_TRUE(Value(std::u16string(records::testing::kBase) + u"\\gameState\\Fortalis", u"data"));
+}
+
+// What another process finds in the registry file: how many "failed" markers are set and
+// whether a saved game is there.
+struct OnDisk {
+    int markersSet = -1;
+    bool savedGame = false;
+};
+
+OnDisk ReadOnDisk() {
+    OnDisk found;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(ce::device::RegistryPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT (SELECT count(*) FROM registry_values WHERE folded = 'failed' "
+                           "AND data = x'01'), (SELECT count(*) FROM registry_values WHERE "
+                           "folded = 'data')",
+                           -1, &count, nullptr);
+        if (count && sqlite3_step(count) == SQLITE_ROW) {
+            found.markersSet = sqlite3_column_int(count, 0);
+            found.savedGame = sqlite3_column_int(count, 1) > 0;
+        }
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+// The start writes its markers and the new deal once its first picture is up, before the
+// player can do anything: on disk for another process by the first step.
+TEST_F(StartUpTest, TheStartsChangesAreOnDiskWhenThePlayerCanFirstAct) {
+    OnDisk first;
+    Run({[&] { first = ReadOnDisk(); }});
+    EXPECT_EQ(first.markersSet, 1) << "the run marker";
+    EXPECT_TRUE(first.savedGame) << "the new deal";
+
+    OnDisk restored;
+    Run({[&] { restored = ReadOnDisk(); }});
+    EXPECT_EQ(restored.markersSet, 2) << "the run marker and the restored game's guard";
 }
 
 TEST_F(StartUpTest, ACloseSavesAndTheNextStartRestoresTheGameWithItsHistory) {
@@ -339,7 +383,7 @@ TEST_F(CommandTest, AnotherSkinIsDrawnAtOnceAndKeptAtClose) {
              PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_SKINS, 0);
          },
          [&] {
-             HWND list = FindControl(TheFrame(), 1036);
+             HWND list = FindControl(TheFrame(), resource_ids::IDC_SKINS_LIST);
              const LRESULT current = SendMessageW(list, LB_GETCURSEL, 0, 0);
              SendMessageW(list, LB_SETCURSEL, current == 0 ? 1 : 0, 0);
              FrameCommand(IDOK);
@@ -374,7 +418,7 @@ TEST_F(CommandTest, SwitchingTheGameTypeThereAndBackRestoresBothGames) {
         return std::vector<Step>{
             [] { PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_OPTIONS, 0); },
             [type] {
-                HWND list = FindControl(TheFrame(), 5003);
+                HWND list = FindControl(TheFrame(), resource_ids::IDC_GAME_TYPE);
                 ASSERT_NE(list, nullptr);
                 SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
                 FrameCommand(IDOK);
@@ -431,8 +475,10 @@ TEST_F(CommandTest, OptionsOkAppliesThePlayModeAndTheMenuForm) {
              PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_OPTIONS, 0);
          },
          [] {
-             SendMessageW(FindControl(TheFrame(), 5010), CB_SETCURSEL, 2, 0);  // Keyboard
-             SendMessageW(FindControl(TheFrame(), 5013), BM_SETCHECK, BST_CHECKED, 0);
+             SendMessageW(FindControl(TheFrame(), resource_ids::IDC_PLAY_MODE), CB_SETCURSEL, 2,
+                          0);  // Keyboard
+             SendMessageW(FindControl(TheFrame(), resource_ids::IDC_SOFTKEY_MENU), BM_SETCHECK,
+                          BST_CHECKED, 0);
              FrameCommand(IDOK);
          },
          [&] {
@@ -926,12 +972,12 @@ TEST_F(GameEndTest, AQualifyingWinAsksTheNameAndListsIt) {
              asked = FrameTitle();
              headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
                                "dialog-qualify-qvga.png");
-             SetWindowTextW(FindControl(TheFrame(), 1007), u"Ada");
+             SetWindowTextW(FindControl(TheFrame(), resource_ids::IDC_QUALIFY_NAME), u"Ada");
              FrameCommand(IDOK);
          },
          [&] {
              listed = FrameTitle();
-             HWND list = FindControl(TheFrame(), 1004);
+             HWND list = FindControl(TheFrame(), resource_ids::IDC_BEST_TIMES_LIST);
              name = CellText(list, 0, 0);
              time = CellText(list, 0, 1);
              headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
