@@ -4,22 +4,13 @@
 #include <array>
 #include <optional>
 
+#include "solver/card_lists.h"
 #include "solver/rule_tables.h"
 #include "solver/state_key.h"
 
 namespace solver {
 
 namespace {
-
-engine::CardList ListOf(std::initializer_list<const engine::CardDef*> cards) {
-    engine::CardList list;
-    list.Reset(cards.size());
-    std::size_t i = 0;
-    for (const engine::CardDef* card : cards) {
-        list.Set(i++, {card->suit, card->rank});
-    }
-    return list;
-}
 
 // The program's answer when it holds for every pair of lists that agree with these on entries 0
 // and 1 of list A and on entries up to furthestB of list B (the evaluation read no further);
