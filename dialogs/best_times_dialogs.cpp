@@ -12,11 +12,6 @@
 namespace dialogs {
 namespace {
 
-constexpr UINT kQualifyTitle = 3015;
-constexpr UINT kBestTimesTitle = 3014;
-constexpr UINT kConfirmCaption = 3004;
-constexpr UINT kConfirmClearText = 3005;
-
 constexpr int kQualifyText = 1005;
 constexpr int kNameEdit = 1007;
 constexpr int kList = 1004;
@@ -36,7 +31,7 @@ void InsertColumn(HWND list, int index, const char16_t* title, int width) {
                    reinterpret_cast<LPARAM>(&column));
 }
 
-void InsertRow(HWND list, const app::BestTimeRow& row) {
+void InsertRow(HWND list, const records::BestTimeRow& row) {
     std::u16string name = row.name;
     std::u16string time = row.time;
     LVITEMW item{};
@@ -55,15 +50,15 @@ void InsertRow(HWND list, const app::BestTimeRow& row) {
 
 // ---- QualifyDialog
 
-QualifyDialog::QualifyDialog(app::Preferences& prefs, std::uint32_t seconds)
-    : FramedDialog(resource_ids::IDD_QUALIFY, kQualifyTitle, FrameBitmapId(),
+QualifyDialog::QualifyDialog(records::Preferences& prefs, std::uint32_t seconds)
+    : FramedDialog(resource_ids::IDD_QUALIFY, resource_ids::IDS_QUALIFY_TITLE, FrameBitmapId(),
                    resource_ids::IDR_OK_CANCEL_BAR, resource_ids::IDR_OK_CANCEL_BAR),
       prefs_(prefs),
       seconds_(seconds) {}
 
 BOOL QualifyDialog::OnInitDialog() {
-    SetDlgItemTextW(hwnd_, kQualifyText, app::QualifyText(seconds_).c_str());
-    SendDlgItemMessageW(kNameEdit, EM_LIMITTEXT, app::BestTimesTable::kMaxNameLength, 0);
+    SetDlgItemTextW(hwnd_, kQualifyText, records::QualifyText(seconds_).c_str());
+    SendDlgItemMessageW(kNameEdit, EM_LIMITTEXT, records::BestTimesTable::kMaxNameLength, 0);
     SetDlgItemTextW(hwnd_, kNameEdit, prefs_.lastEnteredName.c_str());
     // The name is ready to be typed over.
     HWND edit = GetDlgItem(kNameEdit);
@@ -73,8 +68,8 @@ BOOL QualifyDialog::OnInitDialog() {
 }
 
 void QualifyDialog::OnFrameOK(bool&) {
-    WCHAR name[app::BestTimesTable::kNameUnits] = {};
-    SendDlgItemMessageW(kNameEdit, WM_GETTEXT, app::BestTimesTable::kNameUnits,
+    WCHAR name[records::BestTimesTable::kNameUnits] = {};
+    SendDlgItemMessageW(kNameEdit, WM_GETTEXT, records::BestTimesTable::kNameUnits,
                         reinterpret_cast<LPARAM>(name));
     prefs_.lastEnteredName = name;
 }
@@ -85,9 +80,10 @@ bool QualifyDialog::WantsScrolling() {
 
 // ---- BestTimesDialog
 
-BestTimesDialog::BestTimesDialog(const app::BestTimesStore& store)
-    : FramedDialog(resource_ids::IDD_BEST_TIMES, kBestTimesTitle, FrameBitmapId(),
-                   resource_ids::IDR_CLOSE_CLEAR_BAR, resource_ids::IDR_CLOSE_CLEAR_BAR),
+BestTimesDialog::BestTimesDialog(const records::BestTimesStore& store)
+    : FramedDialog(resource_ids::IDD_BEST_TIMES, resource_ids::IDS_BEST_TIMES_TITLE,
+                   FrameBitmapId(), resource_ids::IDR_CLOSE_CLEAR_BAR,
+                   resource_ids::IDR_CLOSE_CLEAR_BAR),
       store_(store),
       table_(store.Read()) {}
 
@@ -95,8 +91,8 @@ BOOL BestTimesDialog::OnInitDialog() {
     HWND list = GetDlgItem(kList);
     InsertColumn(list, 0, u"Name", ScaleX(140));
     InsertColumn(list, 1, u"Time", ScaleX(40));
-    for (std::size_t i = app::BestTimesTable::kEntries; i-- > 0;) {
-        InsertRow(list, app::DescribeBestTime(table_.Entries()[i]));
+    for (std::size_t i = records::BestTimesTable::kEntries; i-- > 0;) {
+        InsertRow(list, records::DescribeBestTime(table_.Entries()[i]));
     }
     return FramedDialog::OnInitDialog();
 }
@@ -106,8 +102,8 @@ int BestTimesDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
         return FramedDialog::OnCommand(wParam, lParam, handled);
     }
     handled = true;
-    const std::u16string caption = LoadText(kConfirmCaption);
-    const std::u16string text = LoadText(kConfirmClearText);
+    const std::u16string caption = LoadText(resource_ids::IDS_CONFIRM_CAPTION);
+    const std::u16string text = LoadText(resource_ids::IDS_CLEAR_BEST_TIMES_TEXT);
     if (MessageBoxW(hwnd_, text.c_str(), caption.c_str(), MB_YESNO) == IDYES) {
         store_.Clear(table_);
         EndFrame(0);

@@ -54,14 +54,15 @@ class InterfacePage : public DialogPage {
 
 class OptionsDialog : public TabbedDialog {
   public:
-    OptionsDialog(app::Preferences& prefs, OptionsHost& host);
+    OptionsDialog(records::Preferences& prefs, OptionsHost& host);
 
     void CreatePages() override;
     void InitPages() override;
     void ApplyPages() override;
     void OnHelp() override;
 
-    // The help string of a page: 113, 114, then 118 (119 at an intermediate scale).
+    // The help string of a page: the game, interface or advanced page's (the advanced page's
+    // without the softkey option at an intermediate scale).
     static UINT HelpStringId(int page);
 
   private:
@@ -69,7 +70,7 @@ class OptionsDialog : public TabbedDialog {
     void LoadValues();
     HWND PageWindow(int index) { return Page(index).Hwnd(); }
 
-    app::Preferences& prefs_;
+    records::Preferences& prefs_;
     OptionsHost& host_;
     InterfacePage* interface_ = nullptr;
 };

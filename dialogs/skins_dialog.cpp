@@ -13,14 +13,13 @@
 namespace dialogs {
 namespace {
 
-constexpr UINT kTitle = 3021;
 constexpr int kList = 1036;
 
 }  // namespace
 
-SkinsDialog::SkinsDialog(app::Preferences& prefs)
-    : FramedDialog(resource_ids::IDD_SKINS, kTitle, 0, resource_ids::IDR_OK_CANCEL_BAR,
-                   resource_ids::IDR_OK_CANCEL_BAR),
+SkinsDialog::SkinsDialog(records::Preferences& prefs)
+    : FramedDialog(resource_ids::IDD_SKINS, resource_ids::IDS_SKINS_TITLE, 0,
+                   resource_ids::IDR_OK_CANCEL_BAR, resource_ids::IDR_OK_CANCEL_BAR),
       prefs_(prefs) {}
 
 BOOL SkinsDialog::OnInitDialog() {
@@ -89,7 +88,7 @@ int SkinsDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
     return FramedDialog::OnCommand(wParam, lParam, handled);
 }
 
-bool TakeSkinChoice(app::Preferences& prefs) {
+bool TakeSkinChoice(records::Preferences& prefs) {
     if (!prefs.refreshNeeded) {
         return false;
     }

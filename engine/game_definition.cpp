@@ -41,7 +41,7 @@ enum Table {
 };
 
 // Reads up to (excluding) the next 0 byte and consumes the 0; fails without one.
-bool ReadTerminated(bytes::ByteReader& in, std::span<const std::uint8_t>& text) {
+bool ReadTerminated(byte_io::ByteReader& in, std::span<const std::uint8_t>& text) {
     const auto rest = in.Rest();
     const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
     if (end == rest.end()) {
@@ -53,7 +53,7 @@ bool ReadTerminated(bytes::ByteReader& in, std::span<const std::uint8_t>& text) 
 }
 
 template <typename Record, typename ReadOne>
-void ReadTable(bytes::ByteReader& in, std::size_t count, std::vector<Record>& table,
+void ReadTable(byte_io::ByteReader& in, std::size_t count, std::vector<Record>& table,
                ReadOne readOne) {
     table.clear();
     table.reserve(count);
@@ -64,7 +64,7 @@ void ReadTable(bytes::ByteReader& in, std::size_t count, std::vector<Record>& ta
     }
 }
 
-void ReadPileDef(bytes::ByteReader& in, PileDef& pile) {
+void ReadPileDef(byte_io::ByteReader& in, PileDef& pile) {
     pile.dealClass = in.U16();
     pile.x = in.I16();
     pile.y = in.I16();
@@ -89,25 +89,25 @@ void ReadPileDef(bytes::ByteReader& in, PileDef& pile) {
     pile.mark = in.U16();
 }
 
-bool ReadTables(bytes::ByteReader& in, const Header& header, GameDefinition& def) {
+bool ReadTables(byte_io::ByteReader& in, const Header& header, GameDefinition& def) {
     const auto& counts = header.tableCounts;
-    ReadTable(in, counts[kCards], def.cards, [](bytes::ByteReader& r, CardDef& card) {
+    ReadTable(in, counts[kCards], def.cards, [](byte_io::ByteReader& r, CardDef& card) {
         card.dealClass = r.U16();
         card.suit = r.U8();
         card.rank = r.U8();
     });
     ReadTable(in, counts[kPiles], def.piles, ReadPileDef);
     ReadTable(in, counts[kChanges], def.changes,
-              [](bytes::ByteReader& r, ChangeRecord& change) { Read(r, change); });
+              [](byte_io::ByteReader& r, ChangeRecord& change) { Read(r, change); });
     ReadTable(in, counts[kPermissions], def.initialPermissions,
-              [](bytes::ByteReader& r, MovePermission& permission) { Read(r, permission); });
+              [](byte_io::ByteReader& r, MovePermission& permission) { Read(r, permission); });
     ReadTable(in, counts[kFixedPlacements], def.fixedPlacements,
-              [](bytes::ByteReader& r, FixedPlacement& placement) {
+              [](byte_io::ByteReader& r, FixedPlacement& placement) {
                   placement.pile = r.U16();
                   placement.card = r.U16();
                   placement.position = r.U16();
               });
-    const auto readPilePosition = [](bytes::ByteReader& r, PilePosition& entry) {
+    const auto readPilePosition = [](byte_io::ByteReader& r, PilePosition& entry) {
         entry.pile = r.U16();
         entry.position = r.U16();
     };
@@ -115,9 +115,9 @@ bool ReadTables(bytes::ByteReader& in, const Header& header, GameDefinition& def
     ReadTable(in, counts[kNotMovable], def.notMovable, readPilePosition);
     ReadTable(in, counts[kAcceptsCards], def.acceptsCards, readPilePosition);
     ReadTable(in, counts[kEventKinds], def.eventKinds,
-              [](bytes::ByteReader& r, std::uint8_t& kind) { kind = r.U8(); });
+              [](byte_io::ByteReader& r, std::uint8_t& kind) { kind = r.U8(); });
     ReadTable(in, counts[kEventChangeLinks], def.eventChangeLinks,
-              [](bytes::ByteReader& r, EventChangeLink& link) {
+              [](byte_io::ByteReader& r, EventChangeLink& link) {
                   link.event = r.U16();
                   link.change = r.U16();
               });
@@ -131,19 +131,19 @@ bool ReadTables(bytes::ByteReader& in, const Header& header, GameDefinition& def
         }
     }
     ReadTable(in, counts[kConditions], def.conditions,
-              [](bytes::ByteReader& r, Condition& condition) {
+              [](byte_io::ByteReader& r, Condition& condition) {
                   condition.program = r.U16();
                   condition.firstPile = r.U16();
                   condition.secondPile = r.U16();
               });
     ReadTable(in, counts[kConditionLinks], def.conditionLinks,
-              [](bytes::ByteReader& r, ConditionLink& link) {
+              [](byte_io::ByteReader& r, ConditionLink& link) {
                   link.event = r.U16();
                   link.condition = r.U16();
               });
     ReadTable(in, counts[kCounters], def.counters,
-              [](bytes::ByteReader& r, RuleCounter& counter) { Read(r, counter); });
-    ReadTable(in, counts[kLimitLinks], def.limitLinks, [](bytes::ByteReader& r, LimitLink& link) {
+              [](byte_io::ByteReader& r, RuleCounter& counter) { Read(r, counter); });
+    ReadTable(in, counts[kLimitLinks], def.limitLinks, [](byte_io::ByteReader& r, LimitLink& link) {
         link.event = r.U16();
         link.counter = r.U16();
     });
@@ -339,7 +339,7 @@ void ScalePilePosition(PileDef& pile, std::uint16_t cardSize, const CardMetrics&
 
 bool ParseDefinition(std::span<const std::uint8_t> bytes, const CardMetrics& metrics,
                      GameDefinition& out) {
-    bytes::ByteReader in(bytes);
+    byte_io::ByteReader in(bytes);
     Header header;
     header.gameId = in.U16();
     header.word1 = in.U16();

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-void Write(bytes::ByteWriter& out, const CardState& card) {
+void Write(byte_io::ByteWriter& out, const CardState& card) {
     out.U8(card.faceUp);
     out.U8(card.movable);
     out.U8(card.acceptsCards);
@@ -11,7 +11,7 @@ void Write(bytes::ByteWriter& out, const CardState& card) {
     out.I16(card.position);
 }
 
-void Write(bytes::ByteWriter& out, const PileState& pile) {
+void Write(byte_io::ByteWriter& out, const PileState& pile) {
     out.I16(pile.x);
     out.I16(pile.y);
     out.U32(pile.fanDirection);
@@ -27,17 +27,17 @@ void Write(bytes::ByteWriter& out, const PileState& pile) {
     out.U32(pile.markSuit);
 }
 
-void Write(bytes::ByteWriter& out, const MovePermission& permission) {
+void Write(byte_io::ByteWriter& out, const MovePermission& permission) {
     out.U16(permission.fromPile);
     out.U16(permission.toPile);
 }
 
-void Write(bytes::ByteWriter& out, const RuleCounter& counter) {
+void Write(byte_io::ByteWriter& out, const RuleCounter& counter) {
     out.U16(counter.remaining);
     out.U16(counter.exhaustedEvent);
 }
 
-void Write(bytes::ByteWriter& out, const ChangeRecord& change) {
+void Write(byte_io::ByteWriter& out, const ChangeRecord& change) {
     out.U8(change.kind);
     out.U8(change.rangeMode);
     out.U16(change.pile);
@@ -50,7 +50,7 @@ void Write(bytes::ByteWriter& out, const ChangeRecord& change) {
     out.U16(change.value);
 }
 
-void Write(bytes::ByteWriter& out, const HistoryEntry& entry) {
+void Write(byte_io::ByteWriter& out, const HistoryEntry& entry) {
     out.U32(entry.type);
     out.U8(entry.stepStart);
     out.U8(0);
@@ -61,7 +61,7 @@ void Write(bytes::ByteWriter& out, const HistoryEntry& entry) {
     out.U16(0);
 }
 
-void Read(bytes::ByteReader& in, CardState& card) {
+void Read(byte_io::ByteReader& in, CardState& card) {
     card.faceUp = in.U8();
     card.movable = in.U8();
     card.acceptsCards = in.U8();
@@ -70,7 +70,7 @@ void Read(bytes::ByteReader& in, CardState& card) {
     card.position = in.I16();
 }
 
-void Read(bytes::ByteReader& in, PileState& pile) {
+void Read(byte_io::ByteReader& in, PileState& pile) {
     pile.x = in.I16();
     pile.y = in.I16();
     pile.fanDirection = in.U32();
@@ -86,17 +86,17 @@ void Read(bytes::ByteReader& in, PileState& pile) {
     pile.markSuit = in.U32();
 }
 
-void Read(bytes::ByteReader& in, MovePermission& permission) {
+void Read(byte_io::ByteReader& in, MovePermission& permission) {
     permission.fromPile = in.U16();
     permission.toPile = in.U16();
 }
 
-void Read(bytes::ByteReader& in, RuleCounter& counter) {
+void Read(byte_io::ByteReader& in, RuleCounter& counter) {
     counter.remaining = in.U16();
     counter.exhaustedEvent = in.U16();
 }
 
-void Read(bytes::ByteReader& in, ChangeRecord& change) {
+void Read(byte_io::ByteReader& in, ChangeRecord& change) {
     change.kind = in.U8();
     change.rangeMode = in.U8();
     change.pile = in.U16();
@@ -109,7 +109,7 @@ void Read(bytes::ByteReader& in, ChangeRecord& change) {
     change.value = in.U16();
 }
 
-void Read(bytes::ByteReader& in, HistoryEntry& entry) {
+void Read(byte_io::ByteReader& in, HistoryEntry& entry) {
     entry.type = in.U32();
     entry.stepStart = in.U8();
     in.Skip(1);

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "solver/card_lists.h"
+#include "solver/position.h"
 #include "solver/safe_moves.h"
 
 namespace solver {
@@ -42,10 +43,9 @@ MoveOrder::MoveOrder(const engine::SolitaireGame& game)
     }
 }
 
-const std::vector<std::uint16_t>& MoveOrder::Takes(const engine::SolitaireGame& game,
+const std::vector<std::uint16_t>& MoveOrder::Takes(const engine::GameDefinition& def,
                                                    std::uint16_t program, std::uint16_t top) {
     static const std::vector<std::uint16_t> kNone;
-    const auto& def = game.Definition();
     if (program >= def.programs.size()) {
         return kNone;
     }
@@ -66,7 +66,8 @@ const std::vector<std::uint16_t>& MoveOrder::Takes(const engine::SolitaireGame& 
     return takes_[program][slot];
 }
 
-const std::vector<std::int32_t>& MoveOrder::Levels(const engine::SolitaireGame& game) {
+template <class Game>
+const std::vector<std::int32_t>& MoveOrder::Levels(const Game& game) {
     foundationState_.clear();
     for (const std::uint16_t g : goals_) {
         foundationState_.push_back(game.Pile(g).dropProgram);
@@ -99,7 +100,8 @@ const std::vector<std::int32_t>& MoveOrder::Levels(const engine::SolitaireGame& 
         if (bottom != engine::kAny) {
             reach(bottom, 0);
         } else {
-            for (const std::uint16_t card : Takes(game, foundationState_[i], engine::kAny)) {
+            for (const std::uint16_t card :
+                 Takes(game.Definition(), foundationState_[i], engine::kAny)) {
                 reach(card, 0);
             }
         }
@@ -107,7 +109,7 @@ const std::vector<std::int32_t>& MoveOrder::Levels(const engine::SolitaireGame& 
     for (; !queue.empty(); queue.pop_front()) {
         const std::uint16_t card = queue.front();
         for (std::size_t i = 0; i < goals_.size(); ++i) {
-            for (const std::uint16_t next : Takes(game, foundationState_[i], card)) {
+            for (const std::uint16_t next : Takes(game.Definition(), foundationState_[i], card)) {
                 reach(next, level[card] + 1);
             }
         }
@@ -115,14 +117,15 @@ const std::vector<std::int32_t>& MoveOrder::Levels(const engine::SolitaireGame& 
     return levels_.emplace(foundationState_, std::move(level)).first->second;
 }
 
-void MoveOrder::Summarize(const engine::SolitaireGame& game) {
+template <class Game>
+void MoveOrder::Summarize(const Game& game) {
     const auto cards = game.Cards();
     level_ = &Levels(game);
     wanted_.assign(cards.size(), false);
     for (const std::uint16_t g : goals_) {
         if (game.Pile(g).active != 0) {
             for (const std::uint16_t card :
-                 Takes(game, game.Pile(g).dropProgram, game.TopCard(g))) {
+                 Takes(game.Definition(), game.Pile(g).dropProgram, game.TopCard(g))) {
                 wanted_[card] = true;
             }
         }
@@ -171,7 +174,8 @@ void MoveOrder::Summarize(const engine::SolitaireGame& game) {
     }
 }
 
-int MoveOrder::Value(const engine::SolitaireGame& game) {
+template <class Game>
+int MoveOrder::Value(const Game& game) {
     Summarize(game);
     int value = kHomeValue * home_;
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
@@ -182,7 +186,8 @@ int MoveOrder::Value(const engine::SolitaireGame& game) {
     return value;
 }
 
-int MoveOrder::Score(const engine::SolitaireGame& game, const engine::FoundMove& move) const {
+template <class Game>
+int MoveOrder::Score(const Game& game, const engine::FoundMove& move) const {
     if (move.destination == engine::kAny) {
         return 0;
     }
@@ -218,7 +223,8 @@ int MoveOrder::Score(const engine::SolitaireGame& game, const engine::FoundMove&
     return value;
 }
 
-void MoveOrder::Order(const engine::SolitaireGame& game, std::vector<engine::FoundMove>& moves) {
+template <class Game>
+void MoveOrder::Order(const Game& game, std::vector<engine::FoundMove>& moves) {
     Summarize(game);
     scores_.resize(moves.size());
     for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -230,5 +236,10 @@ void MoveOrder::Order(const engine::SolitaireGame& game, std::vector<engine::Fou
         moves[i] = scores_[i].second;
     }
 }
+
+template void MoveOrder::Order(const engine::SolitaireGame&, std::vector<engine::FoundMove>&);
+template void MoveOrder::Order(const Position&, std::vector<engine::FoundMove>&);
+template int MoveOrder::Value(const engine::SolitaireGame&);
+template int MoveOrder::Value(const Position&);
 
 }  // namespace solver

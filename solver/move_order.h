@@ -15,10 +15,13 @@ class MoveOrder {
   public:
     explicit MoveOrder(const engine::SolitaireGame& game);
 
-    // Sorts moves most promising first, ties kept in the order given.
-    void Order(const engine::SolitaireGame& game, std::vector<engine::FoundMove>& moves);
+    // Sorts moves most promising first, ties kept in the order given. Game is the game or the
+    // search's Position, which answers the same queries.
+    template <class Game>
+    void Order(const Game& game, std::vector<engine::FoundMove>& moves);
     // How near the position looks to a win; higher is nearer.
-    int Value(const engine::SolitaireGame& game);
+    template <class Game>
+    int Value(const Game& game);
 
   private:
     // What a pile outside the foundations holds that matters to the order.
@@ -31,13 +34,16 @@ class MoveOrder {
     };
 
     // The cards a foundation's drop program takes onto top (engine::kAny: onto an empty pile).
-    const std::vector<std::uint16_t>& Takes(const engine::SolitaireGame& game,
+    const std::vector<std::uint16_t>& Takes(const engine::GameDefinition& def,
                                             std::uint16_t program, std::uint16_t top);
     // Per card, its place in the foundation sequence it belongs to under the foundations'
     // present rules: 0 for the cards they start with, one more for each card taken before it.
-    const std::vector<std::int32_t>& Levels(const engine::SolitaireGame& game);
-    void Summarize(const engine::SolitaireGame& game);
-    int Score(const engine::SolitaireGame& game, const engine::FoundMove& move) const;
+    template <class Game>
+    const std::vector<std::int32_t>& Levels(const Game& game);
+    template <class Game>
+    void Summarize(const Game& game);
+    template <class Game>
+    int Score(const Game& game, const engine::FoundMove& move) const;
 
     std::vector<bool> goalPiles_;  // piles the win does not need empty (foundations)
     std::vector<std::uint16_t> goals_;

@@ -22,22 +22,22 @@ bool SearchIsExact(const engine::SolitaireGame& game) {
     });
 }
 
-Search::Search(engine::SolitaireGame& game, const Budget& budget, const std::atomic<bool>* cancel,
-               std::chrono::steady_clock::time_point start)
-    : game_(game),
-      budget_(budget),
+template <class Board>
+Search<Board>::Search(engine::SolitaireGame& game, const Budget& budget,
+                      const std::atomic<bool>* cancel, std::chrono::steady_clock::time_point start)
+    : budget_(budget),
       cancel_(cancel),
       deadline_(start + budget.time),
-      keys_(game),
-      generator_(game, budget.memoryBytes / kWorkingShare),
+      board_(game, budget.memoryBytes / kWorkingShare),
       plainReversal_(EventsOnlyWin(game.Definition())),
-      visited_(keys_.Words(), TableBytes() - budget.memoryBytes / kTreeShare),
+      visited_(board_.KeyWords(), TableBytes() - budget.memoryBytes / kTreeShare),
       safe_(game),
       order_(game),
-      key_(keys_.Words()),
+      key_(board_.KeyWords()),
       treeBudget_(budget.memoryBytes / kTreeShare) {}
 
-bool Search::OutOfBudget() {
+template <class Board>
+bool Search<Board>::OutOfBudget() {
     if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
         return true;
     }
@@ -48,45 +48,51 @@ bool Search::OutOfBudget() {
     return WorkingBytes() > 2 * (budget_.memoryBytes / kWorkingShare);
 }
 
-std::size_t Search::TableBytes() const {
+template <class Board>
+std::size_t Search<Board>::TableBytes() const {
     return budget_.memoryBytes - 2 * (budget_.memoryBytes / kWorkingShare);
 }
 
-void Search::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
-                   std::size_t forcedFirst) {
-    generator_.Generate(game_, generated_);
+template <class Board>
+void Search<Board>::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
+                          std::size_t forcedFirst) {
+    board_.Generate(generated_);
     if (safe_.Apply()) {
-        safe_.LeaveOutNeedless(game_, safe_.HomeRank(game_), generated_);
+        safe_.LeaveOutNeedless(board_.Queries(), safe_.HomeRank(board_.Queries()), generated_);
     }
-    order_.Order(game_, generated_);
+    order_.Order(board_.Queries(), generated_);
     const std::size_t first = lineMoves_.size();
     lineMoves_.insert(lineMoves_.end(), generated_.begin(), generated_.end());
     frames_.push_back(
         {enteredBy, enteredFrom, forcedFirst, forced_.size(), first, first, lineMoves_.size()});
 }
 
-void Search::PlayForced() {
+template <class Board>
+void Search<Board>::PlayForced() {
     if (!safe_.Apply()) {
         return;
     }
     engine::FoundMove move;
-    while (!game_.IsWon() && safe_.Forced(game_, safe_.HomeRank(game_), move) &&
-           PlayMove(game_, move)) {
+    while (!board_.IsWon() &&
+           safe_.Forced(board_.Queries(), safe_.HomeRank(board_.Queries()), move) &&
+           board_.Make(move)) {
         forced_.push_back(move);
     }
 }
 
-void Search::TakeBack(std::size_t forcedFirst, bool withMove) {
+template <class Board>
+void Search<Board>::TakeBack(std::size_t forcedFirst, bool withMove) {
     for (std::size_t i = forced_.size(); i > forcedFirst; --i) {
-        game_.UndoStep();
+        board_.Unmake();
     }
     forced_.resize(forcedFirst);
     if (withMove) {
-        game_.UndoStep();
+        board_.Unmake();
     }
 }
 
-void Search::WinningLine(std::vector<engine::FoundMove>& line) const {
+template <class Board>
+void Search<Board>::WinningLine(std::vector<engine::FoundMove>& line) const {
     for (std::size_t i = 0; i < frames_.size(); ++i) {
         if (i > 0) {
             line.push_back(frames_[i].enteredBy);
@@ -97,14 +103,16 @@ void Search::WinningLine(std::vector<engine::FoundMove>& line) const {
     }
 }
 
-void Search::TakeBackLine() {
+template <class Board>
+void Search<Board>::TakeBackLine() {
     for (; !frames_.empty(); frames_.pop_back()) {
         TakeBack(frames_.back().forcedFirst, frames_.size() > 1);
     }
     TakeBack(0, false);
 }
 
-bool Search::Navigate(std::uint32_t target) {
+template <class Board>
+bool Search<Board>::Navigate(std::uint32_t target) {
     targetPath_.clear();
     for (std::uint32_t n = target; n != 0; n = tree_[n].parent) {
         targetPath_.push_back(n);
@@ -123,7 +131,7 @@ bool Search::Navigate(std::uint32_t target) {
         pathStart_.push_back(forced_.size());
         path_.push_back(targetPath_[i]);
         // The move was played from this very position before: it plays again.
-        if (!PlayMove(game_, node.move)) {
+        if (!board_.Make(node.move)) {
             return false;
         }
         forced_.push_back(node.move);
@@ -132,15 +140,17 @@ bool Search::Navigate(std::uint32_t target) {
     return true;
 }
 
-std::size_t Search::TreeBytes() const {
+template <class Board>
+std::size_t Search<Board>::TreeBytes() const {
     return tree_.capacity() * sizeof(TreeNode) + open_.capacity() * sizeof(open_[0]) +
            (path_.capacity() + targetPath_.capacity()) * sizeof(std::uint32_t) +
            pathStart_.capacity() * sizeof(std::size_t);
 }
 
-std::optional<Verdict> Search::BestFirst(Result& result) {
+template <class Board>
+std::optional<Verdict> Search<Board>::BestFirst(Result& result) {
     tree_.push_back({0, {}});
-    open_.push_back({order_.Value(game_), 0});
+    open_.push_back({order_.Value(board_.Queries()), 0});
     while (!open_.empty()) {
         if (OutOfBudget()) {
             return Verdict::kUndecided;
@@ -155,26 +165,26 @@ std::optional<Verdict> Search::BestFirst(Result& result) {
         if (!Navigate(id)) {
             return Verdict::kUndecided;
         }
-        generator_.Generate(game_, generated_);
+        board_.Generate(generated_);
         if (safe_.Apply()) {
-            safe_.LeaveOutNeedless(game_, safe_.HomeRank(game_), generated_);
+            safe_.LeaveOutNeedless(board_.Queries(), safe_.HomeRank(board_.Queries()), generated_);
         }
         // Among children of equal value the newest is taken first: push the best-ordered last.
-        order_.Order(game_, generated_);
+        order_.Order(board_.Queries(), generated_);
         for (auto it = generated_.rbegin(); it != generated_.rend(); ++it) {
             const engine::FoundMove& move = *it;
             const std::size_t first = forced_.size();
-            if (!PlayMove(game_, move)) {
+            if (!board_.Make(move)) {
                 continue;
             }
             forced_.push_back(move);
             PlayForced();
-            if (game_.IsWon()) {
+            if (board_.IsWon()) {
                 result.line = forced_;
                 TakeBack(first, false);
                 return Verdict::kWinnable;
             }
-            if (!keys_.Encode(game_, key_.data())) {
+            if (!board_.EncodeKey(key_.data())) {
                 TakeBack(first, false);
                 return Verdict::kUndecided;
             }
@@ -182,7 +192,7 @@ std::optional<Verdict> Search::BestFirst(Result& result) {
                 ++states_;
                 tree_.push_back({id, move});
                 open_.push_back(
-                    {order_.Value(game_), static_cast<std::uint32_t>(tree_.size() - 1)});
+                    {order_.Value(board_.Queries()), static_cast<std::uint32_t>(tree_.size() - 1)});
                 std::push_heap(open_.begin(), open_.end());
             }
             TakeBack(first, false);
@@ -192,7 +202,8 @@ std::optional<Verdict> Search::BestFirst(Result& result) {
     return Verdict::kLost;
 }
 
-void Search::LeaveTree() {
+template <class Board>
+void Search<Board>::LeaveTree() {
     Navigate(0);
     std::vector<TreeNode>().swap(tree_);
     std::vector<std::pair<int, std::uint32_t>>().swap(open_);
@@ -201,7 +212,8 @@ void Search::LeaveTree() {
     std::vector<std::size_t>().swap(pathStart_);
 }
 
-Result Search::Run() {
+template <class Board>
+Result Search<Board>::Run() {
     Result result;
     const auto finish = [&](Verdict verdict) {
         result.verdict = verdict;
@@ -212,11 +224,11 @@ Result Search::Run() {
         return result;
     };
     PlayForced();
-    if (game_.IsWon()) {
+    if (board_.IsWon()) {
         result.line = forced_;
         return finish(Verdict::kWinnable);
     }
-    if (!keys_.Encode(game_, key_.data())) {
+    if (!board_.EncodeKey(key_.data())) {
         return finish(Verdict::kUndecided);
     }
     visited_.Add(key_.data(), false);
@@ -227,7 +239,7 @@ Result Search::Run() {
         return finish(*verdict);
     }
     LeaveTree();
-    visited_ = VisitedTable(keys_.Words(), TableBytes());
+    visited_ = VisitedTable(board_.KeyWords(), TableBytes());
     visited_.Add(key_.data(), true);
     Enter({}, engine::kAny, 0);
     while (!frames_.empty()) {
@@ -237,7 +249,7 @@ Result Search::Run() {
         Frame& frame = frames_.back();
         if (frame.next == frame.end) {
             // The key is made again rather than kept for every frame of a long line.
-            if (keys_.Encode(game_, key_.data())) {
+            if (board_.EncodeKey(key_.data())) {
                 visited_.MarkOnLine(key_.data(), false);
             }
             if (frames_.size() == 1) {
@@ -257,13 +269,13 @@ Result Search::Run() {
             continue;
         }
         const std::uint16_t from =
-            move.destination == engine::kAny ? engine::kAny : game_.Card(move.source).pile;
-        if (!PlayMove(game_, move)) {
+            move.destination == engine::kAny ? engine::kAny : board_.Card(move.source).pile;
+        if (!board_.Make(move)) {
             continue;
         }
         const std::size_t forcedFirst = forced_.size();
         PlayForced();
-        if (game_.IsWon()) {
+        if (board_.IsWon()) {
             WinningLine(result.line);
             result.line.push_back(move);
             result.line.insert(result.line.end(),
@@ -272,7 +284,7 @@ Result Search::Run() {
             TakeBack(forcedFirst, true);
             return finish(Verdict::kWinnable);
         }
-        if (!keys_.Encode(game_, key_.data())) {
+        if (!board_.EncodeKey(key_.data())) {
             TakeBack(forcedFirst, true);
             return finish(Verdict::kUndecided);
         }
@@ -285,5 +297,8 @@ Result Search::Run() {
     }
     return finish(Verdict::kLost);
 }
+
+template class Search<Position>;
+template class Search<EnginePosition>;
 
 }  // namespace solver

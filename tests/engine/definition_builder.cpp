@@ -90,7 +90,7 @@ void AssembleInto(std::string_view text, std::vector<std::uint8_t>& code) {
     }
 }
 
-void WritePileDef(bytes::ByteWriter& out, const PileDef& pile) {
+void WritePileDef(byte_io::ByteWriter& out, const PileDef& pile) {
     out.U16(pile.dealClass);
     out.I16(pile.x);
     out.I16(pile.y);
@@ -125,7 +125,7 @@ std::vector<std::uint8_t> Assemble(std::string_view text) {
 
 std::vector<std::uint8_t> DefinitionTables::Bytes() const {
     std::vector<std::uint8_t> bytes;
-    bytes::ByteWriter out(bytes);
+    byte_io::ByteWriter out(bytes);
     for (const std::size_t word : {std::size_t{gameId},    std::size_t{word1},
                                    std::size_t{word2},     std::size_t{word3},
                                    std::size_t{cardSize},  extraValues.size(),

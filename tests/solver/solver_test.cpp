@@ -202,14 +202,17 @@ TEST(SolverTest, TheDepthFirstPassAloneReachesTheSameVerdicts) {
         LoadBuiltin(game, c.type);
         Place(game, c.piles);
         const std::vector<std::uint8_t> record = game.SavedRecord(0);
-        const Budget budget = Millis(60000);
-        Search search(game, budget, nullptr, std::chrono::steady_clock::now());
-        search.LimitTree(0);
-        const Result result = search.Run();
-        EXPECT_EQ(result.verdict, c.verdict);
-        if (result.verdict == Verdict::kWinnable) {
-            EXPECT_TRUE(LineWins(c.type, record, result.line));
-        }
+        const auto check = [&]<class Board>(Search<Board> search) {
+            search.LimitTree(0);
+            const Result result = search.Run();
+            EXPECT_EQ(result.verdict, c.verdict);
+            if (result.verdict == Verdict::kWinnable) {
+                EXPECT_TRUE(LineWins(c.type, record, result.line));
+            }
+        };
+        const auto now = std::chrono::steady_clock::now();
+        check(Search<Position>(game, Millis(60000), nullptr, now));
+        check(Search<EnginePosition>(game, Millis(60000), nullptr, now));
     }
 }
 
