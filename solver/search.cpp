@@ -37,12 +37,11 @@ Search<Board>::Search(engine::SolitaireGame& game, const Budget& budget,
       treeBudget_(budget.memoryBytes / kTreeShare) {}
 
 template <class Board>
-bool Search<Board>::OutOfBudget() {
+bool Search<Board>::OutOfBudget(std::uint32_t pollMask) {
     if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
         return true;
     }
-    // The clock is read every few dozen positions: well inside a millisecond.
-    if ((++polls_ & 31) == 0 && std::chrono::steady_clock::now() >= deadline_) {
+    if ((++polls_ & pollMask) == 0 && std::chrono::steady_clock::now() >= deadline_) {
         return true;
     }
     return WorkingBytes() > 2 * (budget_.memoryBytes / kWorkingShare);
@@ -57,7 +56,7 @@ template <class Board>
 void Search<Board>::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
                           std::size_t forcedFirst) {
     board_.Generate(generated_);
-    if (safe_.Apply()) {
+    if (safe_.Apply(board_.Queries())) {
         safe_.LeaveOutNeedless(board_.Queries(), safe_.HomeRank(board_.Queries()), generated_);
     }
     order_.Order(board_.Queries(), generated_);
@@ -69,7 +68,7 @@ void Search<Board>::Enter(const engine::FoundMove& enteredBy, std::uint16_t ente
 
 template <class Board>
 void Search<Board>::PlayForced() {
-    if (!safe_.Apply()) {
+    if (!safe_.Apply(board_.Queries())) {
         return;
     }
     engine::FoundMove move;
@@ -152,7 +151,8 @@ std::optional<Verdict> Search<Board>::BestFirst(Result& result) {
     tree_.push_back({0, {}});
     open_.push_back({order_.Value(board_.Queries()), 0});
     while (!open_.empty()) {
-        if (OutOfBudget()) {
+        // An expansion plays every move of a position: the clock is read every few.
+        if (OutOfBudget(3)) {
             return Verdict::kUndecided;
         }
         peakBytes_ = std::max(peakBytes_, visited_.Bytes() + TreeBytes() + WorkingBytes());
@@ -166,7 +166,7 @@ std::optional<Verdict> Search<Board>::BestFirst(Result& result) {
             return Verdict::kUndecided;
         }
         board_.Generate(generated_);
-        if (safe_.Apply()) {
+        if (safe_.Apply(board_.Queries())) {
             safe_.LeaveOutNeedless(board_.Queries(), safe_.HomeRank(board_.Queries()), generated_);
         }
         // Among children of equal value the newest is taken first: push the best-ordered last.
@@ -243,7 +243,8 @@ Result Search<Board>::Run() {
     visited_.Add(key_.data(), true);
     Enter({}, engine::kAny, 0);
     while (!frames_.empty()) {
-        if (OutOfBudget()) {
+        // The clock is read every few dozen positions: well inside a millisecond.
+        if (OutOfBudget(31)) {
             return finish(Verdict::kUndecided);
         }
         Frame& frame = frames_.back();

@@ -58,7 +58,9 @@ class Search {
         engine::FoundMove move;
     };
 
-    bool OutOfBudget();
+    // Cancelled, past the deadline (read when the poll count has none of pollMask's bits) or
+    // over the working memory.
+    bool OutOfBudget(std::uint32_t pollMask);
     // The visited table's budget when nothing else shares it.
     std::size_t TableBytes() const;
     // Expands the most valuable open position first, until a win, the proof that none is
