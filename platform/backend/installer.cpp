@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "ce/errors.h"
 #include "ce/registry.h"
 #include "core/utf8.h"
 #include "device/device.h"
+#include "device/registry_session.h"
 #include "files/confined_write.h"
 
 namespace ce::backend {
@@ -28,6 +28,7 @@ bool HasInstallRecord(const char16_t* key) {
 }
 
 bool WriteInstallRecord(const char16_t* key, std::u16string_view folder) {
+    registry::ChangeGroup together;  // the key and its value: one sync
     HKEY k = nullptr;
     DWORD disposition = 0;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
@@ -39,7 +40,7 @@ bool WriteInstallRecord(const char16_t* key, std::u16string_view folder) {
         RegSetValueExW(k, u"InstallDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
     RegCloseKey(k);
-    return result == ERROR_SUCCESS;
+    return together.End() && result == ERROR_SUCCESS;
 }
 
 bool IsSkinOfClass(const std::filesystem::path& file, const std::string& screenClass) {
@@ -76,12 +77,15 @@ std::vector<std::filesystem::path> FindDefaultSkins(
 // already, the player's or an earlier installation's, stays as it is.
 void InstallSkin(files::ConfinedFolder& skins, const std::filesystem::path& source,
                  const char* programName) {
-    std::ifstream in(source, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
+    // Read whole in one call: the size is known once the file is open at its end.
+    std::ifstream in(source, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.is_open() ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::u16string name;
     std::string problem;
-    if (!in.is_open() || in.bad()) {
+    if (!in.is_open() || size < 0 || !in) {
         problem = "it cannot be read";
     } else if (!core::FromUtf8Exact(source.filename().string(), name)) {
         problem = "its name cannot be used on the device";
