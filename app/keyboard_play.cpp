@@ -12,8 +12,8 @@ namespace {
 enum class KeyAction { kNone, kAct, kLeft, kUp, kRight, kDown };
 
 KeyAction MapKey(std::uint8_t playMode, UINT key) {
-    const bool arrows = playMode == kPlayArrowKeys || playMode == kPlayAllKeys;
-    const bool numbers = playMode == kPlayNumberKeys || playMode == kPlayAllKeys;
+    const bool arrows = playMode == records::kPlayArrowKeys || playMode == records::kPlayAllKeys;
+    const bool numbers = playMode == records::kPlayNumberKeys || playMode == records::kPlayAllKeys;
     if (arrows) {
         switch (key) {
             case VK_RETURN:

@@ -41,9 +41,10 @@ std::u16string LoadText(UINT id) {
 }  // namespace
 
 // The end-of-game examination's view of the main window.
-class MainWindow::EndHost final : public GameEndHost {
+class MainWindow::EndHost final : public records::GameEndHost {
   public:
-    EndHost(MainWindow& window, const GameRecords& records) : window_(window), records_(records) {}
+    EndHost(MainWindow& window, const records::GameRecords& records)
+        : window_(window), records_(records) {}
 
     bool IsWon() override { return window_.game_->IsWon(); }
     bool AnyMoveLeft() override {
@@ -64,7 +65,7 @@ class MainWindow::EndHost final : public GameEndHost {
 
   private:
     MainWindow& window_;
-    const GameRecords& records_;
+    const records::GameRecords& records_;
 };
 
 std::uint32_t MainWindow::DeviceTicks::TickCount() {
@@ -89,7 +90,7 @@ void DescribeGameForCrash(char* buffer, std::size_t capacity) {
 }  // namespace
 
 MainWindow::MainWindow(const BuildVariant& build)
-    : build_(build), cardMetrics_(ChooseCardMetrics(build.vga, g_HIDPI_PIFontScale)) {
+    : build_(build), cardMetrics_(records::ChooseCardMetrics(build.vga, g_HIDPI_PIFontScale)) {
     g_instance = this;
     SetCrashContext(&DescribeGameForCrash);
 }
@@ -123,9 +124,9 @@ int MainWindow::OnCreate(CREATESTRUCTW* /*create*/, bool& handled) {
     handled = true;
     activation_ = SHACTIVATEINFO{};
     activation_.cbSize = 12;
-    basePath_ = LoadRegistryBasePath(util::InstanceHandle());
-    prefsStore_ = std::make_unique<PreferencesStore>(
-        basePath_, DefaultSkinFileName(build_.vga, g_HIDPI_PIFontScale));
+    basePath_ = records::LoadRegistryBasePath(util::InstanceHandle());
+    prefsStore_ = std::make_unique<records::PreferencesStore>(
+        basePath_, records::DefaultSkinFileName(build_.vga, g_HIDPI_PIFontScale));
     skinShell_.findSharedFolder = [this](std::u16string& folder) {
         return prefsStore_->FindSharedFolder(folder);
     };
@@ -193,7 +194,7 @@ bool MainWindow::LoadPreferences() {
         return ShowMessage(kStringWarning, kStringAbnormalEnd, MB_YESNO | MB_DEFBUTTON2) == IDYES;
     };
     if (prefsStore_->Load(prefs_, askReset) ==
-        PreferencesStore::LoadResult::kApplicationCorrupted) {
+        records::PreferencesStore::LoadResult::kApplicationCorrupted) {
         EndApplicationCorrupted(skinShell_);
         return false;
     }
@@ -208,7 +209,7 @@ void MainWindow::TakeSkinIntoPreferences() {
 }
 
 bool MainWindow::LoadGameDefinition() {
-    if (prefs_.gameType >= Preferences::kGameTypes) {
+    if (prefs_.gameType >= records::Preferences::kGameTypes) {
         prefs_.gameType = 0;
     }
     HINSTANCE instance = util::InstanceHandle();
@@ -230,7 +231,7 @@ bool MainWindow::LoadGameDefinition() {
     definitionBytes_ = definition;  // resource memory: it lives as long as the program
     // The window's text (and so the taskbar's) names the game in play; the single-instance
     // hand-off finds the window by its class, whatever its text.
-    SetWindowTextW(GameKeyName(game_->Definition().Name()).c_str());
+    SetWindowTextW(records::GameKeyName(game_->Definition().Name()).c_str());
     return true;
 }
 
@@ -281,8 +282,9 @@ void MainWindow::RebuildNavigator() {
     field_->Redraw();
 }
 
-GameRecords MainWindow::Records() {
-    return GameRecords(store_, basePath_, GameKeyName(game_->Definition().Name()));
+records::GameRecords MainWindow::Records() {
+    return records::GameRecords(store_, basePath_,
+                                records::GameKeyName(game_->Definition().Name()));
 }
 
 void MainWindow::CheckGameEnd() {
@@ -296,9 +298,9 @@ void MainWindow::CheckGameEnd() {
     if (playingSolution_) {
         return;  // the solution's own end is no game played
     }
-    const GameRecords records = Records();
+    const records::GameRecords records = Records();
     EndHost host(*this, records);
-    ExamineGameEnd(host, clock_, prefs_, records, WallClockSeconds());
+    records::ExamineGameEnd(host, clock_, prefs_, records, records::WallClockSeconds());
 }
 
 // --- Commands ---------------------------------------------------------------------------------
@@ -366,11 +368,11 @@ int MainWindow::OnCommand(WPARAM wParam, LPARAM /*lParam*/, bool& handled) {
             ShowNextMove();
             break;
         case resource_ids::IDM_NEW_GAME:
-            RecordAbandonedGame(clock_, Records());
+            records::RecordAbandonedGame(clock_, Records());
             NewGame(0, true);
             break;
         case resource_ids::IDM_RESTART:
-            RecordAbandonedGame(clock_, Records());
+            records::RecordAbandonedGame(clock_, Records());
             Restart();
             break;
         case resource_ids::IDM_GAME_RULES:
@@ -411,14 +413,14 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::ShowBestTimes() {
-    const GameRecords records = Records();
+    const records::GameRecords records = Records();
     dialogs::BestTimesDialog bestTimes(records.bestTimes);
     WithClockStopped([&] { return bestTimes.RunModal(hwnd_); });
 }
 
 void MainWindow::ShowStatistics() {
-    const GameRecords records = Records();
-    const GameStatistics statistics = records.statistics.Read();
+    const records::GameRecords records = Records();
+    const records::GameStatistics statistics = records.statistics.Read();
     dialogs::StatisticsDialog dialog(statistics.PlayedAndWon(), statistics.totalSeconds,
                                      records.statistics);
     WithClockStopped([&] { return dialog.RunModal(hwnd_); });
@@ -538,8 +540,8 @@ void MainWindow::OnTimer(UINT_PTR /*id*/, bool& handled) {
         navigatorRefreshPending_ = false;
         RebuildNavigator();
     }
-    const GameClock::TickResult tick =
-        clock_.Tick(WallClockSeconds(), ClockSettings(prefs_), field_->IsDragging());
+    const records::GameClock::TickResult tick = clock_.Tick(
+        records::WallClockSeconds(), records::ClockSettings(prefs_), field_->IsDragging());
     if (tick.redraw) {
         field_->Redraw();
     }

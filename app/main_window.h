@@ -55,9 +55,9 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
 
     field::GameField* Field() const { return field_.get(); }
     engine::SolitaireGame* Game() const { return game_.get(); }
-    Preferences& Prefs() { return prefs_; }
+    records::Preferences& Prefs() { return prefs_; }
     std::uint32_t CurrentGameNumber() const { return prefs_.curGameNumber; }
-    GameClock& Clock() { return clock_; }
+    records::GameClock& Clock() { return clock_; }
     const std::u16string& BasePath() const { return basePath_; }
     std::uint16_t HintCursor() const { return hintCursor_; }
     MainMenuBar& MenuBar() { return menuBar_; }
@@ -108,7 +108,7 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     int ShowMessage(UINT captionId, UINT textId, UINT type);
 
     // --- FieldHost ----------------------------------------------------------------------------
-    const Preferences& Settings() const override { return prefs_; }
+    const records::Preferences& Settings() const override { return prefs_; }
     std::uint32_t ElapsedSeconds() const override { return clock_.Elapsed(); }
     const engine::CardMetrics& CardMetrics() const override { return cardMetrics_; }
     SkinChoice& Skin() override { return skin_; }
@@ -147,7 +147,7 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     void CheckGameEnd();
     void ReloadField();
     void RebuildNavigator();
-    GameRecords Records();
+    records::GameRecords Records();
     // Any step the player makes (and every new position) ends what can be redone.
     void ForgetRedo();
     void DealChosenNumber();
@@ -195,15 +195,15 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     engine::FoundMove lastHint_;
     bool playingSolution_ = false;
     bool replaying_ = false;  // a redo is being played
-    GameClock clock_;
+    records::GameClock clock_;
     bool navigatorRefreshPending_ = false;
     bool inMenu_ = false;  // a popup menu is open: coming back to the window keeps the clock
     bool restoreUnconfirmed_ = false;  // a restored game not yet shown: its guard is still set
     bool ended_ = false;               // a fatal start-up condition ended the program
-    Preferences prefs_;
+    records::Preferences prefs_;
     std::u16string basePath_;
-    std::unique_ptr<PreferencesStore> prefsStore_;
-    RegistryKeyValueStore store_;
+    std::unique_ptr<records::PreferencesStore> prefsStore_;
+    records::RegistryKeyValueStore store_;
     SkinChoice skin_;
     SkinLoaderShell skinShell_;
     DeviceTicks ticks_;

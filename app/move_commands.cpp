@@ -53,7 +53,7 @@ void MainWindow::DealChosenNumber() {
     if (!number || ended_) {
         return;
     }
-    RecordAbandonedGame(clock_, Records());
+    records::RecordAbandonedGame(clock_, Records());
     NewGame(*number, true);
 }
 

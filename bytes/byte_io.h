@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace bytes {
+namespace byte_io {
 
 class ByteReader {
   public:
@@ -135,4 +135,4 @@ class ByteWriter {
     std::vector<std::uint8_t>* out_;
 };
 
-}  // namespace bytes
+}  // namespace byte_io

@@ -36,7 +36,7 @@ void InsertColumn(HWND list, int index, const char16_t* title, int width) {
                    reinterpret_cast<LPARAM>(&column));
 }
 
-void InsertRow(HWND list, const app::BestTimeRow& row) {
+void InsertRow(HWND list, const records::BestTimeRow& row) {
     std::u16string name = row.name;
     std::u16string time = row.time;
     LVITEMW item{};
@@ -55,15 +55,15 @@ void InsertRow(HWND list, const app::BestTimeRow& row) {
 
 // ---- QualifyDialog
 
-QualifyDialog::QualifyDialog(app::Preferences& prefs, std::uint32_t seconds)
+QualifyDialog::QualifyDialog(records::Preferences& prefs, std::uint32_t seconds)
     : FramedDialog(resource_ids::IDD_QUALIFY, kQualifyTitle, FrameBitmapId(),
                    resource_ids::IDR_OK_CANCEL_BAR, resource_ids::IDR_OK_CANCEL_BAR),
       prefs_(prefs),
       seconds_(seconds) {}
 
 BOOL QualifyDialog::OnInitDialog() {
-    SetDlgItemTextW(hwnd_, kQualifyText, app::QualifyText(seconds_).c_str());
-    SendDlgItemMessageW(kNameEdit, EM_LIMITTEXT, app::BestTimesTable::kMaxNameLength, 0);
+    SetDlgItemTextW(hwnd_, kQualifyText, records::QualifyText(seconds_).c_str());
+    SendDlgItemMessageW(kNameEdit, EM_LIMITTEXT, records::BestTimesTable::kMaxNameLength, 0);
     SetDlgItemTextW(hwnd_, kNameEdit, prefs_.lastEnteredName.c_str());
     // The name is ready to be typed over.
     HWND edit = GetDlgItem(kNameEdit);
@@ -73,8 +73,8 @@ BOOL QualifyDialog::OnInitDialog() {
 }
 
 void QualifyDialog::OnFrameOK(bool&) {
-    WCHAR name[app::BestTimesTable::kNameUnits] = {};
-    SendDlgItemMessageW(kNameEdit, WM_GETTEXT, app::BestTimesTable::kNameUnits,
+    WCHAR name[records::BestTimesTable::kNameUnits] = {};
+    SendDlgItemMessageW(kNameEdit, WM_GETTEXT, records::BestTimesTable::kNameUnits,
                         reinterpret_cast<LPARAM>(name));
     prefs_.lastEnteredName = name;
 }
@@ -85,7 +85,7 @@ bool QualifyDialog::WantsScrolling() {
 
 // ---- BestTimesDialog
 
-BestTimesDialog::BestTimesDialog(const app::BestTimesStore& store)
+BestTimesDialog::BestTimesDialog(const records::BestTimesStore& store)
     : FramedDialog(resource_ids::IDD_BEST_TIMES, kBestTimesTitle, FrameBitmapId(),
                    resource_ids::IDR_CLOSE_CLEAR_BAR, resource_ids::IDR_CLOSE_CLEAR_BAR),
       store_(store),
@@ -95,8 +95,8 @@ BOOL BestTimesDialog::OnInitDialog() {
     HWND list = GetDlgItem(kList);
     InsertColumn(list, 0, u"Name", ScaleX(140));
     InsertColumn(list, 1, u"Time", ScaleX(40));
-    for (std::size_t i = app::BestTimesTable::kEntries; i-- > 0;) {
-        InsertRow(list, app::DescribeBestTime(table_.Entries()[i]));
+    for (std::size_t i = records::BestTimesTable::kEntries; i-- > 0;) {
+        InsertRow(list, records::DescribeBestTime(table_.Entries()[i]));
     }
     return FramedDialog::OnInitDialog();
 }

@@ -14,14 +14,14 @@ namespace dialogs {
 // keeps the name in prefs.lastEnteredName (an empty name is accepted); Cancel changes nothing.
 class QualifyDialog : public FramedDialog {
   public:
-    QualifyDialog(app::Preferences& prefs, std::uint32_t seconds);
+    QualifyDialog(records::Preferences& prefs, std::uint32_t seconds);
 
     BOOL OnInitDialog() override;
     void OnFrameOK(bool& proceed) override;
     bool WantsScrolling() override;
 
   private:
-    app::Preferences& prefs_;
+    records::Preferences& prefs_;
     std::uint32_t seconds_;
 };
 
@@ -30,9 +30,9 @@ class QualifyDialog : public FramedDialog {
 class BestTimesDialog : public FramedDialog {
   public:
     // Reads the table now.
-    explicit BestTimesDialog(const app::BestTimesStore& store);
+    explicit BestTimesDialog(const records::BestTimesStore& store);
 
-    const app::BestTimesTable& Table() const { return table_; }
+    const records::BestTimesTable& Table() const { return table_; }
 
     BOOL OnInitDialog() override;
     int OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) override;
@@ -40,8 +40,8 @@ class BestTimesDialog : public FramedDialog {
     LRESULT OnNotify(int controlId, NMHDR* header, bool& handled) override;
 
   private:
-    const app::BestTimesStore& store_;
-    app::BestTimesTable table_;
+    const records::BestTimesStore& store_;
+    records::BestTimesTable table_;
 };
 
 }  // namespace dialogs

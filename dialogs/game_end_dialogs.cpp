@@ -23,12 +23,12 @@ UINT ShowMessage(UINT title, UINT text, UINT menuBar, std::span<const UINT> comm
 
 }  // namespace
 
-bool AskWinnerName(app::Preferences& prefs, std::uint32_t seconds) {
+bool AskWinnerName(records::Preferences& prefs, std::uint32_t seconds) {
     QualifyDialog dialog(prefs, seconds);
     return dialog.RunModal(FramedDialog::MainWindow()) == IDOK;
 }
 
-void ShowBestTimes(const app::BestTimesStore& store) {
+void ShowBestTimes(const records::BestTimesStore& store) {
     BestTimesDialog dialog(store);
     dialog.RunModal(FramedDialog::MainWindow());
 }

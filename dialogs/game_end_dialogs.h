@@ -12,9 +12,9 @@ namespace dialogs {
 
 // The name for a qualifying time; true when the player confirmed one (it is then in
 // prefs.lastEnteredName).
-bool AskWinnerName(app::Preferences& prefs, std::uint32_t seconds);
+bool AskWinnerName(records::Preferences& prefs, std::uint32_t seconds);
 // The best-times list of the game in play, as now stored.
-void ShowBestTimes(const app::BestTimesStore& store);
+void ShowBestTimes(const records::BestTimesStore& store);
 // "Congratulations!" for a win that does not make the list; ends on "New Game".
 void ShowWin();
 // "Sorry…" for a game without moves: answers 40005 New Game, 40006 Restart, 40002 Undo, or 0.

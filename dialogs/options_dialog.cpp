@@ -184,7 +184,7 @@ void InterfacePage::Draw(const DRAWITEMSTRUCT& item) {
 
 // ---- OptionsDialog
 
-OptionsDialog::OptionsDialog(app::Preferences& prefs, OptionsHost& host)
+OptionsDialog::OptionsDialog(records::Preferences& prefs, OptionsHost& host)
     : TabbedDialog(kTitle, FrameBitmapId(), resource_ids::IDR_OK_MENU_BAR,
                    resource_ids::IDR_OK_MENU_BAR),
       prefs_(prefs),
@@ -280,7 +280,8 @@ void OptionsDialog::LoadValues() {
             Select(game, kTimeLimit, static_cast<LRESULT>(i));
         }
     }
-    Select(game, kGameType, prefs_.gameType < app::Preferences::kGameTypes ? prefs_.gameType : 0);
+    Select(game, kGameType,
+           prefs_.gameType < records::Preferences::kGameTypes ? prefs_.gameType : 0);
     Check(game, kWinnableOnly, prefs_.winnableOnly != 0);
     Check(game, kWarnLost, prefs_.warnLost != 0);
     Select(face, kPlayMode, prefs_.playMode);
@@ -336,7 +337,7 @@ void OptionsDialog::ApplyPages() {
     const std::uint32_t navigation = Selection(advanced, kNavigation, 1);
     if (navigation != prefs_.keyboardNavAlg) {
         prefs_.keyboardNavAlg = static_cast<std::uint8_t>(navigation);
-        if (prefs_.playMode == app::kPlayArrowKeys) {
+        if (prefs_.playMode == records::kPlayArrowKeys) {
             prefs_.refreshNeeded = true;
         }
     }

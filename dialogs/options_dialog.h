@@ -54,7 +54,7 @@ class InterfacePage : public DialogPage {
 
 class OptionsDialog : public TabbedDialog {
   public:
-    OptionsDialog(app::Preferences& prefs, OptionsHost& host);
+    OptionsDialog(records::Preferences& prefs, OptionsHost& host);
 
     void CreatePages() override;
     void InitPages() override;
@@ -69,7 +69,7 @@ class OptionsDialog : public TabbedDialog {
     void LoadValues();
     HWND PageWindow(int index) { return Page(index).Hwnd(); }
 
-    app::Preferences& prefs_;
+    records::Preferences& prefs_;
     OptionsHost& host_;
     InterfacePage* interface_ = nullptr;
 };

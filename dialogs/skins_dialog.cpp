@@ -18,7 +18,7 @@ constexpr int kList = 1036;
 
 }  // namespace
 
-SkinsDialog::SkinsDialog(app::Preferences& prefs)
+SkinsDialog::SkinsDialog(records::Preferences& prefs)
     : FramedDialog(resource_ids::IDD_SKINS, kTitle, 0, resource_ids::IDR_OK_CANCEL_BAR,
                    resource_ids::IDR_OK_CANCEL_BAR),
       prefs_(prefs) {}
@@ -89,7 +89,7 @@ int SkinsDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
     return FramedDialog::OnCommand(wParam, lParam, handled);
 }
 
-bool TakeSkinChoice(app::Preferences& prefs) {
+bool TakeSkinChoice(records::Preferences& prefs) {
     if (!prefs.refreshNeeded) {
         return false;
     }

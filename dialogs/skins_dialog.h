@@ -9,7 +9,7 @@ namespace dialogs {
 
 class SkinsDialog : public FramedDialog {
   public:
-    explicit SkinsDialog(app::Preferences& prefs);
+    explicit SkinsDialog(records::Preferences& prefs);
 
     BOOL OnInitDialog() override;
     void OnSize(UINT type, int width, int height, bool& handled) override;
@@ -18,12 +18,12 @@ class SkinsDialog : public FramedDialog {
     int OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) override;
 
   private:
-    app::Preferences& prefs_;
+    records::Preferences& prefs_;
 };
 
 // After the chooser: when a skin was taken (the one in use included) clears refreshNeeded, resets
 // the card back to the first design (back designs differ between skins) and answers true; the
 // caller then loads the card pictures of prefs.skinFilename and redraws.
-bool TakeSkinChoice(app::Preferences& prefs);
+bool TakeSkinChoice(records::Preferences& prefs);
 
 }  // namespace dialogs

@@ -21,7 +21,7 @@ constexpr int kAverageTime = 1035;
 }  // namespace
 
 StatisticsDialog::StatisticsDialog(std::uint32_t playedAndWon, std::uint32_t totalSeconds,
-                                   const app::StatisticsStore& store)
+                                   const records::StatisticsStore& store)
     : FramedDialog(resource_ids::IDD_STATISTICS, kTitle, FrameBitmapId(),
                    resource_ids::IDR_CLOSE_CLEAR_BAR, resource_ids::IDR_CLOSE_CLEAR_BAR),
       playedAndWon_(playedAndWon),
@@ -29,7 +29,8 @@ StatisticsDialog::StatisticsDialog(std::uint32_t playedAndWon, std::uint32_t tot
       store_(store) {}
 
 BOOL StatisticsDialog::OnInitDialog() {
-    const app::StatisticsTexts texts = app::DescribeStatistics(playedAndWon_, totalSeconds_);
+    const records::StatisticsTexts texts =
+        records::DescribeStatistics(playedAndWon_, totalSeconds_);
     SetDlgItemTextW(hwnd_, kPlayed, texts.played.c_str());
     SetDlgItemTextW(hwnd_, kWon, texts.won.c_str());
     SetDlgItemTextW(hwnd_, kWinRate, texts.winRate.c_str());

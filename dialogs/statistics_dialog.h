@@ -13,7 +13,7 @@ class StatisticsDialog : public FramedDialog {
   public:
     // `playedAndWon`: played in the low 16 bits, won in the high 16 bits.
     StatisticsDialog(std::uint32_t playedAndWon, std::uint32_t totalSeconds,
-                     const app::StatisticsStore& store);
+                     const records::StatisticsStore& store);
 
     BOOL OnInitDialog() override;
     int OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) override;
@@ -22,7 +22,7 @@ class StatisticsDialog : public FramedDialog {
   private:
     std::uint32_t playedAndWon_;
     std::uint32_t totalSeconds_;
-    const app::StatisticsStore& store_;
+    const records::StatisticsStore& store_;
 };
 
 }  // namespace dialogs

@@ -56,7 +56,7 @@ struct Header {
 };
 static_assert(Header::kWords * 2 == GameDefinition::kHeaderSize);
 
-inline void Read(bytes::ByteReader& in, Header& header) {
+inline void Read(byte_io::ByteReader& in, Header& header) {
     header.gameId = in.U16();
     for (std::uint16_t& word : header.keptWords) {
         word = in.U16();
@@ -68,7 +68,7 @@ inline void Read(bytes::ByteReader& in, Header& header) {
     }
 }
 
-inline void Write(bytes::ByteWriter& out, const Header& header) {
+inline void Write(byte_io::ByteWriter& out, const Header& header) {
     out.U16(header.gameId);
     for (const std::uint16_t word : header.keptWords) {
         out.U16(word);
@@ -272,33 +272,33 @@ inline constexpr std::array<FieldInfo, 2> kPileMarkParts = {
     FieldInfo{"marksuit", FieldNamed<PileDef>("mark").offset + 1, FieldType::kU8},
 };
 
-inline void ReadField(bytes::ByteReader& in, std::uint8_t& value) {
+inline void ReadField(byte_io::ByteReader& in, std::uint8_t& value) {
     value = in.U8();
 }
-inline void ReadField(bytes::ByteReader& in, std::uint16_t& value) {
+inline void ReadField(byte_io::ByteReader& in, std::uint16_t& value) {
     value = in.U16();
 }
-inline void ReadField(bytes::ByteReader& in, std::int16_t& value) {
+inline void ReadField(byte_io::ByteReader& in, std::int16_t& value) {
     value = in.I16();
 }
-inline void WriteField(bytes::ByteWriter& out, std::uint8_t value) {
+inline void WriteField(byte_io::ByteWriter& out, std::uint8_t value) {
     out.U8(value);
 }
-inline void WriteField(bytes::ByteWriter& out, std::uint16_t value) {
+inline void WriteField(byte_io::ByteWriter& out, std::uint16_t value) {
     out.U16(value);
 }
-inline void WriteField(bytes::ByteWriter& out, std::int16_t value) {
+inline void WriteField(byte_io::ByteWriter& out, std::int16_t value) {
     out.I16(value);
 }
 
 template <typename Record>
-void ReadRecord(bytes::ByteReader& in, Record& record) {
+void ReadRecord(byte_io::ByteReader& in, Record& record) {
     std::apply([&](const auto&... field) { (ReadField(in, record.*field.member), ...); },
                LayoutOf<Record>::value.fields);
 }
 
 template <typename Record>
-void WriteRecord(bytes::ByteWriter& out, const Record& record) {
+void WriteRecord(byte_io::ByteWriter& out, const Record& record) {
     std::apply([&](const auto&... field) { (WriteField(out, record.*field.member), ...); },
                LayoutOf<Record>::value.fields);
 }

@@ -17,7 +17,7 @@ constexpr std::size_t kMaxPiles = 0xFFFE;
 using definition_layout::Header;
 
 // Reads up to (excluding) the next 0 byte and consumes the 0; fails without one.
-bool ReadTerminated(bytes::ByteReader& in, std::span<const std::uint8_t>& text) {
+bool ReadTerminated(byte_io::ByteReader& in, std::span<const std::uint8_t>& text) {
     const auto rest = in.Rest();
     const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
     if (end == rest.end()) {
@@ -29,7 +29,7 @@ bool ReadTerminated(bytes::ByteReader& in, std::span<const std::uint8_t>& text) 
 }
 
 template <typename Record>
-void ReadTable(bytes::ByteReader& in, std::size_t count, std::vector<Record>& table) {
+void ReadTable(byte_io::ByteReader& in, std::size_t count, std::vector<Record>& table) {
     table.clear();
     table.reserve(count);
     for (std::size_t i = 0; i < count && in.Ok(); ++i) {
@@ -40,7 +40,7 @@ void ReadTable(bytes::ByteReader& in, std::size_t count, std::vector<Record>& ta
 }
 
 // Each program is its 16-bit length and that many bytes.
-void ReadTable(bytes::ByteReader& in, std::size_t count, std::vector<RuleProgram>& programs) {
+void ReadTable(byte_io::ByteReader& in, std::size_t count, std::vector<RuleProgram>& programs) {
     programs.clear();
     programs.reserve(count);
     for (std::size_t i = 0; i < count && in.Ok(); ++i) {
@@ -52,7 +52,7 @@ void ReadTable(bytes::ByteReader& in, std::size_t count, std::vector<RuleProgram
     }
 }
 
-bool ReadTables(bytes::ByteReader& in, const Header& header, GameDefinition& def) {
+bool ReadTables(byte_io::ByteReader& in, const Header& header, GameDefinition& def) {
     definition_layout::ForEachTable(def, [&](definition_layout::Table table, auto& records) {
         ReadTable(in, header.counts[table], records);
     });
@@ -248,7 +248,7 @@ void ScalePilePosition(PileDef& pile, std::uint16_t cardSize, const CardMetrics&
 
 bool ParseDefinition(std::span<const std::uint8_t> bytes, const CardMetrics& metrics,
                      GameDefinition& out) {
-    bytes::ByteReader in(bytes);
+    byte_io::ByteReader in(bytes);
     Header header;
     definition_layout::Read(in, header);
     if (!in.Ok() || header.counts[definition_layout::kCards] > kMaxCards ||

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void Write(bytes::ByteWriter& out, const CardState& card) {
+void Write(byte_io::ByteWriter& out, const CardState& card) {
     out.U8(card.faceUp);
     out.U8(card.movable);
     out.U8(card.acceptsCards);
@@ -13,7 +13,7 @@ void Write(bytes::ByteWriter& out, const CardState& card) {
     out.I16(card.position);
 }
 
-void Write(bytes::ByteWriter& out, const PileState& pile) {
+void Write(byte_io::ByteWriter& out, const PileState& pile) {
     out.I16(pile.x);
     out.I16(pile.y);
     out.U32(pile.fanDirection);
@@ -29,19 +29,19 @@ void Write(bytes::ByteWriter& out, const PileState& pile) {
     out.U32(pile.markSuit);
 }
 
-void Write(bytes::ByteWriter& out, const MovePermission& permission) {
+void Write(byte_io::ByteWriter& out, const MovePermission& permission) {
     definition_layout::WriteRecord(out, permission);
 }
 
-void Write(bytes::ByteWriter& out, const RuleCounter& counter) {
+void Write(byte_io::ByteWriter& out, const RuleCounter& counter) {
     definition_layout::WriteRecord(out, counter);
 }
 
-void Write(bytes::ByteWriter& out, const ChangeRecord& change) {
+void Write(byte_io::ByteWriter& out, const ChangeRecord& change) {
     definition_layout::WriteRecord(out, change);
 }
 
-void Write(bytes::ByteWriter& out, const HistoryEntry& entry) {
+void Write(byte_io::ByteWriter& out, const HistoryEntry& entry) {
     out.U32(entry.type);
     out.U8(entry.stepStart);
     out.U8(0);
@@ -52,7 +52,7 @@ void Write(bytes::ByteWriter& out, const HistoryEntry& entry) {
     out.U16(0);
 }
 
-void Read(bytes::ByteReader& in, CardState& card) {
+void Read(byte_io::ByteReader& in, CardState& card) {
     card.faceUp = in.U8();
     card.movable = in.U8();
     card.acceptsCards = in.U8();
@@ -61,7 +61,7 @@ void Read(bytes::ByteReader& in, CardState& card) {
     card.position = in.I16();
 }
 
-void Read(bytes::ByteReader& in, PileState& pile) {
+void Read(byte_io::ByteReader& in, PileState& pile) {
     pile.x = in.I16();
     pile.y = in.I16();
     pile.fanDirection = in.U32();
@@ -77,19 +77,19 @@ void Read(bytes::ByteReader& in, PileState& pile) {
     pile.markSuit = in.U32();
 }
 
-void Read(bytes::ByteReader& in, MovePermission& permission) {
+void Read(byte_io::ByteReader& in, MovePermission& permission) {
     definition_layout::ReadRecord(in, permission);
 }
 
-void Read(bytes::ByteReader& in, RuleCounter& counter) {
+void Read(byte_io::ByteReader& in, RuleCounter& counter) {
     definition_layout::ReadRecord(in, counter);
 }
 
-void Read(bytes::ByteReader& in, ChangeRecord& change) {
+void Read(byte_io::ByteReader& in, ChangeRecord& change) {
     definition_layout::ReadRecord(in, change);
 }
 
-void Read(bytes::ByteReader& in, HistoryEntry& entry) {
+void Read(byte_io::ByteReader& in, HistoryEntry& entry) {
     entry.type = in.U32();
     entry.stepStart = in.U8();
     in.Skip(1);

@@ -1,6 +1,6 @@
 // The fixed-size records of a game in play. Each one is read and written field by field through
-// bytes::ByteReader/bytes::ByteWriter in its stored little-endian layout; the structs themselves
-// are never copied as bytes.
+// byte_io::ByteReader/byte_io::ByteWriter in its stored little-endian layout; the structs
+// themselves are never copied as bytes.
 #pragma once
 
 #include <cstddef>
@@ -126,18 +126,18 @@ struct HistoryEntry {
 
 // Reserved bytes are written as 0 and skipped when read. The records a game definition also
 // holds (permissions, counters, changes) are stored as engine/definition_layout.h describes.
-void Write(bytes::ByteWriter& out, const CardState& card);
-void Write(bytes::ByteWriter& out, const PileState& pile);
-void Write(bytes::ByteWriter& out, const MovePermission& permission);
-void Write(bytes::ByteWriter& out, const RuleCounter& counter);
-void Write(bytes::ByteWriter& out, const ChangeRecord& change);
-void Write(bytes::ByteWriter& out, const HistoryEntry& entry);
+void Write(byte_io::ByteWriter& out, const CardState& card);
+void Write(byte_io::ByteWriter& out, const PileState& pile);
+void Write(byte_io::ByteWriter& out, const MovePermission& permission);
+void Write(byte_io::ByteWriter& out, const RuleCounter& counter);
+void Write(byte_io::ByteWriter& out, const ChangeRecord& change);
+void Write(byte_io::ByteWriter& out, const HistoryEntry& entry);
 
-void Read(bytes::ByteReader& in, CardState& card);
-void Read(bytes::ByteReader& in, PileState& pile);
-void Read(bytes::ByteReader& in, MovePermission& permission);
-void Read(bytes::ByteReader& in, RuleCounter& counter);
-void Read(bytes::ByteReader& in, ChangeRecord& change);
-void Read(bytes::ByteReader& in, HistoryEntry& entry);
+void Read(byte_io::ByteReader& in, CardState& card);
+void Read(byte_io::ByteReader& in, PileState& pile);
+void Read(byte_io::ByteReader& in, MovePermission& permission);
+void Read(byte_io::ByteReader& in, RuleCounter& counter);
+void Read(byte_io::ByteReader& in, ChangeRecord& change);
+void Read(byte_io::ByteReader& in, HistoryEntry& entry);
 
 }  // namespace engine

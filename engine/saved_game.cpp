@@ -95,7 +95,7 @@ std::vector<std::uint8_t> SolitaireGame::SavedRecord(std::uint32_t elapsedSecond
     record.reserve(kFixedSize + CardState::kSize * cards_.size() +
                    PileState::kSize * piles_.size() + MovePermission::kSize * permissions_.size() +
                    RuleCounter::kSize * counters_.size() + HistoryEntry::kSize * history_.Count());
-    bytes::ByteWriter out(record);
+    byte_io::ByteWriter out(record);
     out.U16(definition_.gameId);
     out.U32(elapsedSeconds);
     for (const CardState& card : cards_) {
@@ -132,7 +132,7 @@ bool SolitaireGame::RestoreRecord(std::span<const std::uint8_t> record,
 
     // The two counts the record carries itself decide its exact length.
     const std::size_t permissionsAt = 6 + CardState::kSize * n + PileState::kSize * p;
-    bytes::ByteReader probe(record);
+    byte_io::ByteReader probe(record);
     probe.Skip(permissionsAt);
     const std::size_t m = probe.U16();
     probe.Skip(MovePermission::kSize * m + RuleCounter::kSize * c + 5);
@@ -143,7 +143,7 @@ bool SolitaireGame::RestoreRecord(std::span<const std::uint8_t> record,
         return false;
     }
 
-    bytes::ByteReader in(record);
+    byte_io::ByteReader in(record);
     if (in.U16() != definition_.gameId) {
         return false;
     }
@@ -216,7 +216,7 @@ bool SolitaireGame::SaveState(KeyValueStore& store, std::u16string_view basePath
     }
     const std::vector<std::uint8_t> record = SavedRecord(elapsedSeconds);
     std::vector<std::uint8_t> size;
-    bytes::ByteWriter(size).U32(static_cast<std::uint32_t>(record.size()));
+    byte_io::ByteWriter(size).U32(static_cast<std::uint32_t>(record.size()));
     const std::array<std::uint8_t, 1> cleared{0};
     bool written = key->WriteValue(kSizeValue, ValueType::kDword, size);
     written = key->WriteValue(kDataValue, ValueType::kBinary, record) && written;
@@ -250,7 +250,7 @@ bool SolitaireGame::RestoreState(KeyValueStore& store, std::u16string_view baseP
     if (!key->ReadValue(kSizeValue, sizeBytes, length) || length != sizeBytes.size()) {
         return false;
     }
-    const std::uint32_t size = bytes::ByteReader(sizeBytes).U32();
+    const std::uint32_t size = byte_io::ByteReader(sizeBytes).U32();
     if (size > kMaxRecordSize) {
         return false;
     }

@@ -18,7 +18,7 @@ inline constexpr UINT UM_CHECKGAMEEND = 5125;
 class FieldHost {
   public:
     virtual ~FieldHost() = default;
-    virtual const app::Preferences& Settings() const = 0;
+    virtual const records::Preferences& Settings() const = 0;
     virtual std::uint32_t ElapsedSeconds() const = 0;
     virtual const engine::CardMetrics& CardMetrics() const = 0;
     // The skin in use; the loader rewrites it when it falls back.

@@ -241,7 +241,7 @@ void GameField::Render(bool withTimer) {
 }
 
 void GameField::DrawTimerText() {
-    const app::Preferences& settings = Settings();
+    const records::Preferences& settings = Settings();
     const std::u16string text =
         ElapsedText(host_.ElapsedSeconds(), settings.timedGame != 0, settings.timeLimit);
     RECT box = TimerBox(RECT{0, 0, clientWidth_, clientHeight_}, dpiX_, dpiY_);

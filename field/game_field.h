@@ -129,8 +129,8 @@ class GameField : public CeWnd {
   private:
     explicit GameField(FieldHost& host);
 
-    bool KeyboardMode() const { return playMode_ >= app::kPlayArrowKeys; }
-    const app::Preferences& Settings() const { return host_.Settings(); }
+    bool KeyboardMode() const { return playMode_ >= records::kPlayArrowKeys; }
+    const records::Preferences& Settings() const { return host_.Settings(); }
     void MakeBackBuffer();
     void Render(bool withTimer);
     void DrawTimerText();
@@ -176,7 +176,7 @@ class GameField : public CeWnd {
 
     DragState drag_;
     TapState tap_;
-    int playMode_ = app::kPlayDragAndDrop;
+    int playMode_ = records::kPlayDragAndDrop;
     bool animation_ = true;
     std::vector<std::uint16_t> paintOrder_;
     std::unique_ptr<CardImageSet> images_;

@@ -89,9 +89,9 @@ void GameField::OnLButtonDown(UINT, CePoint point, bool& handled) {
         return;
     }
     bool taken = false;
-    if (playMode_ == app::kPlayTapping) {
+    if (playMode_ == records::kPlayTapping) {
         taken = TapPress(p);
-    } else if (playMode_ == app::kPlayDragAndDrop) {
+    } else if (playMode_ == records::kPlayDragAndDrop) {
         ClearSelection();
         taken = DragPress(p);
     }
@@ -106,9 +106,9 @@ void GameField::OnMouseMove(UINT, CePoint point, bool&) {
     if (!pointerTracked_) {
         return;
     }
-    if (playMode_ == app::kPlayTapping) {
+    if (playMode_ == records::kPlayTapping) {
         TapMove(p);
-    } else if (playMode_ == app::kPlayDragAndDrop) {
+    } else if (playMode_ == records::kPlayDragAndDrop) {
         DragMove(p);
     }
 }
@@ -119,9 +119,9 @@ void GameField::OnLButtonUp(UINT, CePoint point, bool& handled) {
         return;
     }
     bool done = false;
-    if (playMode_ == app::kPlayTapping) {
+    if (playMode_ == records::kPlayTapping) {
         done = TapRelease();
-    } else if (playMode_ == app::kPlayDragAndDrop) {
+    } else if (playMode_ == records::kPlayDragAndDrop) {
         done = DragRelease(p);
     }
     if (done) {

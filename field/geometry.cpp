@@ -147,7 +147,7 @@ std::u16string ElapsedText(std::uint32_t elapsedSeconds, bool timedGame,
         const std::uint64_t limit = static_cast<std::uint64_t>(limitMinutes) * 60;
         seconds = limit > elapsedSeconds ? limit - elapsedSeconds : 0;
     }
-    return app::MinutesSecondsText(static_cast<std::uint32_t>(seconds));
+    return records::MinutesSecondsText(static_cast<std::uint32_t>(seconds));
 }
 
 }  // namespace field

@@ -8,7 +8,7 @@
 #include "support/play_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    bytes::ByteReader in({data, size});
+    byte_io::ByteReader in({data, size});
     const engine::CardMetrics& metrics = fuzz::AnyCardMetrics(in.U8());
     const std::span<const std::uint8_t> definition = fuzz::Chunk(in);
     engine::SolitaireGame game;

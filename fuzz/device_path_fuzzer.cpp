@@ -67,7 +67,7 @@ void CheckOutside() {
     }
 }
 
-std::u16string AnyPath(std::uint8_t operation, bytes::ByteReader& in) {
+std::u16string AnyPath(std::uint8_t operation, byte_io::ByteReader& in) {
     if (!(operation & 0x80)) {
         return fuzz::Utf16(fuzz::Chunk(in));
     }
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Prepare();
-    bytes::ByteReader in({data, size});
+    byte_io::ByteReader in({data, size});
     for (int n = 0; n < kMaxOperations && in.Remaining() > 0; ++n) {
         const std::uint8_t operation = in.U8();
         const std::u16string path = AnyPath(operation, in);

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    bytes::ByteReader in({data, size});
+    byte_io::ByteReader in({data, size});
     const int width = 1 + in.U8();
     const int height = 1 + in.U8() * 320 / 256;
     const HWND viewer =

@@ -41,13 +41,13 @@ class Host final : public field::FieldHost {
         shell_.endProgram = [] {};
     }
 
-    const app::Preferences& Settings() const override { return settings; }
+    const records::Preferences& Settings() const override { return settings; }
     std::uint32_t ElapsedSeconds() const override { return 0; }
     const engine::CardMetrics& CardMetrics() const override { return engine::kQvgaCardMetrics; }
     SkinChoice& Skin() override { return skin_; }
     const SkinLoaderShell& SkinShell() const override { return shell_; }
 
-    app::Preferences settings;
+    records::Preferences settings;
 
   private:
     SkinChoice skin_;
@@ -77,11 +77,11 @@ void CheckField(const field::GameField& field, const engine::SolitaireGame& game
     }
 }
 
-std::uint16_t AnyPile(const engine::SolitaireGame& game, bytes::ByteReader& in) {
+std::uint16_t AnyPile(const engine::SolitaireGame& game, byte_io::ByteReader& in) {
     return static_cast<std::uint16_t>(in.U8() % game.PileCount());
 }
 
-POINT AnyPoint(bytes::ByteReader& in) {
+POINT AnyPoint(byte_io::ByteReader& in) {
     return POINT{in.U8() % 240, in.U8() * 320 / 256};
 }
 
@@ -101,13 +101,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    bytes::ByteReader in({data, size});
+    byte_io::ByteReader in({data, size});
     engine::SolitaireGame game;
     game.LoadDefinition(BuiltinDefinition(in.U8() % kBuiltinDefinitionCount),
                         engine::kQvgaCardMetrics);
     const std::uint8_t settings = in.U8();
-    app::Preferences& prefs = g_host->settings;
-    prefs.playMode = settings % (app::Preferences::kLastPlayMode + 1);
+    records::Preferences& prefs = g_host->settings;
+    prefs.playMode = settings % (records::Preferences::kLastPlayMode + 1);
     prefs.animation = (settings >> 3) & 1;
     prefs.advPileView = (settings >> 4) & 1;
     prefs.keyboardNavAlg = (settings >> 5) & 1;

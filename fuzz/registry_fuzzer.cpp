@@ -33,7 +33,7 @@ constexpr std::size_t kHugeValue = 1u << 20;
 
 void ClearProgramKeys(const std::u16string& base) {
     for (const std::u16string& key : fuzz::ProgramKeys()) {
-        app::RegistryKey::Delete(base + u"\\" + key);
+        records::RegistryKey::Delete(base + u"\\" + key);
     }
 }
 
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    bytes::ByteReader in({data, size});
+    byte_io::ByteReader in({data, size});
     const std::u16string base = fuzz::RegistryBase();
     ClearProgramKeys(base);
     const bool reset = (in.U8() & 1) != 0;
@@ -77,11 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 bytes[i] = given[i % given.size()];
             }
         }
-        app::RegistryKey::Create(base + u"\\" + value.key).Write(value.name, type, bytes);
+        records::RegistryKey::Create(base + u"\\" + value.key).Write(value.name, type, bytes);
     }
 
-    app::PreferencesStore preferences(base, u"VelmoraKVskn_classic_240.skn");
-    app::Preferences prefs;
+    records::PreferencesStore preferences(base, u"VelmoraKVskn_classic_240.skn");
+    records::Preferences prefs;
     preferences.Load(prefs, [reset] { return reset; });
     std::u16string folder;
     preferences.FindSharedFolder(folder);
@@ -90,13 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FindSkin(prefs.skinFolder, skinId, skinFile, true);
     ReadSkinHeader(prefs.skinFolder + u"\\" + prefs.skinFilename, skinId, skinFile);
 
-    app::RegistryKeyValueStore store;
+    records::RegistryKeyValueStore store;
     for (int type = 0; type < kBuiltinDefinitionCount; ++type) {
         engine::SolitaireGame game;
         game.LoadDefinition(BuiltinDefinition(type), engine::kQvgaCardMetrics);
-        const std::u16string name = app::GameKeyName(game.Definition().Name());
-        app::BestTimesStore(store, base, name).Read();
-        app::StatisticsStore(store, base, name).Read();
+        const std::u16string name = records::GameKeyName(game.Definition().Name());
+        records::BestTimesStore(store, base, name).Read();
+        records::StatisticsStore(store, base, name).Read();
         std::uint32_t elapsed = 0;
         if (game.RestoreState(store, base, elapsed)) {
             std::vector<engine::ChangeRecord> changes;

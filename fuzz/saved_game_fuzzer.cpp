@@ -13,7 +13,7 @@
 #include "support/saved_game_values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    bytes::ByteReader in({data, size});
+    byte_io::ByteReader in({data, size});
     const int gameType = in.U8() % kBuiltinDefinitionCount;
     engine::SolitaireGame game;
     if (!game.LoadDefinition(BuiltinDefinition(gameType), fuzz::AnyCardMetrics(in.U8()))) {

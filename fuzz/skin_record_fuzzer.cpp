@@ -12,7 +12,7 @@
 #include "support/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    bytes::ByteReader in({data, size});
+    byte_io::ByteReader in({data, size});
     const std::uint8_t mode = in.U8();
     const int width = 1 + in.U8() % 96;
     const int height = 1 + in.U8() % 128;

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    bytes::ByteReader in({data, size});
+    byte_io::ByteReader in({data, size});
     LOGFONTW logFont{};
     logFont.lfHeight = kHeights[in.U8() % std::size(kHeights)];
     logFont.lfWeight = kWeights[in.U8() % std::size(kWeights)];

@@ -6,7 +6,7 @@
 #include "records/registry_paths.h"
 #include "records/time_text.h"
 
-namespace app {
+namespace records {
 
 namespace {
 
@@ -60,7 +60,7 @@ void BestTimesTable::Clear() {
 std::vector<std::uint8_t> BestTimesTable::ToBytes() const {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(kSize);
-    bytes::ByteWriter out(bytes);
+    byte_io::ByteWriter out(bytes);
     for (const BestTimeEntry& entry : entries_) {
         const std::u16string name = entry.IsEmpty() ? std::u16string() : CutName(entry.name);
         for (const char16_t unit : name) {
@@ -79,7 +79,7 @@ bool BestTimesTable::FromBytes(std::span<const std::uint8_t> bytes, BestTimesTab
     // The part the value does not cover reads as zeros.
     std::array<std::uint8_t, kSize> padded{};
     std::copy(bytes.begin(), bytes.end(), padded.begin());
-    bytes::ByteReader in(padded);
+    byte_io::ByteReader in(padded);
     BestTimesTable table;
     std::uint32_t previous = 0;
     bool seenEmpty = false;
@@ -162,4 +162,4 @@ std::size_t BestTimesStore::Insert(BestTimesTable& table, std::u16string_view na
     return at;
 }
 
-}  // namespace app
+}  // namespace records

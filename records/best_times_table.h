@@ -13,7 +13,7 @@
 
 #include "engine/key_value_store.h"
 
-namespace app {
+namespace records {
 
 struct BestTimeEntry {
     std::u16string name;
@@ -90,4 +90,4 @@ class BestTimesStore {
     std::u16string path_;
 };
 
-}  // namespace app
+}  // namespace records

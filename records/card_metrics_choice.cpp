@@ -1,6 +1,6 @@
 #include "records/card_metrics_choice.h"
 
-namespace app {
+namespace records {
 
 bool IsIntermediateScale(double fontScale) {
     return fontScale > 1.0 && fontScale < 2.0;
@@ -22,4 +22,4 @@ std::u16string_view DefaultSkinFileName(bool vgaBuild, double fontScale) {
                                           : u"VelmoraKVskn_classic_240.skn";
 }
 
-}  // namespace app
+}  // namespace records

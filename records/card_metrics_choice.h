@@ -6,7 +6,7 @@
 
 #include "engine/card_metrics.h"
 
-namespace app {
+namespace records {
 
 // Strictly between 1.0 and 2.0 (for example 131 dpi): neither 96 nor 192 dpi.
 bool IsIntermediateScale(double fontScale);
@@ -16,4 +16,4 @@ engine::CardMetrics ChooseCardMetrics(bool vgaBuild, double fontScale);
 
 std::u16string_view DefaultSkinFileName(bool vgaBuild, double fontScale);
 
-}  // namespace app
+}  // namespace records

@@ -3,7 +3,7 @@
 #include "ce/window.h"
 #include "records/time_text.h"
 
-namespace app {
+namespace records {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::u16string GameClock::Text(const Settings& settings) const {
     return MinutesSecondsText(ShownSeconds(settings));
 }
 
-}  // namespace app
+}  // namespace records

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace records {
 
 // Whole seconds since 1970, UTC, from the device's system time.
 std::int64_t WallClockSeconds();
@@ -52,4 +52,4 @@ class GameClock {
     bool resync_ = true;
 };
 
-}  // namespace app
+}  // namespace records

@@ -2,7 +2,7 @@
 
 #include "resources/ids.h"
 
-namespace app {
+namespace records {
 
 namespace {
 
@@ -82,4 +82,4 @@ void RecordAbandonedGame(const GameClock& clock, const GameRecords& records) {
     records.statistics.RecordGame(false, clock.Elapsed());
 }
 
-}  // namespace app
+}  // namespace records

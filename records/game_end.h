@@ -12,7 +12,7 @@
 #include "records/game_statistics.h"
 #include "records/preferences.h"
 
-namespace app {
+namespace records {
 
 class GameEndHost {
   public:
@@ -70,4 +70,4 @@ GameEnd ExamineGameEnd(GameEndHost& host, GameClock& clock, const Preferences& p
 // A deal given up through "New Game" or "Restart" counts as a game not won.
 void RecordAbandonedGame(const GameClock& clock, const GameRecords& records);
 
-}  // namespace app
+}  // namespace records

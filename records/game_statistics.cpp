@@ -7,7 +7,7 @@
 #include "records/registry_paths.h"
 #include "records/time_text.h"
 
-namespace app {
+namespace records {
 
 namespace {
 
@@ -26,7 +26,7 @@ void GameStatistics::Add(bool gameWon, std::uint32_t seconds) {
 
 std::array<std::uint8_t, GameStatistics::kSize> GameStatistics::ToBytes() const {
     std::vector<std::uint8_t> bytes;
-    bytes::ByteWriter out(bytes);
+    byte_io::ByteWriter out(bytes);
     out.U16(played);
     out.U16(won);
     out.U32(totalSeconds);
@@ -39,7 +39,7 @@ bool GameStatistics::FromBytes(std::span<const std::uint8_t> bytes, GameStatisti
     if (bytes.size() != kSize) {
         return false;
     }
-    bytes::ByteReader in(bytes);
+    byte_io::ByteReader in(bytes);
     GameStatistics read;
     read.played = in.U16();
     read.won = in.U16();
@@ -99,4 +99,4 @@ void StatisticsStore::Write(const GameStatistics& statistics) const {
     }
 }
 
-}  // namespace app
+}  // namespace records

@@ -10,7 +10,7 @@
 
 #include "engine/key_value_store.h"
 
-namespace app {
+namespace records {
 
 struct GameStatistics {
     static constexpr std::size_t kSize = 8;
@@ -65,4 +65,4 @@ class StatisticsStore {
     std::u16string path_;
 };
 
-}  // namespace app
+}  // namespace records

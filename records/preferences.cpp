@@ -8,7 +8,7 @@
 #include "records/registry_key.h"
 #include "records/registry_paths.h"
 
-namespace app {
+namespace records {
 
 namespace {
 
@@ -55,7 +55,7 @@ bool WriteByte(const RegistryKey& key, std::u16string_view name, std::uint8_t va
 
 bool WriteDword(const RegistryKey& key, std::u16string_view name, std::uint32_t value) {
     std::vector<std::uint8_t> bytes;
-    bytes::ByteWriter(bytes).U32(value);
+    byte_io::ByteWriter(bytes).U32(value);
     return key.Write(name, REG_DWORD, bytes);
 }
 
@@ -64,7 +64,7 @@ bool WriteText(const RegistryKey& key, std::u16string_view name, std::u16string_
                std::size_t fieldUnits) {
     text = text.substr(0, std::min(text.find(u'\0'), fieldUnits - 1));
     std::vector<std::uint8_t> bytes;
-    bytes::ByteWriter out(bytes);
+    byte_io::ByteWriter out(bytes);
     for (const char16_t unit : text) {
         out.U16(unit);
     }
@@ -118,7 +118,7 @@ bool ReadDword(const RegistryKey& key, std::u16string_view name, std::uint32_t& 
     if (!key.Read(name, bytes, length) || length != bytes.size()) {
         return false;
     }
-    const std::uint32_t read = bytes::ByteReader(bytes).U32();
+    const std::uint32_t read = byte_io::ByteReader(bytes).U32();
     if (!valid(read)) {
         return false;
     }
@@ -134,7 +134,7 @@ bool ReadText(const RegistryKey& key, std::u16string_view name, std::u16string& 
     if (!key.Read(name, bytes, length)) {
         return false;
     }
-    bytes::ByteReader in(std::span<const std::uint8_t>(bytes).first(length));
+    byte_io::ByteReader in(std::span<const std::uint8_t>(bytes).first(length));
     std::u16string read;
     while (in.Remaining() >= 2) {
         const char16_t unit = in.U16();
@@ -283,4 +283,4 @@ bool PreferencesStore::DeriveSkinFolder(std::u16string& folder) const {
     return true;
 }
 
-}  // namespace app
+}  // namespace records

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace records {
 
 // The preference playMode: the stylus taps or drags, or the keys play (the arrows and Enter,
 // the number keys, or both). 3, an older form of the arrow keys, is read as 2.
@@ -104,4 +104,4 @@ class PreferencesStore {
     std::u16string defaultSkinFileName_;
 };
 
-}  // namespace app
+}  // namespace records

@@ -5,7 +5,7 @@
 
 #include "ce/errors.h"
 
-namespace app {
+namespace records {
 
 RegistryKey::~RegistryKey() {
     if (key_ != nullptr) {
@@ -95,4 +95,4 @@ bool RegistryKey::DeleteValue(std::u16string_view name) const {
     return RegDeleteValueW(key_, valueName.c_str()) == ERROR_SUCCESS;
 }
 
-}  // namespace app
+}  // namespace records

@@ -9,7 +9,7 @@
 #include "ce/registry.h"
 #include "records/registry_paths.h"
 
-namespace app {
+namespace records {
 
 class RegistryKey {
   public:
@@ -43,4 +43,4 @@ class RegistryKey {
     HKEY key_ = nullptr;
 };
 
-}  // namespace app
+}  // namespace records

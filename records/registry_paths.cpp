@@ -2,7 +2,7 @@
 
 #include "util/string_table.h"
 
-namespace app {
+namespace records {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::u16string GameRecordPath(std::u16string_view basePath, std::u16string_view 
     return path;
 }
 
-}  // namespace app
+}  // namespace records

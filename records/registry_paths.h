@@ -7,7 +7,7 @@
 
 #include "ce/types.h"
 
-namespace app {
+namespace records {
 
 inline constexpr std::u16string_view kRegistryRoot = u"SOFTWARE\\Velmora Software\\Tessaro\\";
 // The class string every key of the program is created with.
@@ -25,4 +25,4 @@ std::u16string GameKeyName(std::string_view definitionName);
 std::u16string GameRecordPath(std::u16string_view basePath, std::u16string_view group,
                               std::u16string_view gameName);
 
-}  // namespace app
+}  // namespace records

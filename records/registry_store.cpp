@@ -4,7 +4,7 @@
 
 #include "records/registry_key.h"
 
-namespace app {
+namespace records {
 
 namespace {
 
@@ -50,4 +50,4 @@ bool RegistryKeyValueStore::DeleteKey(std::u16string_view path) {
     return RegistryKey::Delete(path);
 }
 
-}  // namespace app
+}  // namespace records

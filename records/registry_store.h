@@ -6,7 +6,7 @@
 
 #include "engine/key_value_store.h"
 
-namespace app {
+namespace records {
 
 // Paths are relative to the current user's root. Deleting a key that still has sub-keys is
 // refused by the registry; the saved-game keys the engine deletes have none.
@@ -18,4 +18,4 @@ class RegistryKeyValueStore final : public engine::KeyValueStore {
     bool DeleteKey(std::u16string_view path) override;
 };
 
-}  // namespace app
+}  // namespace records

@@ -1,6 +1,6 @@
 #include "records/time_text.h"
 
-namespace app {
+namespace records {
 
 std::u16string DecimalText(std::uint32_t value) {
     std::u16string digits;
@@ -20,4 +20,4 @@ std::u16string MinutesSecondsText(std::uint32_t seconds) {
     return text;
 }
 
-}  // namespace app
+}  // namespace records

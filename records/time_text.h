@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace records {
 
 std::u16string MinutesSecondsText(std::uint32_t seconds);
 
 // A number in decimal.
 std::u16string DecimalText(std::uint32_t value);
 
-}  // namespace app
+}  // namespace records

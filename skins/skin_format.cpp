@@ -83,7 +83,7 @@ bool ParseSkinHeader(std::span<const std::uint8_t> bytes, SkinHeader& out) {
     if (bytes.size() < kHeaderSize) {
         return false;
     }
-    bytes::ByteReader reader(bytes.first(kHeaderSize));
+    byte_io::ByteReader reader(bytes.first(kHeaderSize));
     SkinHeader h;
     reader.Seek(kIdOffset);
     h.uniqueId = reader.U32();
@@ -109,7 +109,7 @@ bool SkinLayout::Parse(std::span<const std::uint8_t> file) {
     if (!ParseSkinHeader(file, header_)) {
         return false;
     }
-    bytes::ByteReader reader(file);
+    byte_io::ByteReader reader(file);
     reader.Seek(kHeaderSize);
     const int total = 2 * RecordsPerSet(header_);
     records_.reserve(static_cast<std::size_t>(total));
@@ -166,7 +166,7 @@ bool Decode(const SkinRecord& record, int width, int height, std::uint32_t fillP
     if (!Inflate(record, bmp, inflated)) {
         return false;
     }
-    bytes::ByteReader reader(bmp);
+    byte_io::ByteReader reader(bmp);
     reader.Seek(kBmpPixelOffsetField);
     const std::uint32_t pixelOffset = reader.U32();
     reader.Seek(kBmpWidthField);

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kTag = "PatioraSkn";
 constexpr std::uint32_t kBmpHeadersSize = 14 + 40;
 
-void AppendSet(bytes::ByteWriter& out, const SkinPictureSet& set) {
+void AppendSet(byte_io::ByteWriter& out, const SkinPictureSet& set) {
     for (const auto* group : {&set.faces, &set.backs, &set.marks, &set.extras}) {
         for (const Picture& picture : *group) {
             AppendRecord(out, EncodeBmp(picture));
@@ -23,7 +23,7 @@ void AppendSet(bytes::ByteWriter& out, const SkinPictureSet& set) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeSkinHeader(const SkinHeader& header) {
-    bytes::ByteWriter out;
+    byte_io::ByteWriter out;
     for (char c : kTag) {
         out.U8(static_cast<std::uint8_t>(c));
     }
@@ -46,7 +46,7 @@ std::vector<std::uint8_t> EncodeSkinHeader(const SkinHeader& header) {
 std::vector<std::uint8_t> EncodeBmp(const Picture& picture) {
     const std::uint32_t rowBytes = (3 * static_cast<std::uint32_t>(picture.width) + 3) & ~3u;
     const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(picture.height);
-    bytes::ByteWriter out;
+    byte_io::ByteWriter out;
     // File header.
     out.U8('B');
     out.U8('M');
@@ -88,14 +88,14 @@ std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes) {
     return packed;
 }
 
-void AppendRawRecord(bytes::ByteWriter& out, std::uint32_t unpackedSize,
+void AppendRawRecord(byte_io::ByteWriter& out, std::uint32_t unpackedSize,
                      std::span<const std::uint8_t> stream) {
     out.U32(unpackedSize);
     out.U32(static_cast<std::uint32_t>(stream.size()));
     out.Bytes(stream);
 }
 
-void AppendRecord(bytes::ByteWriter& out, std::span<const std::uint8_t> unpacked) {
+void AppendRecord(byte_io::ByteWriter& out, std::span<const std::uint8_t> unpacked) {
     AppendRawRecord(out, static_cast<std::uint32_t>(unpacked.size()), Deflate(unpacked));
 }
 
@@ -114,7 +114,7 @@ bool WriteSkin(const SkinContent& content, std::vector<std::uint8_t>& out) {
     SkinHeader header = content.header;
     header.backCount = static_cast<std::uint8_t>(small.backs.size());
     header.extraCount = static_cast<std::uint8_t>(small.extras.size());
-    bytes::ByteWriter writer;
+    byte_io::ByteWriter writer;
     writer.Bytes(EncodeSkinHeader(header));
     AppendSet(writer, small);
     AppendSet(writer, large);

@@ -19,8 +19,8 @@ std::vector<std::uint8_t> EncodeSkinHeader(const SkinHeader& header);
 std::vector<std::uint8_t> EncodeBmp(const Picture& picture);
 
 // One record: the unpacked size, the packed size and the zlib stream.
-void AppendRecord(bytes::ByteWriter& out, std::span<const std::uint8_t> unpacked);
-void AppendRawRecord(bytes::ByteWriter& out, std::uint32_t unpackedSize,
+void AppendRecord(byte_io::ByteWriter& out, std::span<const std::uint8_t> unpacked);
+void AppendRawRecord(byte_io::ByteWriter& out, std::uint32_t unpackedSize,
                      std::span<const std::uint8_t> stream);
 std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes);
 

@@ -30,8 +30,8 @@ Search::Search(engine::SolitaireGame& game, const Budget& budget, const std::ato
       plainReversal_(EventsOnlyWin(game.Definition())),
       visited_(keys_.Words(), budget.memoryBytes - 2 * (budget.memoryBytes / kWorkingShare)),
       safe_(game),
-      key_(keys_.Words()),
-      goalPiles_(GoalPiles(game)) {}
+      order_(game),
+      key_(keys_.Words()) {}
 
 bool Search::OutOfBudget() {
     if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
@@ -44,91 +44,13 @@ bool Search::OutOfBudget() {
     return WorkingBytes() > 2 * (budget_.memoryBytes / kWorkingShare);
 }
 
-// Most promising first: onto a foundation, then moves that uncover or dig towards a card a
-// foundation takes next, moves onto cards, moves into spaces; moves off a foundation last. The
-// order changes only how soon a win is found, never the verdict.
-void Search::Order(std::vector<engine::FoundMove>& moves) {
-    const auto& defs = game_.Definition().cards;
-    const auto cards = game_.Cards();
-    // The rank each suit's foundation takes next (an Ace while a foundation is free).
-    int next[256] = {};
-    bool freeFoundation = false;
-    for (std::uint16_t p = 0; p < game_.PileCount(); ++p) {
-        if (!goalPiles_[p]) {
-            continue;
-        }
-        const std::uint16_t top = game_.TopCard(p);
-        if (top == engine::kAny) {
-            freeFoundation = true;
-        } else {
-            next[defs[top].suit] = defs[top].rank + 1;
-        }
-    }
-    if (freeFoundation) {
-        for (int& rank : next) {
-            rank = rank == 0 ? 1 : rank;
-        }
-    }
-    // Per pile, how deep under its top the nearest such card lies.
-    nearest_.assign(game_.PileCount(), INT32_MAX);
-    for (std::size_t id = 0; id < cards.size(); ++id) {
-        const engine::CardState& card = cards[id];
-        if (card.pile < nearest_.size() && !goalPiles_[card.pile] &&
-            defs[id].rank == next[defs[id].suit]) {
-            nearest_[card.pile] = std::min<std::int32_t>(
-                nearest_[card.pile], game_.Pile(card.pile).count - 1 - card.position);
-        }
-    }
-    const auto score = [&](const engine::FoundMove& move) {
-        if (move.destination == engine::kAny) {
-            return 0;
-        }
-        const engine::CardState& card = game_.Card(move.source);
-        const std::int32_t depth = game_.Pile(card.pile).count - 1 - card.position;
-        int value = 0;
-        if (goalPiles_[move.destination]) {
-            value += 16;
-        } else {
-            if (game_.Pile(move.destination).count == 0) {
-                value -= 2;
-            }
-            if (nearest_[move.destination] != INT32_MAX) {
-                value -= 4;  // buries a card wanted soon
-            }
-        }
-        if (goalPiles_[card.pile]) {
-            value -= 32;
-        } else {
-            const std::int32_t wanted = nearest_[card.pile];
-            if (wanted == depth + 1) {
-                value += 8;
-            } else if (wanted != INT32_MAX && wanted > depth) {
-                value += 4;
-            }
-            if (card.position == 0) {
-                value += 1;
-            }
-        }
-        return value;
-    };
-    scores_.resize(moves.size());
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        scores_[i] = {score(moves[i]), moves[i]};
-    }
-    std::stable_sort(scores_.begin(), scores_.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        moves[i] = scores_[i].second;
-    }
-}
-
 void Search::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
                    std::size_t forcedFirst) {
     generator_.Generate(game_, generated_);
     if (safe_.Apply()) {
         safe_.LeaveOutNeedless(game_, safe_.HomeRank(game_), generated_);
     }
-    Order(generated_);
+    order_.Order(game_, generated_);
     const std::size_t first = lineMoves_.size();
     lineMoves_.insert(lineMoves_.end(), generated_.begin(), generated_.end());
     frames_.push_back(

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "solver/move_generator.h"
+#include "solver/move_order.h"
 #include "solver/safe_moves.h"
 #include "solver/solver.h"
 #include "solver/state_key.h"
@@ -41,7 +42,6 @@ class Search {
     };
 
     bool OutOfBudget();
-    void Order(std::vector<engine::FoundMove>& moves);
     // Pushes a frame for the game's position, whose key is in key_.
     void Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
                std::size_t forcedFirst);
@@ -70,11 +70,9 @@ class Search {
     std::vector<engine::FoundMove> lineMoves_;  // the moves of every frame, in frame order
     std::vector<engine::FoundMove> generated_;
     std::vector<engine::FoundMove> forced_;
-    std::vector<std::int32_t> nearest_;
-    std::vector<std::pair<int, engine::FoundMove>> scores_;
     SafeMoves safe_;
+    MoveOrder order_;
     std::vector<std::uint64_t> key_;
-    std::vector<bool> goalPiles_;  // piles the win does not need empty (foundations)
     std::uint64_t states_ = 0;
     std::uint32_t polls_ = 0;
 };

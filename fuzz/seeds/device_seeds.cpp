@@ -57,7 +57,7 @@ void WriteMarkupSeeds(const std::filesystem::path& corpora,
     }
     for (std::size_t n = 0; n < pages.size(); ++n) {
         std::vector<std::uint8_t> seed;
-        bytes::ByteWriter out(seed);
+        byte_io::ByteWriter out(seed);
         out.U8(static_cast<std::uint8_t>(n % 2 ? 239 : 159));  // the widths of both screens
         out.U8(200);
         out.U8(1);
@@ -78,7 +78,7 @@ void WriteTextSeeds(const std::filesystem::path& corpora,
     const SeedFolder folder(corpora, "text");
     for (std::size_t n = 0; n < strings.size(); n += 7) {
         std::vector<std::uint8_t> seed;
-        bytes::ByteWriter out(seed);
+        byte_io::ByteWriter out(seed);
         out.U8(static_cast<std::uint8_t>(n % 3 ? -11 : 13));  // heights as the program asks
         out.U8(n % 2 ? 100 : 175);                            // weights 400 and 700
         out.U8(static_cast<std::uint8_t>(n));
@@ -116,7 +116,7 @@ void WriteDevicePathSeeds(const std::filesystem::path& corpora) {
           u"\\Program Files\\new.skn", u"\\Escape\\outside-secret-file"}) {
         for (const std::uint8_t operation : {0, 1, 2, 6}) {
             std::vector<std::uint8_t> seed;
-            bytes::ByteWriter out(seed);
+            byte_io::ByteWriter out(seed);
             out.U8(operation);
             PutChunk(out, Utf16Bytes(path));
             folder.Add("path" + std::to_string(seed.size()) + "_" + std::to_string(operation),
@@ -131,31 +131,31 @@ void WriteRegistrySeeds(const std::filesystem::path& corpora) {
     ce::headless::Start("qvga");
     const std::u16string base = RegistryBase();
     const std::u16string install = u"\\Program Files\\Fortalis";
-    app::RegistryKey::Create(base + u"\\InstallDir")
+    records::RegistryKey::Create(base + u"\\InstallDir")
         .Write(u"InstallDir", REG_SZ,
                std::span(reinterpret_cast<const std::uint8_t*>(install.c_str()),
                          (install.size() + 1) * 2));
-    app::PreferencesStore preferences(base, u"VelmoraKVskn_classic_240.skn");
-    app::Preferences prefs;
+    records::PreferencesStore preferences(base, u"VelmoraKVskn_classic_240.skn");
+    records::Preferences prefs;
     preferences.Load(prefs, [] { return false; });
     prefs.lastEnteredName = u"Player";
     prefs.gameType = 2;
     preferences.Save(prefs);
-    app::RegistryKeyValueStore store;
+    records::RegistryKeyValueStore store;
     for (int type = 0; type < kBuiltinDefinitionCount; ++type) {
         engine::SolitaireGame game;
         game.LoadDefinition(BuiltinDefinition(type), engine::kQvgaCardMetrics);
         game.NewGame(100u + static_cast<std::uint32_t>(type));
         game.SaveState(store, base, 77);
-        const std::u16string name = app::GameKeyName(game.Definition().Name());
-        app::BestTimesStore times(store, base, name);
-        app::BestTimesTable table = times.Read();
+        const std::u16string name = records::GameKeyName(game.Definition().Name());
+        records::BestTimesStore times(store, base, name);
+        records::BestTimesTable table = times.Read();
         times.Insert(table, u"Player", 95u + static_cast<std::uint32_t>(type));
-        app::StatisticsStore(store, base, name).RecordGame(type % 2 == 0, 120);
+        records::StatisticsStore(store, base, name).RecordGame(type % 2 == 0, 120);
     }
 
     std::vector<std::uint8_t> all{0};
-    bytes::ByteWriter everything(all);
+    byte_io::ByteWriter everything(all);
     const auto& values = ProgramValues();
     for (std::size_t n = 0; n < values.size(); ++n) {
         HKEY handle = nullptr;
@@ -170,8 +170,8 @@ void WriteRegistrySeeds(const std::filesystem::path& corpora) {
                              &length) == ERROR_SUCCESS) {
             bytes.resize(length);
             std::vector<std::uint8_t> one{0};
-            bytes::ByteWriter single(one);
-            for (bytes::ByteWriter* out : {&single, &everything}) {
+            byte_io::ByteWriter single(one);
+            for (byte_io::ByteWriter* out : {&single, &everything}) {
                 out->U8(static_cast<std::uint8_t>(n));
                 out->U32(type);
                 PutChunk(*out, bytes);
@@ -184,7 +184,7 @@ void WriteRegistrySeeds(const std::filesystem::path& corpora) {
     // Every value a megabyte long (the bytes repeated), as a damaged or hostile registry holds.
     for (std::size_t n = 0; n < values.size(); ++n) {
         std::vector<std::uint8_t> huge{0, static_cast<std::uint8_t>(0x80 | n)};
-        bytes::ByteWriter out(huge);
+        byte_io::ByteWriter out(huge);
         out.U32(n % 2 ? REG_SZ : REG_BINARY);
         PutChunk(out, Utf16Bytes(u"\\Skins\\"));
         folder.Add("huge" + std::to_string(n), huge);

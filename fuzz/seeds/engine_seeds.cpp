@@ -22,7 +22,7 @@ void WriteDefinitionSeeds(const std::filesystem::path& corpora) {
     for (int type = 0; type < kBuiltinDefinitionCount; ++type) {
         for (std::uint8_t metrics = 0; metrics < 3; ++metrics) {
             std::vector<std::uint8_t> seed;
-            bytes::ByteWriter out(seed);
+            byte_io::ByteWriter out(seed);
             out.U8(metrics);
             PutChunk(out, BuiltinDefinition(type));
             out.U32(1000u + static_cast<std::uint32_t>(type));
@@ -39,12 +39,12 @@ void WriteSavedGameSeeds(const std::filesystem::path& corpora) {
         game.LoadDefinition(BuiltinDefinition(type), engine::kQvgaCardMetrics);
         game.NewGame(42u + static_cast<std::uint32_t>(type));
         const std::vector<std::uint8_t> script = SampleScript();
-        bytes::ByteReader play(script);
+        byte_io::ByteReader play(script);
         PlayScript(game, play);
         engine::MemoryKeyValueStore store;
         game.SaveState(store, kSavedGameBase, 321);
         std::vector<std::uint8_t> seed;
-        bytes::ByteWriter out(seed);
+        byte_io::ByteWriter out(seed);
         out.U8(static_cast<std::uint8_t>(type));
         out.U8(0);
         for (const std::u16string_view name : kSavedGameValues) {
@@ -68,10 +68,10 @@ void WritePlayAreaSeeds(const std::filesystem::path& corpora) {
             game.LoadDefinition(BuiltinDefinition(type), engine::kQvgaCardMetrics);
             game.NewGame(7u + settings);
             const std::vector<std::uint8_t> script = SampleScript();
-            bytes::ByteReader play(script);
+            byte_io::ByteReader play(script);
             PlayScript(game, play);
             std::vector<std::uint8_t> seed;
-            bytes::ByteWriter out(seed);
+            byte_io::ByteWriter out(seed);
             out.U8(static_cast<std::uint8_t>(type));
             out.U8(settings);
             PutChunk(out, game.SavedRecord(60));

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
 void AddRecord(const SeedFolder& folder, const std::string& name, const skins::SkinRecord& record,
                std::uint8_t width, std::uint8_t height) {
     std::vector<std::uint8_t> stored{0, width, height};
-    bytes::ByteWriter(stored).U32(record.unpackedSize);
+    byte_io::ByteWriter(stored).U32(record.unpackedSize);
     stored.insert(stored.end(), record.stream.begin(), record.stream.end());
     folder.Add(name + "_stored", stored);
 

@@ -6,7 +6,7 @@
 
 namespace fuzz {
 
-std::span<const std::uint8_t> Chunk(bytes::ByteReader& in) {
+std::span<const std::uint8_t> Chunk(byte_io::ByteReader& in) {
     const std::size_t length = std::min<std::size_t>(in.U16(), in.Remaining());
     return in.Bytes(length);
 }
@@ -24,7 +24,7 @@ void Fail(const char* what) {
     std::abort();
 }
 
-void PutChunk(bytes::ByteWriter& out, std::span<const std::uint8_t> bytes) {
+void PutChunk(byte_io::ByteWriter& out, std::span<const std::uint8_t> bytes) {
     const std::size_t length = std::min<std::size_t>(bytes.size(), 0xFFFF);
     out.U16(static_cast<std::uint16_t>(length));
     out.Bytes(bytes.first(length));

@@ -1,4 +1,4 @@
-// Reading a fuzz input as fields. The targets read with bytes::ByteReader, which yields 0 once
+// Reading a fuzz input as fields. The targets read with byte_io::ByteReader, which yields 0 once
 // the input runs out, so every input is a valid script; these helpers add the parts it lacks.
 #pragma once
 
@@ -12,7 +12,7 @@
 namespace fuzz {
 
 // A part led by its 16-bit length, cut short where the input ends.
-std::span<const std::uint8_t> Chunk(bytes::ByteReader& in);
+std::span<const std::uint8_t> Chunk(byte_io::ByteReader& in);
 
 // Bytes as little-endian UTF-16 units; an odd last byte is dropped.
 std::u16string Utf16(std::span<const std::uint8_t> bytes);
@@ -21,7 +21,7 @@ std::u16string Utf16(std::span<const std::uint8_t> bytes);
 [[noreturn]] void Fail(const char* what);
 
 // The writer's side, for the seed corpora.
-void PutChunk(bytes::ByteWriter& out, std::span<const std::uint8_t> bytes);
+void PutChunk(byte_io::ByteWriter& out, std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> Utf16Bytes(std::u16string_view text);
 
 }  // namespace fuzz

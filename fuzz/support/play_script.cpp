@@ -24,11 +24,11 @@ enum Step : std::uint8_t {
 
 constexpr int kMaxSteps = 300;
 
-std::uint16_t AnyCard(const engine::SolitaireGame& game, bytes::ByteReader& in) {
+std::uint16_t AnyCard(const engine::SolitaireGame& game, byte_io::ByteReader& in) {
     return static_cast<std::uint16_t>(in.U16() % (game.CardCount() + 2));
 }
 
-std::uint16_t AnyPile(const engine::SolitaireGame& game, bytes::ByteReader& in) {
+std::uint16_t AnyPile(const engine::SolitaireGame& game, byte_io::ByteReader& in) {
     return static_cast<std::uint16_t>(in.U16() % (game.PileCount() + 2));
 }
 
@@ -47,7 +47,7 @@ void RoundTrip(engine::SolitaireGame& game, std::uint32_t seconds) {
 
 }  // namespace
 
-void PlayScript(engine::SolitaireGame& game, bytes::ByteReader& in) {
+void PlayScript(engine::SolitaireGame& game, byte_io::ByteReader& in) {
     std::vector<engine::ChangeRecord> changes;
     for (int step = 0; step < kMaxSteps && in.Remaining() > 0; ++step) {
         changes.clear();
@@ -124,7 +124,7 @@ void PlayScript(engine::SolitaireGame& game, bytes::ByteReader& in) {
 
 std::vector<std::uint8_t> SampleScript() {
     std::vector<std::uint8_t> script;
-    bytes::ByteWriter out(script);
+    byte_io::ByteWriter out(script);
     out.U8(kNewGame);
     out.U32(7);
     out.U8(kStartEvents);

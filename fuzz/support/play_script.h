@@ -13,7 +13,7 @@ namespace fuzz {
 
 // Plays until the input ends (at most a few hundred steps). Stops the run when a save and
 // restore does not give back the same game.
-void PlayScript(engine::SolitaireGame& game, bytes::ByteReader& in);
+void PlayScript(engine::SolitaireGame& game, byte_io::ByteReader& in);
 
 // A script that takes every kind of step, for the seed corpora.
 std::vector<std::uint8_t> SampleScript();

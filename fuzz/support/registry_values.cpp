@@ -13,7 +13,7 @@ std::vector<std::u16string> GameNames() {
     for (int type = 0; type < kBuiltinDefinitionCount; ++type) {
         engine::SolitaireGame game;
         game.LoadDefinition(BuiltinDefinition(type), engine::kQvgaCardMetrics);
-        names.push_back(app::GameKeyName(game.Definition().Name()));
+        names.push_back(records::GameKeyName(game.Definition().Name()));
     }
     return names;
 }
@@ -21,7 +21,7 @@ std::vector<std::u16string> GameNames() {
 }  // namespace
 
 std::u16string RegistryBase() {
-    return app::RegistryBasePath(u"Fortalis");
+    return records::RegistryBasePath(u"Fortalis");
 }
 
 const std::vector<RegistryValue>& ProgramValues() {

@@ -50,7 +50,7 @@ HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name) {
         return nullptr;
     }
     auto entries = std::make_unique<std::vector<AcceleratorEntry>>();
-    bytes::ByteReader reader(EntryBytes(*entry));
+    byte_io::ByteReader reader(EntryBytes(*entry));
     while (!reader.AtEnd() && reader.Ok()) {
         AcceleratorEntry accel{};
         accel.flags = static_cast<BYTE>(reader.U16());

@@ -8,7 +8,7 @@
 namespace ce::res {
 
 std::optional<DialogTemplate> ParseDialogTemplate(std::span<const unsigned char> bytes) {
-    bytes::ByteReader reader(bytes);
+    byte_io::ByteReader reader(bytes);
     DialogTemplate dialog{};
     dialog.style = reader.U32();
     dialog.exStyle = reader.U32();

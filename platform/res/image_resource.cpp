@@ -10,7 +10,7 @@ constexpr std::uint32_t kMaxSide = 4096;
 }  // namespace
 
 std::optional<ImagePixels> ParseImage(std::span<const unsigned char> bytes) {
-    bytes::ByteReader reader(bytes);
+    byte_io::ByteReader reader(bytes);
     const std::uint32_t width = reader.U32();
     const std::uint32_t height = reader.U32();
     if (!reader.Ok() || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
@@ -28,7 +28,7 @@ std::optional<ImagePixels> ParseImage(std::span<const unsigned char> bytes) {
 }
 
 std::optional<std::vector<IconGroupImage>> ParseIconGroup(std::span<const unsigned char> bytes) {
-    bytes::ByteReader reader(bytes);
+    byte_io::ByteReader reader(bytes);
     const std::size_t count = reader.U16();
     if (!reader.Ok() || count == 0 || reader.Remaining() != count * 6) {
         return std::nullopt;

@@ -66,7 +66,7 @@ ItemRef FindItem(HMENU handle, UINT item, UINT flags, int depth = 0) {
 }
 
 // Reads one item list into `menu`; false when the bytes are damaged.
-bool ReadItems(bytes::ByteReader& reader, HMENU menu, int depth) {
+bool ReadItems(byte_io::ByteReader& reader, HMENU menu, int depth) {
     if (depth > format::kMaxMenuDepth) {
         return false;
     }
@@ -139,7 +139,7 @@ HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name) {
         return nullptr;
     }
     HMENU menu = NewMenu(false);
-    bytes::ByteReader reader(EntryBytes(*entry));
+    byte_io::ByteReader reader(EntryBytes(*entry));
     if (!ReadItems(reader, menu, 0) || !reader.AtEnd()) {
         Destroy(menu);
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);

@@ -6,7 +6,7 @@
 namespace ce::res {
 
 std::optional<MenuBarResource> ParseMenuBar(std::span<const unsigned char> bytes) {
-    bytes::ByteReader reader(bytes);
+    byte_io::ByteReader reader(bytes);
     MenuBarResource bar;
     bar.menuId = reader.U16();
     const std::size_t count = reader.U16();

@@ -27,11 +27,12 @@ class PlayCommandTest : public ProgramTest {
         StorePreferences({{u"timedGame", {0}}, {u"showTimer", {0}}});
     }
 
-    static GameStatistics Statistics() {
-        const auto bytes = Value(std::u16string(kBase) + u"\\statistics\\Fortalis", u"data");
-        GameStatistics statistics;
+    static records::GameStatistics Statistics() {
+        const auto bytes =
+            Value(std::u16string(records::testing::kBase) + u"\\statistics\\Fortalis", u"data");
+        records::GameStatistics statistics;
         if (bytes) {
-            GameStatistics::FromBytes(*bytes, statistics);
+            records::GameStatistics::FromBytes(*bytes, statistics);
         }
         return statistics;
     }

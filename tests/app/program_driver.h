@@ -21,7 +21,7 @@ namespace app::testing {
 
 using Step = std::function<void()>;
 
-inline const std::u16string kPrefs = std::u16string(kBase) + u"\\prefs";
+inline const std::u16string kPrefs = std::u16string(records::testing::kBase) + u"\\prefs";
 
 // A registry value of the device, or nothing when it is missing.
 std::optional<std::vector<std::uint8_t>> Value(std::u16string_view path, std::u16string_view name);

@@ -51,7 +51,7 @@ TEST_F(StartUpTest, FirstStartDealsAndMarksTheRunUnsaved) {
     EXPECT_EQ(*failedWhileRunning, std::vector<std::uint8_t>{1});
     // The close saved: the marker is cleared and the game in play is kept.
     EXPECT_EQ(Value(kPrefs, u"failed"), std::vector<std::uint8_t>{0});
-    EXPECT_TRUE(Value(std::u16string(kBase) + u"\\gameState\\Fortalis", u"data"));
+    EXPECT_TRUE(Value(std::u16string(records::testing::kBase) + u"\\gameState\\Fortalis", u"data"));
 }
 
 TEST_F(StartUpTest, ACloseSavesAndTheNextStartRestoresTheGameWithItsHistory) {
@@ -115,7 +115,7 @@ TEST_F(StartUpTest, AStartAfterAnUncleanEndAsksWhetherToReset) {
     for (const Case& c : {Case{VK_RETURN, false, false}, Case{VK_ESCAPE, false, false},
                           Case{VK_RETURN, true, true}}) {
         SCOPED_TRACE(c.reset);
-        StorePreferences({{u"timeLimit", Dword(10)}});
+        StorePreferences({{u"timeLimit", records::testing::Dword(10)}});
         SetValue(kPrefs, u"failed", REG_BINARY, {1});
         std::u16string question;
         std::uint32_t limit = 0;
@@ -176,11 +176,12 @@ class CommandTest : public ProgramTest {
   protected:
     void SetUp() override { StartDevice(); }
 
-    static GameStatistics Statistics() {
-        const auto bytes = Value(std::u16string(kBase) + u"\\statistics\\Fortalis", u"data");
-        GameStatistics statistics;
+    static records::GameStatistics Statistics() {
+        const auto bytes =
+            Value(std::u16string(records::testing::kBase) + u"\\statistics\\Fortalis", u"data");
+        records::GameStatistics statistics;
         if (bytes) {
-            GameStatistics::FromBytes(*bytes, statistics);
+            records::GameStatistics::FromBytes(*bytes, statistics);
         }
         return statistics;
     }
@@ -273,7 +274,7 @@ TEST_F(CommandTest, EveryDialogCommandOpensItsPageAndCloses) {
         for (const DialogCase& c : kDialogs) {
             SCOPED_TRACE(::testing::Message() << c.picture << (answer == IDOK ? " OK" : " Cancel"));
             StartDevice();
-            StorePreferences({{u"timedGame", {0}}, {u"cardBack", Dword(2)}});
+            StorePreferences({{u"timedGame", {0}}, {u"cardBack", records::testing::Dword(2)}});
             std::vector<std::uint8_t> before;
             std::vector<std::uint8_t> after;
             std::u16string title;
@@ -310,7 +311,8 @@ TEST_F(CommandTest, EveryDialogCommandOpensItsPageAndCloses) {
                 << "settings written from Options leave the run marked unsaved";
             // Only taking a skin (the one in use included) resets the card back.
             const bool skinTaken = c.command == resource_ids::IDM_SKINS && answer == IDOK;
-            EXPECT_EQ(Value(kPrefs, u"cardBack"), skinTaken ? Dword(0) : Dword(2));
+            EXPECT_EQ(Value(kPrefs, u"cardBack"),
+                      skinTaken ? records::testing::Dword(0) : records::testing::Dword(2));
         }
     }
 }
@@ -414,7 +416,7 @@ TEST_F(CommandTest, SwitchingTheGameTypeThereAndBackRestoresBothGames) {
     EXPECT_EQ(secondAgain, second);
     EXPECT_GT(secondHistory, 0u);
     EXPECT_EQ(secondHistoryAgain, secondHistory) << "its history came back too";
-    EXPECT_EQ(Value(kPrefs, u"gameType"), Dword(3));
+    EXPECT_EQ(Value(kPrefs, u"gameType"), records::testing::Dword(3));
 }
 
 TEST_F(CommandTest, OptionsOkAppliesThePlayModeAndTheMenuForm) {
@@ -449,7 +451,7 @@ TEST_F(CommandTest, OptionsOkAppliesThePlayModeAndTheMenuForm) {
 }
 
 TEST_F(CommandTest, ATimedGameOfOneMinuteEndsAtSixtySeconds) {
-    StorePreferences({{u"timeLimit", Dword(1)}});
+    StorePreferences({{u"timeLimit", records::testing::Dword(1)}});
     std::u16string at59;
     std::u16string at61;
     std::uint32_t firstNumber = 0;
@@ -910,7 +912,7 @@ class GameEndTest : public CommandTest {
 };
 
 TEST_F(GameEndTest, AQualifyingWinAsksTheNameAndListsIt) {
-    StorePreferences({{u"gameType", Dword(2)}, {u"timedGame", {0}}});
+    StorePreferences({{u"gameType", records::testing::Dword(2)}, {u"timedGame", {0}}});
     std::u16string asked;
     std::u16string listed;
     std::u16string name;
@@ -943,10 +945,10 @@ TEST_F(GameEndTest, AQualifyingWinAsksTheNameAndListsIt) {
     EXPECT_EQ(time, u"0:03");
     EXPECT_TRUE(freshDeal);
     const auto statistics =
-        Value(std::u16string(kBase) + u"\\statistics\\Selective Castle", u"data");
+        Value(std::u16string(records::testing::kBase) + u"\\statistics\\Selective Castle", u"data");
     ASSERT_TRUE(statistics);
-    GameStatistics recorded;
-    ASSERT_TRUE(GameStatistics::FromBytes(*statistics, recorded));
+    records::GameStatistics recorded;
+    ASSERT_TRUE(records::GameStatistics::FromBytes(*statistics, recorded));
     EXPECT_EQ(recorded.won, 1);
     EXPECT_EQ(Value(kPrefs, u"lastEnteredName").value_or(std::vector<std::uint8_t>{}).at(0), 'A');
 }
@@ -954,7 +956,8 @@ TEST_F(GameEndTest, AQualifyingWinAsksTheNameAndListsIt) {
 // The act key plays a move down the same road as the stylus: the automatic events run after
 // it, and the last card on its foundation wins the game.
 TEST_F(GameEndTest, AKeyboardMoveRunsTheAutomaticEvents) {
-    StorePreferences({{u"gameType", Dword(2)}, {u"timedGame", {0}}, {u"playMode", {2}}});
+    StorePreferences(
+        {{u"gameType", records::testing::Dword(2)}, {u"timedGame", {0}}, {u"playMode", {2}}});
     const auto cursorTo = [](std::uint16_t pile) {
         field::GameField& field = *Main().Field();
         field.Navigator().PileToSpot(pile);
@@ -1070,7 +1073,8 @@ TEST_F(StartUpTest, AMissingInstallationEndsWithoutSavingAndTheNextStartAsks) {
         }});
         EXPECT_EQ(code, 0);
         EXPECT_EQ(caption, c.caption);
-        EXPECT_FALSE(Value(std::u16string(kBase) + u"\\gameState\\Fortalis", u"data"))
+        EXPECT_FALSE(
+            Value(std::u16string(records::testing::kBase) + u"\\gameState\\Fortalis", u"data"))
             << "nothing was saved";
         if (c.caption == u"No Skins") {
             // The run ended unsaved: the next start asks about the abnormal end first.
@@ -1099,7 +1103,7 @@ namespace headless = ce::headless;
 TEST_F(StartUpTest, ARestoredGameThatWasNeverSavedAgainIsThrownAway) {
     Run({[] { DragMove(FirstMove()); }});
     // What a run leaves that restored the game and then stopped without a save.
-    const std::u16string saved = std::u16string(kBase) + u"\\gameState\\Fortalis";
+    const std::u16string saved = std::u16string(records::testing::kBase) + u"\\gameState\\Fortalis";
     SetValue(saved, u"failed", REG_BINARY, {1});
     SetValue(kPrefs, u"failed", REG_BINARY, {1});
 

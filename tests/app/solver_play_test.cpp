@@ -77,11 +77,12 @@ class SolverPlayTest : public ProgramTest {
         headless::Advance(100);
     }
 
-    static GameStatistics Statistics(const std::u16string& game) {
-        const auto bytes = Value(std::u16string(kBase) + u"\\statistics\\" + game, u"data");
-        GameStatistics statistics;
+    static records::GameStatistics Statistics(const std::u16string& game) {
+        const auto bytes =
+            Value(std::u16string(records::testing::kBase) + u"\\statistics\\" + game, u"data");
+        records::GameStatistics statistics;
         if (bytes) {
-            GameStatistics::FromBytes(*bytes, statistics);
+            records::GameStatistics::FromBytes(*bytes, statistics);
         }
         return statistics;
     }
@@ -182,7 +183,8 @@ TEST_F(SolverPlayTest, WinnableDealsOnlyDealsAProvenDeal) {
 }
 
 TEST_F(SolverPlayTest, AMoveThatLosesAWinnableDealIsTakenBackFromTheWarning) {
-    StorePreferences({{u"timedGame", {0}}, {u"gameType", Dword(kSelectiveCastle)}});
+    StorePreferences(
+        {{u"timedGame", {0}}, {u"gameType", records::testing::Dword(kSelectiveCastle)}});
     std::optional<Verdict> before;
     std::vector<std::uint8_t> winnable;
     std::u16string warning;
@@ -211,8 +213,9 @@ TEST_F(SolverPlayTest, AMoveThatLosesAWinnableDealIsTakenBackFromTheWarning) {
 }
 
 TEST_F(SolverPlayTest, TheWarningCanBeTurnedOff) {
-    StorePreferences(
-        {{u"timedGame", {0}}, {u"gameType", Dword(kSelectiveCastle)}, {u"warnLost", {0}}});
+    StorePreferences({{u"timedGame", {0}},
+                      {u"gameType", records::testing::Dword(kSelectiveCastle)},
+                      {u"warnLost", {0}}});
     std::optional<Verdict> after;
     std::u16string onTop = u"?";
     std::u16string solveSays;
@@ -240,7 +243,8 @@ TEST_F(SolverPlayTest, TheWarningCanBeTurnedOff) {
 }
 
 TEST_F(SolverPlayTest, TheFirstHintIsTheWinningMoveThenEveryMoveInTurn) {
-    StorePreferences({{u"timedGame", {0}}, {u"gameType", Dword(kSelectiveCastle)}});
+    StorePreferences(
+        {{u"timedGame", {0}}, {u"gameType", records::testing::Dword(kSelectiveCastle)}});
     engine::FoundMove best;
     engine::FoundMove second;
     std::uint16_t cursor = 99;
@@ -265,7 +269,8 @@ TEST_F(SolverPlayTest, TheFirstHintIsTheWinningMoveThenEveryMoveInTurn) {
 }
 
 TEST_F(SolverPlayTest, TheSolutionPlaysToAWinThatCountsNowhereOrStopsAtAKey) {
-    StorePreferences({{u"timedGame", {0}}, {u"gameType", Dword(kSelectiveCastle)}});
+    StorePreferences(
+        {{u"timedGame", {0}}, {u"gameType", records::testing::Dword(kSelectiveCastle)}});
     std::u16string won;
     std::uint32_t stoppedSteps = 0;
     bool stoppedWon = true;
@@ -296,7 +301,8 @@ TEST_F(SolverPlayTest, TheSolutionPlaysToAWinThatCountsNowhereOrStopsAtAKey) {
     EXPECT_EQ(stoppedSteps, 1u) << "the key stopped the solution after its first move";
     EXPECT_EQ(won, u"Congratulations!");
     EXPECT_EQ(Statistics(u"Selective Castle").played, 0) << "a solved game counts nowhere";
-    EXPECT_FALSE(Value(std::u16string(kBase) + u"\\bestScores\\Selective Castle", u"data"));
+    EXPECT_FALSE(Value(std::u16string(records::testing::kBase) + u"\\bestScores\\Selective Castle",
+                       u"data"));
 }
 
 }  // namespace

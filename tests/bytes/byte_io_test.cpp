@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-namespace bytes {
+namespace byte_io {
 namespace {
 
 TEST(ByteReader, ReadsLittleEndianAndRefusesToRunPastTheEnd) {
@@ -116,4 +116,4 @@ TEST(ByteWriter, AppendsToTheCallersVector) {
 }
 
 }  // namespace
-}  // namespace bytes
+}  // namespace byte_io

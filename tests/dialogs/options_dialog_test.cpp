@@ -104,7 +104,7 @@ class OptionsTest : public ::testing::TestWithParam<const char*> {
 
     std::string Picture(const char* name) const { return std::string(name) + "_" + GetParam(); }
 
-    app::Preferences prefs_;
+    records::Preferences prefs_;
     FakeHost host_;
 };
 
@@ -197,7 +197,7 @@ TEST_P(OptionsTest, TappingATabShowsItsPageAndTheCurrentTabDoesNothing) {
 }
 
 TEST_P(OptionsTest, OkWithoutChangesStoresTheSameAndRefreshesNothing) {
-    const app::Preferences before = prefs_;
+    const records::Preferences before = prefs_;
     OptionsDialog dialog(prefs_, host_);
     EXPECT_EQ(Run(
                   dialog, [] {}, IDOK),
@@ -213,24 +213,24 @@ TEST_P(OptionsTest, OkWithoutChangesStoresTheSameAndRefreshesNothing) {
 TEST_P(OptionsTest, StoredValuesOutOfRange) {
     struct Case {
         const char* name;
-        void (*set)(app::Preferences&);
+        void (*set)(records::Preferences&);
         int page, list;
         LRESULT shown;
-        bool (*stored)(const app::Preferences&);
+        bool (*stored)(const records::Preferences&);
         bool refresh;
     };
     const Case cases[] = {
-        {"time limit 2", [](app::Preferences& p) { p.timeLimit = 2; }, kGame, 5001, CB_ERR,
-         [](const app::Preferences& p) { return p.timeLimit == 10; }, false},
-        {"game type 7", [](app::Preferences& p) { p.gameType = 7; }, kGame, 5003, 0,
-         [](const app::Preferences& p) { return p.gameType == 0; }, true},
-        {"play mode 5", [](app::Preferences& p) { p.playMode = 5; }, kFace, 5010, CB_ERR,
-         [](const app::Preferences& p) { return p.playMode == 1; }, true},
-        {"navigation 3", [](app::Preferences& p) { p.keyboardNavAlg = 3; }, kAdvanced, 5039, CB_ERR,
-         [](const app::Preferences& p) { return p.keyboardNavAlg == 1; }, false},
+        {"time limit 2", [](records::Preferences& p) { p.timeLimit = 2; }, kGame, 5001, CB_ERR,
+         [](const records::Preferences& p) { return p.timeLimit == 10; }, false},
+        {"game type 7", [](records::Preferences& p) { p.gameType = 7; }, kGame, 5003, 0,
+         [](const records::Preferences& p) { return p.gameType == 0; }, true},
+        {"play mode 5", [](records::Preferences& p) { p.playMode = 5; }, kFace, 5010, CB_ERR,
+         [](const records::Preferences& p) { return p.playMode == 1; }, true},
+        {"navigation 3", [](records::Preferences& p) { p.keyboardNavAlg = 3; }, kAdvanced, 5039,
+         CB_ERR, [](const records::Preferences& p) { return p.keyboardNavAlg == 1; }, false},
     };
     for (const Case& c : cases) {
-        prefs_ = app::Preferences{};
+        prefs_ = records::Preferences{};
         c.set(prefs_);
         OptionsDialog dialog(prefs_, host_);
         LRESULT shown = -2;
@@ -262,11 +262,11 @@ TEST_P(OptionsTest, ChangesAreAppliedAndCancelForgetsThem) {
          0},
     };
     for (const Case& c : cases) {
-        prefs_ = app::Preferences{};
+        prefs_ = records::Preferences{};
         prefs_.playMode = 0;
         host_.switches.clear();
         OptionsDialog dialog(prefs_, host_);
-        const app::Preferences before = prefs_;
+        const records::Preferences before = prefs_;
         Run(
             dialog, [&] { c.change(dialog); }, c.close);
         EXPECT_EQ(prefs_.refreshNeeded, c.refresh) << c.name;

@@ -63,7 +63,7 @@ class PagesTest : public ::testing::TestWithParam<const char*> {
 
     std::string Picture(const char* name) const { return std::string(name) + "_" + GetParam(); }
 
-    app::Preferences prefs_;
+    records::Preferences prefs_;
 };
 
 TEST_P(PagesTest, SkinsListsReadableFilesAndSelectsTheFirstOfTheSkinInUse) {
@@ -255,7 +255,7 @@ int EditBottomIn(HWND content) {
 }
 
 TEST_P(ScrollingTest, FocusedControlIsBroughtIntoViewAndTheBarMovesTheChildren) {
-    app::Preferences prefs;
+    records::Preferences prefs;
     dialogs::QualifyDialog dialog(prefs, 61);
     int shownBottom = 0;
     int clientBottom = 0;

@@ -39,9 +39,9 @@ class RecordsTest : public ::testing::TestWithParam<const char*> {
 
     std::string Picture(const char* name) const { return std::string(name) + "_" + GetParam(); }
 
-    app::RegistryKeyValueStore registry_;
-    app::BestTimesStore bestTimes_{registry_, kBase, kGame};
-    app::StatisticsStore statistics_{registry_, kBase, kGame};
+    records::RegistryKeyValueStore registry_;
+    records::BestTimesStore bestTimes_{registry_, kBase, kGame};
+    records::StatisticsStore statistics_{registry_, kBase, kGame};
 };
 
 TEST_P(RecordsTest, EmptyTableShowsTenDashLines) {
@@ -58,7 +58,7 @@ TEST_P(RecordsTest, EmptyTableShowsTenDashLines) {
 }
 
 TEST_P(RecordsTest, ListShowsEntriesInOrderWithEqualTimesLaterBelow) {
-    app::BestTimesTable table = bestTimes_.Read();
+    records::BestTimesTable table = bestTimes_.Read();
     bestTimes_.Insert(table, u"Ann", 125);
     bestTimes_.Insert(table, u"Bob", 59);
     bestTimes_.Insert(table, u"Cid", 125);
@@ -86,7 +86,7 @@ TEST_P(RecordsTest, ListShowsEntriesInOrderWithEqualTimesLaterBelow) {
 }
 
 TEST_P(RecordsTest, TenthPlaceTieDoesNotQualifyAndAShorterTimePushesTheTenthOut) {
-    app::BestTimesTable table = bestTimes_.Read();
+    records::BestTimesTable table = bestTimes_.Read();
     for (std::uint32_t i = 1; i <= 10; ++i) {
         bestTimes_.Insert(table, u"P" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)),
                           i * 10);
@@ -108,7 +108,7 @@ TEST_P(RecordsTest, TenthPlaceTieDoesNotQualifyAndAShorterTimePushesTheTenthOut)
 
 TEST_P(RecordsTest, ClearAsksAndOnYesEmptiesTheTableAndCloses) {
     for (const int answer : {IDNO, IDYES}) {
-        app::BestTimesTable table = bestTimes_.Read();
+        records::BestTimesTable table = bestTimes_.Read();
         bestTimes_.Insert(table, u"Ann", 100);
         dialogs::BestTimesDialog dialog(bestTimes_);
         bool openAfterAnswer = false;
@@ -149,7 +149,7 @@ TEST_P(RecordsTest, QualifyShowsTheTimeAndKeepsTheNameOnOkOnly) {
         {0, u"Ida", u"Ida", IDOK},  // Enter in the name confirms it
     };
     for (const Case& c : cases) {
-        app::Preferences prefs;
+        records::Preferences prefs;
         prefs.lastEnteredName = u"Max";
         dialogs::QualifyDialog dialog(prefs, 125);
         std::u16string text;
@@ -213,7 +213,7 @@ TEST_P(RecordsTest, StatisticsTexts) {
 TEST_P(RecordsTest, StatisticsClearAsksAndOnYesZeroesAndCloses) {
     for (const int answer : {IDNO, IDYES}) {
         statistics_.RecordGame(true, 50);
-        const app::GameStatistics before = statistics_.Read();
+        const records::GameStatistics before = statistics_.Read();
         dialogs::StatisticsDialog dialog(before.PlayedAndWon(), before.totalSeconds, statistics_);
         bool open = false;
         RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); },

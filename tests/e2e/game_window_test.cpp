@@ -118,7 +118,7 @@ class GameWindowTest : public ::testing::Test {
     // The deal as the program last saved it.
     void SeedSavedGame(const engine::SolitaireGame& game) {
         OpenDeviceRegistry();
-        app::RegistryKeyValueStore store;
+        records::RegistryKeyValueStore store;
         ASSERT_TRUE(game.SaveState(store, kBase, 0));
         HKEY prefs = nullptr;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (kBase + u"\\prefs").c_str(), 0, u"appData",

@@ -32,7 +32,7 @@ TEST(Records, RoundTripInTheirStoredSizes) {
                               .value = 0x0301};
     const HistoryEntry entry{.type = 3, .stepStart = 1, .a = 1, .b = 2, .c = 3, .d = 4};
     std::vector<std::uint8_t> bytes;
-    bytes::ByteWriter out(bytes);
+    byte_io::ByteWriter out(bytes);
     Write(out, card);
     Write(out, pile);
     Write(out, change);
@@ -43,7 +43,7 @@ TEST(Records, RoundTripInTheirStoredSizes) {
     EXPECT_EQ(bytes[6], 0xFD);
     EXPECT_EQ(bytes[7], 0xFF);
 
-    bytes::ByteReader in(bytes);
+    byte_io::ByteReader in(bytes);
     CardState card2;
     PileState pile2;
     ChangeRecord change2;

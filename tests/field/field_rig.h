@@ -29,7 +29,7 @@ class FieldRig : public FieldHost {
     engine::SolitaireGame& Game() { return game_; }
     HWND Host() const { return host_; }
     int checkGameEnds = 0;
-    app::Preferences settings;
+    records::Preferences settings;
     std::uint32_t elapsed = 0;
 
     // The centre of the drawn card, or of the strip that shows of it.
@@ -37,7 +37,7 @@ class FieldRig : public FieldHost {
     // The centre of a pile's top card (or empty place).
     POINT TopPoint(std::uint16_t pile) const;
 
-    const app::Preferences& Settings() const override { return settings; }
+    const records::Preferences& Settings() const override { return settings; }
     std::uint32_t ElapsedSeconds() const override { return elapsed; }
     const engine::CardMetrics& CardMetrics() const override { return metrics_; }
     SkinChoice& Skin() override { return skin_; }

@@ -110,7 +110,7 @@ TEST(GameFieldPaint, TheClockAndTheCursorStandOutOnDarkFelts) {
         rig.elapsed = 185;
         rig.settings.timedGame = 0;
         rig.settings.bgColor = c.felt;
-        rig.settings.playMode = app::kPlayArrowKeys;
+        rig.settings.playMode = records::kPlayArrowKeys;
         rig.settings.advPileView = 0;
         rig.Deal(0, 1);
         KeyboardNavigator& nav = rig.Field().Navigator();
@@ -254,7 +254,7 @@ TEST(GameFieldPaint, EveryMarkKindDrawsTheSkinsMarkerOfThatKind) {
 
 TEST(GameFieldPaint, ASizeChangeRemakesTheBackBufferAtTheNextRender) {
     FieldRig rig;
-    rig.settings.playMode = app::kPlayArrowKeys;
+    rig.settings.playMode = records::kPlayArrowKeys;
     rig.Deal(0, 1);
     rig.Field().Navigator().Rebuild(true, false, true, NavigationAlgorithm::kPileWise);
     rig.Field().Select(0, 5);
@@ -427,7 +427,7 @@ TEST(DragAndDrop, ATapWithoutDragRunsTheTapEventOnlyOnTheSameCard) {
 
 TEST(Tapping, SelectThenMoveOrDeselect) {
     FieldRig rig;
-    rig.settings.playMode = app::kPlayTapping;
+    rig.settings.playMode = records::kPlayTapping;
     rig.Deal(0, 1);
     engine::FoundMove move;
     ASSERT_TRUE(rig.Game().FindMove(0, false, move));
@@ -460,7 +460,7 @@ TEST(Tapping, ASecondTapWithinTwoSecondsRunsTheTapEvent) {
     } cases[] = {{1000, 5, kNone}, {1999, 5, kNone}, {2000, 6, kNone}};
     for (const Case& c : cases) {
         FieldRig rig;
-        rig.settings.playMode = app::kPlayTapping;
+        rig.settings.playMode = records::kPlayTapping;
         rig.Deal(TapTables(), 1);
         const POINT top = rig.TopPoint(0);
         headless::Tap(top.x, top.y);
@@ -477,7 +477,7 @@ TEST(Tapping, ASecondTapWithinTwoSecondsRunsTheTapEvent) {
 
 TEST(Tapping, AFailedMoveOntoACardSelectsThatCard) {
     FieldRig rig;
-    rig.settings.playMode = app::kPlayTapping;
+    rig.settings.playMode = records::kPlayTapping;
     rig.Deal(0, 1);
     const std::uint16_t id = rig.Field().Layout().piles[0].cards.back().id;
     std::uint16_t illegal = kNone;
@@ -753,7 +753,7 @@ TEST(FlashHint, BlinksTwiceEachOnTheVirtualClock) {
 
 TEST(FlashHint, RebuildsTheKeyboardLinesAfterwards) {
     FieldRig rig;
-    rig.settings.playMode = app::kPlayArrowKeys;
+    rig.settings.playMode = records::kPlayArrowKeys;
     rig.Deal(0, 1);
     rig.Field().Navigator().ClearLines();
     rig.Field().FlashHint(8, kNone);
@@ -847,7 +847,7 @@ TEST_F(Lens, FocusFollowsTheStylusAlongThePile) {
 }
 
 TEST_F(Lens, TappingSelectsTheFocusedCard) {
-    rig.settings.playMode = app::kPlayTapping;
+    rig.settings.playMode = records::kPlayTapping;
     rig.Deal(0, 1);
     const POINT p = rig.CardPoint(0, 5);
     headless::StylusDown(p.x, p.y);
@@ -862,7 +862,7 @@ TEST_F(Lens, TappingSelectsTheFocusedCard) {
 }
 
 TEST_F(Lens, FollowsTheKeyboardCursor) {
-    rig.settings.playMode = app::kPlayArrowKeys;
+    rig.settings.playMode = records::kPlayArrowKeys;
     rig.Deal(0, 1);
     KeyboardNavigator& nav = rig.Field().Navigator();
     nav.Rebuild(false, false, true, NavigationAlgorithm::kPileWise);

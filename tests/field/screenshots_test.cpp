@@ -66,7 +66,7 @@ TEST_P(Screens, DragInProgress) {
 
 TEST_P(Screens, SelectedCardAndHintBlink) {
     FieldRig rig(profile, ClientHeight(profile));
-    rig.settings.playMode = app::kPlayTapping;
+    rig.settings.playMode = records::kPlayTapping;
     rig.Deal(0, 1);
     const POINT p = rig.TopPoint(3);
     headless::Tap(p.x, p.y);
@@ -109,7 +109,7 @@ TEST_P(Screens, CardsInFlight) {
 
 TEST_P(Screens, KeyboardCursor) {
     FieldRig rig(profile, ClientHeight(profile));
-    rig.settings.playMode = app::kPlayArrowKeys;
+    rig.settings.playMode = records::kPlayArrowKeys;
     rig.Deal(0, 1);
     rig.Field().Navigator().Rebuild(true, false, true, NavigationAlgorithm::kPileWise);
     ASSERT_TRUE(rig.Field().Navigator().HasLines());

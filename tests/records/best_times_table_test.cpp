@@ -8,7 +8,7 @@
 #include "records/registry_store.h"
 #include "registry_fixture.h"
 
-namespace app {
+namespace records {
 namespace {
 
 using testing::Dword;
@@ -184,4 +184,4 @@ TEST_F(BestTimesStoreTest, AShortValueFillsTheBeginningAndADamagedOneIsKept) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace records

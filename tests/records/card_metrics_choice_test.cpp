@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace app {
+namespace records {
 namespace {
 
 bool Same(const engine::CardMetrics& a, const engine::CardMetrics& b) {
@@ -40,4 +40,4 @@ TEST(CardMetricsChoice, ByBuildAndDensity) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace records

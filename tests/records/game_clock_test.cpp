@@ -6,7 +6,7 @@
 #include "ce/window.h"
 #include "device/headless.h"
 
-namespace app {
+namespace records {
 namespace {
 
 constexpr GameClock::Settings kUntimed{false, 3, true};
@@ -114,4 +114,4 @@ TEST(GameClock, WallClockFollowsTheDevicesSystemTime) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace records

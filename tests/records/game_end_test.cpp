@@ -11,7 +11,7 @@
 #include "registry_fixture.h"
 #include "resources/ids.h"
 
-namespace app {
+namespace records {
 namespace {
 
 using testing::kBase;
@@ -271,4 +271,4 @@ TEST_F(GameEndTest, AnAbandonedGameCountsAsNotWon) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace records

@@ -10,7 +10,7 @@
 #include "records/registry_store.h"
 #include "registry_fixture.h"
 
-namespace app {
+namespace records {
 
 // Readable failure messages: the five texts in ASCII.
 void PrintTo(const StatisticsTexts& texts, std::ostream* out) {
@@ -99,4 +99,4 @@ TEST_F(StatisticsStoreTest, ADamagedRecordCountsAsZerosAndTheNextGameReplacesIt)
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace records

@@ -10,7 +10,7 @@
 #include "ce/registry.h"
 #include "registry_fixture.h"
 
-namespace app {
+namespace records {
 namespace {
 
 using testing::Dword;
@@ -301,4 +301,4 @@ TEST_F(PreferencesTest, WithoutAUsableInstallationRecordTheApplicationIsCorrupte
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace records

@@ -6,7 +6,7 @@
 #include "ce/registry.h"
 #include "device/registry_session.h"
 
-namespace app::testing {
+namespace records::testing {
 
 namespace fs = std::filesystem;
 
@@ -92,4 +92,4 @@ std::vector<std::uint8_t> TextBytes(std::u16string_view text) {
     return bytes;
 }
 
-}  // namespace app::testing
+}  // namespace records::testing

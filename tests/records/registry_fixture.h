@@ -14,7 +14,7 @@
 #include "ce/types.h"
 #include "temp_device.h"
 
-namespace app::testing {
+namespace records::testing {
 
 inline constexpr std::u16string_view kBase = u"SOFTWARE\\Velmora Software\\Tessaro\\Fortalis";
 
@@ -43,4 +43,4 @@ class RegistryTest : public ::testing::Test {
 std::vector<std::uint8_t> Dword(std::uint32_t value);
 std::vector<std::uint8_t> TextBytes(std::u16string_view text);
 
-}  // namespace app::testing
+}  // namespace records::testing

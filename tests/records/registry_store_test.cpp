@@ -10,7 +10,7 @@
 #include "records/registry_paths.h"
 #include "registry_fixture.h"
 
-namespace app {
+namespace records {
 namespace {
 
 using testing::kBase;
@@ -108,4 +108,4 @@ TEST(RegistryPaths, TheBasePathCarriesTheEditionNameFromTheStringTable) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace records

@@ -10,7 +10,7 @@
 
 namespace {
 
-using bytes::ByteWriter;
+using byte_io::ByteWriter;
 using skins::CardDimensions;
 using skins::CardPictures;
 using skins::CardSizeKind;
@@ -50,7 +50,7 @@ std::vector<std::uint8_t> Build(const Fixture& f) {
     header.backCount = static_cast<std::uint8_t>(f.backs);
     header.extraCount = static_cast<std::uint8_t>(f.extras);
     header.largeFanDown = 9;
-    bytes::ByteWriter out;
+    byte_io::ByteWriter out;
     out.Bytes(skins::EncodeSkinHeader(header));
     for (int i = 0; i < 2 * RecordsPerSet(f.backs, f.extras); ++i) {
         if (i == f.replaced) {
@@ -87,13 +87,13 @@ std::optional<CardPictures> Decode(std::span<const std::uint8_t> file, CardSizeK
 }
 
 std::vector<std::uint8_t> RawRecord(std::uint32_t unpacked, std::span<const std::uint8_t> stream) {
-    bytes::ByteWriter out;
+    byte_io::ByteWriter out;
     skins::AppendRawRecord(out, unpacked, stream);
     return out.Take();
 }
 
 std::vector<std::uint8_t> PackedRecord(std::span<const std::uint8_t> unpacked) {
-    bytes::ByteWriter out;
+    byte_io::ByteWriter out;
     skins::AppendRecord(out, unpacked);
     return out.Take();
 }
@@ -304,7 +304,7 @@ TEST(SkinFormat, FilesClaimingMoreThanTheirCardsNeedAreRefusedBeforeInflating) {
     for (const Case& c : cases) {
         skins::SkinHeader header;
         header.backCount = 1;
-        bytes::ByteWriter out;
+        byte_io::ByteWriter out;
         out.Bytes(skins::EncodeSkinHeader(header));
         for (int i = 0; i < 2 * RecordsPerSet(1, 0); ++i) {
             out.Bytes(i == largeBack ? c.atLargeBack : c.record);

@@ -227,11 +227,11 @@ class Compiler {
     }
 
     // An item list up to its 'end', written as count + items.
-    bool MenuItems(bytes::ByteWriter& out, int depth) {
+    bool MenuItems(byte_io::ByteWriter& out, int depth) {
         if (depth > fmt::kMaxMenuDepth) {
             return Fail("popups nest too deeply");
         }
-        bytes::ByteWriter body;
+        byte_io::ByteWriter body;
         std::uint16_t count = 0;
         while (!Accept("end")) {
             ++count;
@@ -276,7 +276,7 @@ class Compiler {
 
     bool MenuResource() {
         Name name;
-        bytes::ByteWriter out;
+        byte_io::ByteWriter out;
         if (!ResourceName(name) || !MenuItems(out, 0)) {
             return false;
         }
@@ -337,7 +337,7 @@ class Compiler {
                 (button.popup != ce::res::kMenuBarNoPopup ? ce::res::kMenuBarStyleDropDown : 0)));
             buttons.push_back(button);
         }
-        bytes::ByteWriter out;
+        byte_io::ByteWriter out;
         out.U16(menuId);
         out.U16(static_cast<std::uint16_t>(buttons.size()));
         for (const auto& b : buttons) {
@@ -355,7 +355,7 @@ class Compiler {
         if (!ResourceName(name)) {
             return false;
         }
-        bytes::ByteWriter out;
+        byte_io::ByteWriter out;
         int count = 0;
         while (!Accept("end")) {
             if (!Expect("key")) {
@@ -438,7 +438,7 @@ class Compiler {
         if (!LoadPng(path, image)) {
             return false;
         }
-        bytes::ByteWriter out;
+        byte_io::ByteWriter out;
         out.U32(static_cast<std::uint32_t>(image.width));
         out.U32(static_cast<std::uint32_t>(image.height));
         for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
@@ -470,7 +470,7 @@ class Compiler {
         if (!ResourceName(name)) {
             return false;
         }
-        bytes::ByteWriter group;
+        byte_io::ByteWriter group;
         std::vector<std::pair<int, int>> sizes;
         std::vector<std::uint16_t> ids;
         while (Peek().kind == TokenKind::Text) {
@@ -479,7 +479,7 @@ class Compiler {
             if (!Path(path) || !LoadPng(path, image)) {
                 return false;
             }
-            bytes::ByteWriter out;
+            byte_io::ByteWriter out;
             out.U32(static_cast<std::uint32_t>(image.width));
             out.U32(static_cast<std::uint32_t>(image.height));
             for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
@@ -514,7 +514,7 @@ class Compiler {
         std::int16_t rect[4] = {0, 0, 0, 0};
         std::uint16_t pointSize = 0, weight = 400;
         std::u16string face, caption;
-        bytes::ByteWriter controls;
+        byte_io::ByteWriter controls;
         std::uint16_t count = 0;
         while (!Accept("end")) {
             bool ok = true;
@@ -538,7 +538,7 @@ class Compiler {
                 return false;
             }
         }
-        bytes::ByteWriter out;
+        byte_io::ByteWriter out;
         out.U32(style);
         out.U32(exStyle);
         for (std::int16_t v : rect) {
@@ -555,7 +555,7 @@ class Compiler {
     }
 
     // control "CLASS" id "text" x y cx cy [style S] [exstyle E]
-    bool Control(bytes::ByteWriter& out) {
+    bool Control(byte_io::ByteWriter& out) {
         std::u16string className, text;
         std::uint16_t id;
         std::int16_t rect[4];
@@ -610,7 +610,7 @@ class Compiler {
                 return Fail("expected '{'");
             }
             ++pos_;
-            bytes::ByteWriter out;
+            byte_io::ByteWriter out;
             while (!IsPunct('}')) {
                 std::int64_t v;
                 if (!Ranged(0, words ? 0xFFFF : 0xFF, v)) {
@@ -663,7 +663,7 @@ class Compiler {
             bundles[fmt::StringBundleId(id)][id % fmt::kStringsPerBundle] = text;
         }
         for (const auto& [bundleId, slots] : bundles) {
-            bytes::ByteWriter out;
+            byte_io::ByteWriter out;
             for (int slot = 0; slot < fmt::kStringsPerBundle; ++slot) {
                 const auto it = slots.find(slot);
                 const std::u16string text = it == slots.end() ? std::u16string() : it->second;

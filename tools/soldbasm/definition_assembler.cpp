@@ -966,7 +966,7 @@ class Assembler {
             using Record = typename std::remove_cvref_t<decltype(records)>::value_type;
             if constexpr (!std::is_same_v<Record, std::vector<std::uint8_t>>) {
                 for (const auto& row : rows_[table]) {
-                    bytes::ByteReader in(row);
+                    byte_io::ByteReader in(row);
                     Record record{};
                     layout::ReadRecord(in, record);
                     records.push_back(record);

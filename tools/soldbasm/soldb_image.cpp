@@ -8,19 +8,19 @@ namespace layout = engine::definition_layout;
 
 namespace {
 
-void WriteText(bytes::ByteWriter& out, const std::string& text) {
+void WriteText(byte_io::ByteWriter& out, const std::string& text) {
     out.Bytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     out.U8(0);
 }
 
 template <typename Record>
-void WriteTable(bytes::ByteWriter& out, const std::vector<Record>& records) {
+void WriteTable(byte_io::ByteWriter& out, const std::vector<Record>& records) {
     for (const Record& record : records) {
         layout::WriteRecord(out, record);
     }
 }
 
-void WriteTable(bytes::ByteWriter& out, const std::vector<std::vector<std::uint8_t>>& programs) {
+void WriteTable(byte_io::ByteWriter& out, const std::vector<std::vector<std::uint8_t>>& programs) {
     for (const auto& program : programs) {
         out.U16(static_cast<std::uint16_t>(program.size()));
         out.Bytes(program);
@@ -39,7 +39,7 @@ std::vector<std::uint8_t> SoldbImage::Serialize() const {
         header.counts[table] = static_cast<std::uint16_t>(records.size());
     });
 
-    bytes::ByteWriter out;
+    byte_io::ByteWriter out;
     layout::Write(out, header);
     WriteText(out, name);
     out.Bytes(extraValues);
