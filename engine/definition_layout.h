@@ -1,15 +1,19 @@
 // The stored layout of a game definition (`SOLDB` resource): its header words, its fifteen tables
 // in stored order and, for every table of fixed-size records, the fields of a record in stored
-// order. The loader reads through these descriptors and the definition assembler writes through
-// them, so a field is described once; offsets and record sizes follow from the field types.
+// order. The loader reads through these descriptors and the definition assembler, which the tests
+// build their definitions with, writes and reads back through them: a field is described once,
+// and offsets and record sizes follow from the field types.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "bytes/byte_io.h"
 #include "engine/game_definition.h"
@@ -301,6 +305,37 @@ template <typename Record>
 void WriteRecord(byte_io::ByteWriter& out, const Record& record) {
     std::apply([&](const auto&... field) { (WriteField(out, record.*field.member), ...); },
                LayoutOf<Record>::value.fields);
+}
+
+// A text of the definition: its bytes up to a 0 byte, which is consumed; false without one.
+inline bool ReadText(byte_io::ByteReader& in, std::span<const std::uint8_t>& text) {
+    const auto rest = in.Rest();
+    const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
+    if (end == rest.end()) {
+        return false;
+    }
+    text = in.Bytes(static_cast<std::size_t>(end - rest.begin()));
+    in.Skip(1);
+    return in.Ok();
+}
+
+// The records of a fixed-size table; a short buffer stops the reading with in failed.
+template <typename Record>
+void ReadTable(byte_io::ByteReader& in, std::size_t count, std::vector<Record>& records) {
+    records.clear();
+    records.reserve(count);
+    for (std::size_t i = 0; i < count && in.Ok(); ++i) {
+        Record record{};
+        ReadRecord(in, record);
+        records.push_back(record);
+    }
+}
+
+template <typename Record>
+void WriteTable(byte_io::ByteWriter& out, const std::vector<Record>& records) {
+    for (const Record& record : records) {
+        WriteRecord(out, record);
+    }
 }
 
 // Calls visit(table, records) for each table of a definition in stored order. Both the loaded

@@ -15,29 +15,7 @@ constexpr std::size_t kMaxCards = 0x7FFF;
 constexpr std::size_t kMaxPiles = 0xFFFE;
 
 using definition_layout::Header;
-
-// Reads up to (excluding) the next 0 byte and consumes the 0; fails without one.
-bool ReadTerminated(byte_io::ByteReader& in, std::span<const std::uint8_t>& text) {
-    const auto rest = in.Rest();
-    const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
-    if (end == rest.end()) {
-        return false;
-    }
-    text = in.Bytes(static_cast<std::size_t>(end - rest.begin()));
-    in.Skip(1);
-    return in.Ok();
-}
-
-template <typename Record>
-void ReadTable(byte_io::ByteReader& in, std::size_t count, std::vector<Record>& table) {
-    table.clear();
-    table.reserve(count);
-    for (std::size_t i = 0; i < count && in.Ok(); ++i) {
-        Record record{};
-        definition_layout::ReadRecord(in, record);
-        table.push_back(record);
-    }
-}
+using definition_layout::ReadTable;
 
 // Each program is its 16-bit length and that many bytes.
 void ReadTable(byte_io::ByteReader& in, std::size_t count, std::vector<RuleProgram>& programs) {
@@ -264,7 +242,7 @@ bool ParseDefinition(std::span<const std::uint8_t> bytes, const CardMetrics& met
     def.cardSize = header.cardSize;
 
     std::span<const std::uint8_t> name;
-    if (!ReadTerminated(in, name)) {
+    if (!definition_layout::ReadText(in, name)) {
         return false;
     }
     std::copy_n(name.begin(), std::min(name.size(), GameDefinition::kNameSize), def.name.begin());
@@ -273,7 +251,7 @@ bool ParseDefinition(std::span<const std::uint8_t> bytes, const CardMetrics& met
     def.extraValues.assign(extras.begin(), extras.end());
 
     std::span<const std::uint8_t> rules;
-    if (!in.Ok() || !ReadTerminated(in, rules)) {
+    if (!in.Ok() || !definition_layout::ReadText(in, rules)) {
         return false;
     }
     def.rulesText.assign(rules.begin(), rules.end());

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,9 @@ struct SoldbImage {
     // them; the assembler refuses an image beyond that.
     std::vector<std::uint8_t> Serialize() const;
 };
+
+// Reads resource bytes back into an image. Only the framing is checked: the texts end, and the
+// counts account for every byte. On false, image is left untouched.
+bool ReadImage(std::span<const std::uint8_t> bytes, SoldbImage& image);
 
 }  // namespace soldbasm
