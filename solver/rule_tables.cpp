@@ -56,35 +56,23 @@ RuleTables::RuleTables(const engine::SolitaireGame& game, std::size_t byteAllowa
     cells_.resize(def.programs.size());
 }
 
-bool RuleTables::Answer(const engine::SolitaireGame& game, std::uint16_t program, std::uint32_t a0,
-                        std::uint32_t a1, std::uint32_t b0, std::uint16_t card, bool pickUp,
-                        std::uint16_t pile) {
-    const engine::GameDefinition& def = game.Definition();
-    if (program >= def.programs.size()) {
-        return false;  // as the engine answers a program it does not have
-    }
-    std::uint8_t* cell = nullptr;
+std::uint8_t* RuleTables::CellOf(std::uint16_t program, std::uint32_t a0, std::uint32_t a1,
+                                 std::uint32_t b0) {
     std::vector<std::uint8_t>& table = cells_[program];
-    const std::size_t size = std::size_t{codes_} * codes_ * codes_;
-    if (table.empty() && bytes_ + size <= allowance_) {
+    if (table.empty()) {
+        const std::size_t size = std::size_t{codes_} * codes_ * codes_;
+        if (bytes_ + size > allowance_) {
+            return nullptr;
+        }
         table.assign(size, kUnknown);
         bytes_ += size;
     }
-    if (!table.empty()) {
-        cell = &table[(std::size_t{a0} * codes_ + a1) * codes_ + b0];
-        if (*cell == kYes || *cell == kNo) {
-            return *cell == kYes;
-        }
-    }
-    game.RunList(card, listA_);
-    if (pickUp) {
-        game.RestList(card, listB_);
-    } else {
-        game.PileList(pile, listB_);
-    }
+    return &table[(std::size_t{a0} * codes_ + a1) * codes_ + b0];
+}
+
+bool RuleTables::Learn(const engine::RuleProgram& program, std::uint8_t* cell) {
     engine::ListReach reach;
-    const bool answer =
-        engine::RuleMachine::Evaluate(listA_, &listB_, def.programs[program], reach);
+    const bool answer = engine::RuleMachine::Evaluate(listA_, &listB_, program, reach);
     if (cell != nullptr && *cell == kUnknown) {
         *cell = reach.a <= 1 && reach.b <= 0 ? (answer ? kYes : kNo) : kFar;
     }

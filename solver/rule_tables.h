@@ -34,12 +34,45 @@ class RuleTables {
     // and B[0].
     bool Answer(const engine::SolitaireGame& game, std::uint16_t program, std::uint32_t a0,
                 std::uint32_t a1, std::uint32_t b0, std::uint16_t card, bool pickUp,
-                std::uint16_t pile);
+                std::uint16_t pile) {
+        return Answer(game.Definition(), program, a0, a1, b0,
+                      [&](engine::CardList& a, engine::CardList& b) {
+                          game.RunList(card, a);
+                          if (pickUp) {
+                              game.RestList(card, b);
+                          } else {
+                              game.PileList(pile, b);
+                          }
+                      });
+    }
+
+    // The same for any pair of lists: fillLists(listA, listB) fills them when the answer is
+    // not known yet.
+    template <class FillLists>
+    bool Answer(const engine::GameDefinition& def, std::uint16_t program, std::uint32_t a0,
+                std::uint32_t a1, std::uint32_t b0, FillLists&& fillLists) {
+        if (program >= def.programs.size()) {
+            return false;  // as the engine answers a program it does not have
+        }
+        std::uint8_t* cell = CellOf(program, a0, a1, b0);
+        if (cell != nullptr && (*cell == kYes || *cell == kNo)) {
+            return *cell == kYes;
+        }
+        fillLists(listA_, listB_);
+        return Learn(def.programs[program], cell);
+    }
 
     std::size_t Bytes() const;
 
   private:
-    enum Cell : std::uint8_t { kUnknown = 0, kYes = 1, kNo = 2, kFar = 3 };
+    // The cell of the answer, made on first use within the allowance; null beyond it.
+    std::uint8_t* CellOf(std::uint16_t program, std::uint32_t a0, std::uint32_t a1,
+                         std::uint32_t b0);
+    // Evaluates the program on listA_ and listB_ and keeps the answer in the cell when the
+    // evaluation read no further than the cell's entries.
+    bool Learn(const engine::RuleProgram& program, std::uint8_t* cell);
+
+    enum CellValue : std::uint8_t { kUnknown = 0, kYes = 1, kNo = 2, kFar = 3 };
 
     std::vector<std::uint32_t> cardCodes_;
     std::uint32_t codes_ = 0;

@@ -1,5 +1,6 @@
 #include "solver/state_key.h"
 
+#include "solver/bit_writer.h"
 #include "solver/rule_tables.h"
 
 #include <algorithm>
@@ -71,31 +72,6 @@ bool Alike(const engine::SolitaireGame& game, std::uint16_t p, std::uint16_t q) 
     return EventConditions(def, p, q) == EventConditions(def, engine::kAny, engine::kAny);
 }
 
-class BitWriter {
-  public:
-    explicit BitWriter(std::uint64_t* out) : out_(out) {}
-    void Put(std::uint64_t value, std::size_t bits) {
-        while (bits > 0) {
-            const std::size_t room = 64 - used_;
-            const std::size_t take = std::min(room, bits);
-            const std::uint64_t part = value & ((take == 64) ? ~0ull : ((1ull << take) - 1));
-            out_[word_] |= part << used_;
-            value = take == 64 ? 0 : value >> take;
-            bits -= take;
-            used_ += take;
-            if (used_ == 64) {
-                used_ = 0;
-                ++word_;
-            }
-        }
-    }
-
-  private:
-    std::uint64_t* out_;
-    std::size_t word_ = 0;
-    std::size_t used_ = 0;
-};
-
 }  // namespace
 
 std::vector<std::vector<std::uint16_t>> InterchangeablePiles(const engine::SolitaireGame& game) {
@@ -150,8 +126,7 @@ StateKey::StateKey(const engine::SolitaireGame& game)
 
 bool StateKey::PileDynamicId(std::uint16_t pile, const engine::PileState& state,
                              std::uint32_t& id) {
-    const PileDynamic dynamic{state.active,        state.conditionsEnabled, state.dropProgram,
-                              state.pickUpProgram, state.markRank,          state.markSuit};
+    const PileDynamic dynamic = DynamicOf(state);
     std::uint32_t& last = lastDynamic_[pile];
     if (last < pileDynamics_.size() && pileDynamics_[last] == dynamic) {
         id = last;

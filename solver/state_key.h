@@ -23,6 +23,22 @@ namespace solver {
 // every line of play onto a line of play. Every pile is in exactly one group, lowest pile first.
 std::vector<std::vector<std::uint16_t>> InterchangeablePiles(const engine::SolitaireGame& game);
 
+// What the rules can read of a pile besides its cards and the events can change.
+struct PileDynamic {
+    std::uint8_t active = 0;
+    std::uint8_t conditionsEnabled = 0;
+    std::uint16_t dropProgram = 0;
+    std::uint16_t pickUpProgram = 0;
+    std::uint32_t markRank = 0;
+    std::uint32_t markSuit = 0;
+    bool operator==(const PileDynamic&) const = default;
+};
+
+inline PileDynamic DynamicOf(const engine::PileState& pile) {
+    return {pile.active,        pile.conditionsEnabled, pile.dropProgram,
+            pile.pickUpProgram, pile.markRank,          pile.markSuit};
+}
+
 class StateKey {
   public:
     // Sets the layout up for the game's definition and current permissions.
@@ -36,16 +52,6 @@ class StateKey {
     bool Encode(const engine::SolitaireGame& game, std::uint64_t* out);
 
   private:
-    // What a rule can read of a pile besides its cards, and which changes can alter.
-    struct PileDynamic {
-        std::uint8_t active = 0;
-        std::uint8_t conditionsEnabled = 0;
-        std::uint16_t dropProgram = 0;
-        std::uint16_t pickUpProgram = 0;
-        std::uint32_t markRank = 0;
-        std::uint32_t markSuit = 0;
-        bool operator==(const PileDynamic&) const = default;
-    };
     struct PileContent {
         std::uint32_t dynamic = 0;
         std::vector<std::uint16_t> cards;  // bottom to top

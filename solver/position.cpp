@@ -1,0 +1,421 @@
+#include "solver/position.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "solver/bit_writer.h"
+
+namespace solver {
+
+namespace {
+
+constexpr std::size_t kDynamicBits = 8;
+
+bool ModelledChange(const engine::ChangeRecord& change) {
+    if (change.kind == engine::kChangeWin) {
+        return true;
+    }
+    if (change.kind != engine::kChangePileProperty) {
+        return false;
+    }
+    switch (change.property) {
+        case engine::kPileActive:
+        case engine::kPileConditionsEnabled:
+        case engine::kPileDropProgram:
+        case engine::kPilePickUpProgram:
+        case engine::kPileMark:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Every card on a pile, each pile's positions exactly 0 to count - 1.
+bool CardsInOrder(const engine::SolitaireGame& game) {
+    std::vector<std::vector<bool>> taken(game.PileCount());
+    for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
+        if (game.Pile(p).count < 0) {
+            return false;
+        }
+        taken[p].assign(static_cast<std::size_t>(game.Pile(p).count), false);
+    }
+    for (const engine::CardState& card : game.Cards()) {
+        if (card.pile >= game.PileCount() || card.position < 0 ||
+            static_cast<std::size_t>(card.position) >= taken[card.pile].size() ||
+            taken[card.pile][static_cast<std::size_t>(card.position)]) {
+            return false;
+        }
+        taken[card.pile][static_cast<std::size_t>(card.position)] = true;
+    }
+    std::size_t placed = 0;
+    for (const auto& pile : taken) {
+        placed += pile.size();
+    }
+    return placed == game.CardCount();
+}
+
+}  // namespace
+
+bool Position::CanModel(const engine::SolitaireGame& game) {
+    if (!game.HasRunTimePart() || game.CardCount() >= engine::kAny ||
+        game.PileCount() >= engine::kAny) {
+        return false;
+    }
+    const engine::GameDefinition& def = game.Definition();
+    const bool changesModelled =
+        std::all_of(def.eventChangeLinks.begin(), def.eventChangeLinks.end(),
+                    [&](const engine::EventChangeLink& link) {
+                        return ModelledChange(def.changes[link.change]);
+                    });
+    if (!changesModelled || !def.limitLinks.empty() || !CardsInOrder(game)) {
+        return false;
+    }
+    const std::vector<bool> never = EventsThatNeverFire(def);
+    const auto fires = [&](std::uint16_t event) { return event >= never.size() || !never[event]; };
+    for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
+        if (game.Pile(p).freeAccess != 0 || fires(def.piles[p].tapEvent) ||
+            fires(def.piles[p].emptyTapEvent)) {
+            return false;
+        }
+    }
+    // The flags as the automatic scan leaves them, so that they follow from the cards alone.
+    return std::all_of(game.Cards().begin(), game.Cards().end(), [&](const engine::CardState& c) {
+        return (c.acceptsCards != 0) == (c.position + 1 == game.Pile(c.pile).count);
+    });
+}
+
+Position::Position(const engine::SolitaireGame& game, std::size_t tableAllowance)
+    : def_(&game.Definition()),
+      pileCount_(game.PileCount()),
+      cardCount_(game.CardCount()),
+      tables_(game, tableAllowance),
+      cards_(pileCount_ * cardCount_, engine::kAny),
+      counts_(pileCount_, 0),
+      pileOf_(cardCount_),
+      positionOf_(cardCount_),
+      dynamics_(pileCount_),
+      won_(game.IsWon()),
+      dynamicIds_(pileCount_),
+      groups_(InterchangeablePiles(game)) {
+    for (std::uint16_t id = 0; id < cardCount_; ++id) {
+        const engine::CardState& card = game.Card(id);
+        pileOf_[id] = card.pile;
+        positionOf_[id] = card.position;
+        cards_[card.pile * cardCount_ + static_cast<std::size_t>(card.position)] = id;
+        codes_.push_back(tables_.CodeOf(card, id));
+        entries_.push_back(card.faceUp != 0
+                               ? engine::CardEntry{def_->cards[id].suit, def_->cards[id].rank}
+                               : engine::kFaceDownEntry);
+        movable_.push_back(card.movable != 0);
+    }
+    for (std::uint16_t p = 0; p < pileCount_; ++p) {
+        const engine::PileState& pile = game.Pile(p);
+        counts_[p] = pile.count;
+        dynamics_[p] = DynamicOf(pile);
+        dynamicIds_[p] = InternDynamic(dynamics_[p]);
+        stacked_.push_back(pile.fanDirection == engine::kFanStacked);
+        refusesEmpty_.push_back(def_->piles[p].markKind == engine::kMarkNone);
+        for (std::uint16_t to = 0; to < pileCount_; ++to) {
+            permitted_.push_back(game.PermissionAllows(p, to));
+        }
+    }
+    const std::vector<bool> never = EventsThatNeverFire(*def_);
+    events_.resize(def_->EventCount());
+    for (std::size_t e = 0; e < events_.size(); ++e) {
+        const std::uint8_t kind = def_->events[e].kind;
+        events_[e].runsAutomatically =
+            kind == engine::kEventAutomatic || kind == engine::kEventAutomaticRepeating;
+        events_[e].repeats = kind == engine::kEventAutomaticRepeating;
+        events_[e].neverFires = never[e];
+    }
+    for (const engine::ConditionLink& link : def_->conditionLinks) {
+        events_[link.event].conditions.push_back(def_->conditions[link.condition]);
+    }
+    for (const engine::EventChangeLink& link : def_->eventChangeLinks) {
+        events_[link.event].changes.push_back(link.change);
+    }
+    cardBits_ = std::max<std::size_t>(1, std::bit_width(cardCount_ > 0 ? cardCount_ - 1 : 0));
+    countBits_ = std::bit_width(cardCount_);
+    keyWords_ = (pileCount_ * (kDynamicBits + countBits_) + cardCount_ * cardBits_ + 63) / 64;
+    topCodes_.resize(pileCount_);
+}
+
+void Position::FillList(std::uint16_t pile, int from, int to, engine::CardList& out) const {
+    out.Reset(static_cast<std::size_t>(to - from));
+    for (int i = from; i < to; ++i) {
+        out.Set(static_cast<std::size_t>(to - 1 - i), entries_[CardAt(pile, i)]);
+    }
+}
+
+void Position::RunCodes(std::uint16_t card, std::uint32_t& a0, std::uint32_t& a1) const {
+    const std::uint16_t from = pileOf_[card];
+    const int top = counts_[from] - 1;
+    a0 = CodeAt(from, top);
+    a1 = positionOf_[card] < top ? CodeAt(from, top - 1) : RuleTables::kTerminator;
+}
+
+bool Position::PickUpAllowed(std::uint16_t card, std::uint32_t a0, std::uint32_t a1) {
+    const std::uint16_t from = pileOf_[card];
+    const int at = positionOf_[card];
+    return tables_.Answer(*def_, dynamics_[from].pickUpProgram, a0, a1, CodeAt(from, at - 1),
+                          [&](engine::CardList& run, engine::CardList& rest) {
+                              FillList(from, at, counts_[from], run);
+                              FillList(from, 0, at, rest);
+                          });
+}
+
+// The engine's drop checks once the destination is known to be another pile: its top card
+// accepts (always, without free access), the permissions, its drop program.
+bool Position::DropAllowed(std::uint16_t card, std::uint16_t pile, std::uint32_t a0,
+                           std::uint32_t a1) {
+    const std::uint16_t from = pileOf_[card];
+    if (!permitted_[from * pileCount_ + pile]) {
+        return false;
+    }
+    return tables_.Answer(*def_, dynamics_[pile].dropProgram, a0, a1,
+                          CodeAt(pile, counts_[pile] - 1),
+                          [&](engine::CardList& run, engine::CardList& target) {
+                              FillList(from, positionOf_[card], counts_[from], run);
+                              FillList(pile, 0, counts_[pile], target);
+                          });
+}
+
+bool Position::CanDrop(std::uint16_t card, std::uint16_t pile) {
+    if (card >= cardCount_ || pile >= pileCount_ || pile == pileOf_[card] ||
+        (counts_[pile] == 0 && refusesEmpty_[pile])) {
+        return false;
+    }
+    std::uint32_t a0 = 0;
+    std::uint32_t a1 = 0;
+    RunCodes(card, a0, a1);
+    return DropAllowed(card, pile, a0, a1);
+}
+
+void Position::Generate(std::vector<engine::FoundMove>& out) {
+    out.clear();
+    for (std::uint16_t p = 0; p < pileCount_; ++p) {
+        topCodes_[p] = CodeAt(p, counts_[p] - 1);
+    }
+    for (std::uint16_t card = 0; card < cardCount_; ++card) {
+        const std::uint16_t from = pileOf_[card];
+        if (!movable_[card] || dynamics_[from].active == 0 ||
+            (stacked_[from] && positionOf_[card] + 1 != counts_[from])) {
+            continue;
+        }
+        std::uint32_t a0 = 0;
+        std::uint32_t a1 = 0;
+        RunCodes(card, a0, a1);
+        if (!PickUpAllowed(card, a0, a1)) {
+            continue;
+        }
+        for (std::uint16_t pile = 0; pile < pileCount_; ++pile) {
+            if (pile != from && dynamics_[pile].active != 0 &&
+                (counts_[pile] > 0 || !refusesEmpty_[pile]) && DropAllowed(card, pile, a0, a1)) {
+                out.push_back({card, pile});
+            }
+        }
+    }
+    // No tap can fire in a definition this position plays.
+}
+
+bool Position::ConditionsHold(std::uint16_t event) {
+    if (event >= events_.size()) {
+        return false;
+    }
+    // A pile the definition does not have reads as an empty pile with conditions enabled.
+    const auto codeFromTop = [&](std::uint16_t pile, int k) {
+        return pile < pileCount_ ? CodeAt(pile, counts_[pile] - 1 - k) : RuleTables::kTerminator;
+    };
+    const auto fill = [&](std::uint16_t pile, engine::CardList& out) {
+        if (pile < pileCount_) {
+            FillList(pile, 0, counts_[pile], out);
+        } else {
+            out.Reset(0);
+        }
+    };
+    for (const engine::Condition& c : events_[event].conditions) {
+        if (c.firstPile < pileCount_ && dynamics_[c.firstPile].conditionsEnabled == 0) {
+            return false;
+        }
+        const std::uint32_t b0 =
+            c.secondPile == engine::kAny ? RuleTables::kTerminator : codeFromTop(c.secondPile, 0);
+        const bool holds = tables_.Answer(
+            *def_, c.program, codeFromTop(c.firstPile, 0), codeFromTop(c.firstPile, 1), b0,
+            [&](engine::CardList& a, engine::CardList& b) {
+                fill(c.firstPile, a);
+                fill(c.secondPile, b);  // no second pile reads as an empty list
+            });
+        if (!holds) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Position::FireEvent(std::uint16_t event) {
+    if (event < events_.size() && events_[event].neverFires) {
+        return false;
+    }
+    if (!ConditionsHold(event)) {
+        return false;
+    }
+    for (const std::uint16_t change : events_[event].changes) {
+        ApplyChange(def_->changes[change]);
+    }
+    return true;
+}
+
+void Position::ApplyChange(const engine::ChangeRecord& change) {
+    if (change.kind == engine::kChangeWin) {
+        won_ = true;
+        return;
+    }
+    const std::uint16_t p = change.pile;
+    if (p >= pileCount_) {
+        return;
+    }
+    PileDynamic next = dynamics_[p];
+    const std::uint16_t value = change.value;
+    const auto lowByte = static_cast<std::uint8_t>(value & 0xFF);
+    switch (change.property) {
+        case engine::kPileActive:
+            next.active = lowByte;
+            break;
+        case engine::kPileConditionsEnabled:
+            next.conditionsEnabled = lowByte;
+            break;
+        case engine::kPileDropProgram:
+            next.dropProgram = value;
+            break;
+        case engine::kPilePickUpProgram:
+            next.pickUpProgram = value;
+            break;
+        case engine::kPileMark:
+            if (def_->piles[p].markKind == engine::kMarkCard) {
+                next.markRank = value & 0xFF;
+                next.markSuit = value >> 8;
+            } else {
+                next.markRank = value;
+            }
+            break;
+        default:
+            return;
+    }
+    if (next == dynamics_[p]) {
+        return;
+    }
+    undo_.push_back({p, dynamicIds_[p], dynamics_[p]});
+    dynamics_[p] = next;
+    dynamicIds_[p] = InternDynamic(next);
+}
+
+void Position::RunAutomaticEvents() {
+    bool more = true;
+    for (int pass = 0; more && !won_ && pass < engine::SolitaireGame::kMaxAutomaticPasses; ++pass) {
+        more = false;
+        for (std::size_t event = 1; event < events_.size() && !won_; ++event) {
+            if (events_[event].runsAutomatically && FireEvent(static_cast<std::uint16_t>(event)) &&
+                events_[event].repeats) {
+                more = true;
+            }
+        }
+    }
+}
+
+void Position::MoveRun(std::uint16_t from, std::uint16_t to, int moved) {
+    const int start = counts_[from] - moved;
+    for (int i = 0; i < moved; ++i) {
+        const std::uint16_t card = CardAt(from, start + i);
+        const int at = counts_[to] + i;
+        cards_[to * cardCount_ + static_cast<std::size_t>(at)] = card;
+        pileOf_[card] = to;
+        positionOf_[card] = at;
+    }
+    counts_[from] -= moved;
+    counts_[to] += moved;
+}
+
+bool Position::Make(const engine::FoundMove& move) {
+    const std::uint16_t card = move.source;
+    const std::uint16_t pile = move.destination;
+    // A tap (destination kAny) fires nothing in a definition this position plays.
+    if (card >= cardCount_ || pile >= pileCount_ || dynamics_[pile].active == 0 ||
+        pile == pileOf_[card]) {
+        return false;
+    }
+    std::uint32_t a0 = 0;
+    std::uint32_t a1 = 0;
+    RunCodes(card, a0, a1);
+    if (!DropAllowed(card, pile, a0, a1)) {
+        return false;
+    }
+    const std::uint16_t from = pileOf_[card];
+    const int moved = counts_[from] - positionOf_[card];
+    steps_.push_back({from, pile, static_cast<std::uint16_t>(moved), won_, undo_.size()});
+    MoveRun(from, pile, moved);
+    FireEvent(def_->piles[pile].afterDropEvent);
+    RunAutomaticEvents();
+    return true;
+}
+
+void Position::Unmake() {
+    if (steps_.empty()) {
+        return;
+    }
+    const Step step = steps_.back();
+    steps_.pop_back();
+    for (; undo_.size() > step.dynamicsBefore; undo_.pop_back()) {
+        const DynamicUndo& undo = undo_.back();
+        dynamics_[undo.pile] = undo.dynamic;
+        dynamicIds_[undo.pile] = undo.id;
+    }
+    won_ = step.wonBefore;
+    MoveRun(step.to, step.from, step.moved);
+}
+
+std::uint32_t Position::InternDynamic(const PileDynamic& dynamic) {
+    const auto found = std::find(internedDynamics_.begin(), internedDynamics_.end(), dynamic);
+    if (found != internedDynamics_.end()) {
+        return static_cast<std::uint32_t>(found - internedDynamics_.begin());
+    }
+    internedDynamics_.push_back(dynamic);
+    return static_cast<std::uint32_t>(internedDynamics_.size() - 1);
+}
+
+bool Position::EncodeKey(std::uint64_t* out) {
+    std::fill(out, out + keyWords_, 0);
+    BitWriter bits(out);
+    const auto before = [&](std::uint16_t a, std::uint16_t b) {
+        if (dynamicIds_[a] != dynamicIds_[b]) {
+            return dynamicIds_[a] < dynamicIds_[b];
+        }
+        const std::uint16_t* x = &cards_[a * cardCount_];
+        const std::uint16_t* y = &cards_[b * cardCount_];
+        return std::lexicographical_compare(x, x + counts_[a], y, y + counts_[b]);
+    };
+    for (const std::vector<std::uint16_t>& group : groups_) {
+        order_.assign(group.begin(), group.end());
+        if (order_.size() > 1) {
+            std::sort(order_.begin(), order_.end(), before);
+        }
+        for (const std::uint16_t p : order_) {
+            if (dynamicIds_[p] >= (1u << kDynamicBits)) {
+                return false;
+            }
+            bits.Put(dynamicIds_[p], kDynamicBits);
+            bits.Put(static_cast<std::uint64_t>(counts_[p]), countBits_);
+            for (int i = 0; i < counts_[p]; ++i) {
+                bits.Put(CardAt(p, i), cardBits_);
+            }
+        }
+    }
+    return true;
+}
+
+std::size_t Position::Bytes() const {
+    return tables_.Bytes() + cards_.capacity() * sizeof(std::uint16_t) +
+           steps_.capacity() * sizeof(Step) + undo_.capacity() * sizeof(DynamicUndo) +
+           internedDynamics_.capacity() * sizeof(PileDynamic);
+}
+
+}  // namespace solver

@@ -1,0 +1,148 @@
+// The search's own copy of a game's position: the cards of each pile as arrays, the pile states
+// that events can change, moves made and taken back in place without a history, the moves of a
+// position answered from the rule tables, and the canonical visited-table key.
+//
+// It plays exactly as the engine does (TryMove, the after-drop event, the automatic events, the
+// accepts-cards scan), but only for definitions whose events do nothing but declare the win or
+// set a pile's active flag, conditions flag, programs or mark, with no tap that can fire, no use
+// limits and no free-access piles. CanModel decides that once from the definition and the
+// starting position; the search plays any other definition through the engine itself.
+//
+// With no free-access pile the accepts-cards flags always equal "is the top card", and with no
+// card or permission changes the face, movable flags and permissions never change: none of them
+// is kept per position.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/solitaire_game.h"
+#include "solver/rule_tables.h"
+#include "solver/state_key.h"
+
+namespace solver {
+
+class Position {
+  public:
+    // Whether Position plays the game's definition exactly from its current position.
+    static bool CanModel(const engine::SolitaireGame& game);
+
+    // A copy of the game's current position (CanModel must hold); the rule tables take at most
+    // tableAllowance bytes.
+    Position(const engine::SolitaireGame& game, std::size_t tableAllowance);
+
+    const engine::GameDefinition& Definition() const { return *def_; }
+    std::size_t PileCount() const { return pileCount_; }
+    std::size_t CardCount() const { return cardCount_; }
+    int Count(std::uint16_t pile) const { return counts_[pile]; }
+    // The card at index from the bottom of the pile.
+    std::uint16_t CardAt(std::uint16_t pile, int index) const {
+        return cards_[pile * cardCount_ + static_cast<std::size_t>(index)];
+    }
+    // kAny for an empty pile.
+    std::uint16_t TopCard(std::uint16_t pile) const {
+        return counts_[pile] == 0 ? engine::kAny : CardAt(pile, counts_[pile] - 1);
+    }
+    std::uint16_t PileOf(std::uint16_t card) const { return pileOf_[card]; }
+    int PositionOf(std::uint16_t card) const { return positionOf_[card]; }
+    const PileDynamic& Dynamic(std::uint16_t pile) const { return dynamics_[pile]; }
+    bool IsWon() const { return won_; }
+
+    // The engine's CanDrop.
+    bool CanDrop(std::uint16_t card, std::uint16_t pile);
+    // The moves EngineMoves finds, in its order.
+    void Generate(std::vector<engine::FoundMove>& out);
+    // Plays the move as PlayMove does; false, changing nothing, where PlayMove would be false.
+    bool Make(const engine::FoundMove& move);
+    // Takes back the last move Make played.
+    void Unmake();
+    // Moves played and not taken back.
+    std::size_t Depth() const { return steps_.size(); }
+
+    // 64-bit words per key.
+    std::size_t KeyWords() const { return keyWords_; }
+    // The canonical key of the position (piles the definition treats alike are exchangeable)
+    // into out; false when the position has more distinct pile states than the key has room for.
+    bool EncodeKey(std::uint64_t* out);
+
+    std::size_t Bytes() const;
+
+  private:
+    struct Step {
+        std::uint16_t from = 0;
+        std::uint16_t to = 0;
+        std::uint16_t moved = 0;
+        bool wonBefore = false;
+        std::size_t dynamicsBefore = 0;  // undo_ entries of the earlier steps
+    };
+    struct DynamicUndo {
+        std::uint16_t pile = 0;
+        std::uint32_t id = 0;
+        PileDynamic dynamic;
+    };
+    struct EventPlan {
+        std::vector<engine::Condition> conditions;
+        std::vector<std::uint16_t> changes;  // indices into the definition's changes, in order
+        bool runsAutomatically = false;
+        bool repeats = false;
+        bool neverFires = false;
+    };
+
+    std::uint32_t CodeAt(std::uint16_t pile, int index) const {
+        return index >= 0 && index < counts_[pile] ? codes_[CardAt(pile, index)]
+                                                   : RuleTables::kTerminator;
+    }
+    // Entries [from, to) of the pile, top first, as the rule machine reads them.
+    void FillList(std::uint16_t pile, int from, int to, engine::CardList& out) const;
+    bool PickUpAllowed(std::uint16_t card, std::uint32_t a0, std::uint32_t a1);
+    bool DropAllowed(std::uint16_t card, std::uint16_t pile, std::uint32_t a0, std::uint32_t a1);
+    // The run codes A[0] and A[1] of the card's RunList.
+    void RunCodes(std::uint16_t card, std::uint32_t& a0, std::uint32_t& a1) const;
+    bool ConditionsHold(std::uint16_t event);
+    // Conditions, then changes; true when the conditions held.
+    bool FireEvent(std::uint16_t event);
+    void ApplyChange(const engine::ChangeRecord& change);
+    void RunAutomaticEvents();
+    void MoveRun(std::uint16_t from, std::uint16_t to, int moved);
+    std::uint32_t InternDynamic(const PileDynamic& dynamic);
+
+    const engine::GameDefinition* def_;
+    std::size_t pileCount_;
+    std::size_t cardCount_;
+    RuleTables tables_;
+
+    // The position.
+    std::vector<std::uint16_t> cards_;  // pileCount_ rows of cardCount_, bottom first
+    std::vector<int> counts_;
+    std::vector<std::uint16_t> pileOf_;
+    std::vector<int> positionOf_;
+    std::vector<PileDynamic> dynamics_;
+    bool won_ = false;
+
+    // What never changes while the position is played.
+    std::vector<std::uint32_t> codes_;  // per card, its list-entry code
+    std::vector<engine::CardEntry> entries_;
+    std::vector<bool> movable_;
+    std::vector<bool> stacked_;       // per pile: only the top card may be lifted
+    std::vector<bool> refusesEmpty_;  // per pile: empty, it takes nothing (mark kind none)
+    std::vector<bool> permitted_;     // from * pileCount_ + to
+    std::vector<EventPlan> events_;
+
+    // Taking back.
+    std::vector<Step> steps_;
+    std::vector<DynamicUndo> undo_;
+
+    // The key: interned pile states, the groups of exchangeable piles, the bit widths.
+    std::vector<PileDynamic> internedDynamics_;
+    std::vector<std::uint32_t> dynamicIds_;  // per pile
+    std::vector<std::vector<std::uint16_t>> groups_;
+    std::vector<std::uint16_t> order_;
+    std::size_t cardBits_ = 0;
+    std::size_t countBits_ = 0;
+    std::size_t keyWords_ = 0;
+
+    std::vector<std::uint32_t> topCodes_;  // scratch of Generate
+};
+
+}  // namespace solver
