@@ -261,13 +261,13 @@ static_assert(LayoutOf<MovePermission>::value.kSize == MovePermission::kSize);
 static_assert(LayoutOf<RuleCounter>::value.kSize == RuleCounter::kSize);
 
 template <typename Record>
-constexpr FieldInfo FieldNamed(std::string_view name) {
+consteval FieldInfo FieldNamed(std::string_view name) {
     for (const FieldInfo& field : LayoutOf<Record>::value.Infos()) {
         if (field.name == name) {
             return field;
         }
     }
-    throw "no such field";  // not a constant expression: a wrong name fails to compile
+    throw "no such field";  // evaluated at compile time only: a wrong name fails the build
 }
 
 // For a card mark (mark kind 2) the 16-bit mark is two bytes: the rank, then the suit.
