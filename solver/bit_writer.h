@@ -2,7 +2,6 @@
 // bits first: the layout of the visited-table keys.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,19 +11,18 @@ class BitWriter {
   public:
     explicit BitWriter(std::uint64_t* out) : out_(out) {}
 
+    // bits is at most 64; the words written to must start at zero.
     void Put(std::uint64_t value, std::size_t bits) {
-        while (bits > 0) {
-            const std::size_t take = std::min(64 - used_, bits);
-            const std::uint64_t part = take == 64 ? value : value & ((1ull << take) - 1);
-            out_[word_] |= part << used_;
-            value = take == 64 ? 0 : value >> take;
-            bits -= take;
-            used_ += take;
-            if (used_ == 64) {
-                used_ = 0;
-                ++word_;
-            }
+        if (bits < 64) {
+            value &= (std::uint64_t{1} << bits) - 1;
         }
+        out_[word_] |= value << used_;
+        const std::size_t end = used_ + bits;
+        if (end > 64) {
+            out_[word_ + 1] = value >> (64 - used_);  // used_ > 0 here, as bits <= 64
+        }
+        word_ += end / 64;
+        used_ = end % 64;
     }
 
   private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "solver/position.h"
 #include "solver/safe_moves.h"
 
 namespace solver {
@@ -12,7 +13,8 @@ MoveOrder::MoveOrder(const engine::SolitaireGame& game) : goalPiles_(GoalPiles(g
 // Most promising first: onto a foundation, then moves that uncover or dig towards a card a
 // foundation takes next, moves onto cards, moves into spaces; moves off a foundation last. The
 // order changes only how soon a win is found, never the verdict.
-void MoveOrder::Order(const engine::SolitaireGame& game, std::vector<engine::FoundMove>& moves) {
+template <class Game>
+void MoveOrder::Order(const Game& game, std::vector<engine::FoundMove>& moves) {
     const auto& defs = game.Definition().cards;
     const auto cards = game.Cards();
     // The rank each suit's foundation takes next (an Ace while a foundation is free).
@@ -86,5 +88,8 @@ void MoveOrder::Order(const engine::SolitaireGame& game, std::vector<engine::Fou
         moves[i] = scores_[i].second;
     }
 }
+
+template void MoveOrder::Order(const engine::SolitaireGame&, std::vector<engine::FoundMove>&);
+template void MoveOrder::Order(const Position&, std::vector<engine::FoundMove>&);
 
 }  // namespace solver

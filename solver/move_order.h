@@ -14,8 +14,10 @@ class MoveOrder {
   public:
     explicit MoveOrder(const engine::SolitaireGame& game);
 
-    // Sorts moves most promising first, ties kept in the order given.
-    void Order(const engine::SolitaireGame& game, std::vector<engine::FoundMove>& moves);
+    // Sorts moves most promising first, ties kept in the order given. Game is the game or the
+    // search's Position, which answers the same queries.
+    template <class Game>
+    void Order(const Game& game, std::vector<engine::FoundMove>& moves);
 
   private:
     std::vector<bool> goalPiles_;  // piles the win does not need empty (foundations)

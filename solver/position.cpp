@@ -90,29 +90,22 @@ Position::Position(const engine::SolitaireGame& game, std::size_t tableAllowance
       cardCount_(game.CardCount()),
       tables_(game, tableAllowance),
       cards_(pileCount_ * cardCount_, engine::kAny),
-      counts_(pileCount_, 0),
-      pileOf_(cardCount_),
-      positionOf_(cardCount_),
-      dynamics_(pileCount_),
+      cardStates_(game.Cards().begin(), game.Cards().end()),
+      pileStates_(game.Piles().begin(), game.Piles().end()),
       won_(game.IsWon()),
       dynamicIds_(pileCount_),
       groups_(InterchangeablePiles(game)) {
     for (std::uint16_t id = 0; id < cardCount_; ++id) {
-        const engine::CardState& card = game.Card(id);
-        pileOf_[id] = card.pile;
-        positionOf_[id] = card.position;
+        const engine::CardState& card = cardStates_[id];
         cards_[card.pile * cardCount_ + static_cast<std::size_t>(card.position)] = id;
         codes_.push_back(tables_.CodeOf(card, id));
         entries_.push_back(card.faceUp != 0
                                ? engine::CardEntry{def_->cards[id].suit, def_->cards[id].rank}
                                : engine::kFaceDownEntry);
-        movable_.push_back(card.movable != 0);
     }
     for (std::uint16_t p = 0; p < pileCount_; ++p) {
-        const engine::PileState& pile = game.Pile(p);
-        counts_[p] = pile.count;
-        dynamics_[p] = DynamicOf(pile);
-        dynamicIds_[p] = InternDynamic(dynamics_[p]);
+        const engine::PileState& pile = pileStates_[p];
+        dynamicIds_[p] = InternDynamic(DynamicOf(pile));
         stacked_.push_back(pile.fanDirection == engine::kFanStacked);
         refusesEmpty_.push_back(def_->piles[p].markKind == engine::kMarkNone);
         for (std::uint16_t to = 0; to < pileCount_; ++to) {
@@ -148,18 +141,18 @@ void Position::FillList(std::uint16_t pile, int from, int to, engine::CardList& 
 }
 
 void Position::RunCodes(std::uint16_t card, std::uint32_t& a0, std::uint32_t& a1) const {
-    const std::uint16_t from = pileOf_[card];
-    const int top = counts_[from] - 1;
+    const std::uint16_t from = cardStates_[card].pile;
+    const int top = Count(from) - 1;
     a0 = CodeAt(from, top);
-    a1 = positionOf_[card] < top ? CodeAt(from, top - 1) : RuleTables::kTerminator;
+    a1 = cardStates_[card].position < top ? CodeAt(from, top - 1) : RuleTables::kTerminator;
 }
 
-bool Position::PickUpAllowed(std::uint16_t card, std::uint32_t a0, std::uint32_t a1) {
-    const std::uint16_t from = pileOf_[card];
-    const int at = positionOf_[card];
-    return tables_.Answer(*def_, dynamics_[from].pickUpProgram, a0, a1, CodeAt(from, at - 1),
+bool Position::PickUpAllowed(std::uint16_t card, std::uint32_t a0, std::uint32_t a1) const {
+    const std::uint16_t from = cardStates_[card].pile;
+    const int at = cardStates_[card].position;
+    return tables_.Answer(*def_, pileStates_[from].pickUpProgram, a0, a1, CodeAt(from, at - 1),
                           [&](engine::CardList& run, engine::CardList& rest) {
-                              FillList(from, at, counts_[from], run);
+                              FillList(from, at, Count(from), run);
                               FillList(from, 0, at, rest);
                           });
 }
@@ -167,22 +160,22 @@ bool Position::PickUpAllowed(std::uint16_t card, std::uint32_t a0, std::uint32_t
 // The engine's drop checks once the destination is known to be another pile: its top card
 // accepts (always, without free access), the permissions, its drop program.
 bool Position::DropAllowed(std::uint16_t card, std::uint16_t pile, std::uint32_t a0,
-                           std::uint32_t a1) {
-    const std::uint16_t from = pileOf_[card];
+                           std::uint32_t a1) const {
+    const std::uint16_t from = cardStates_[card].pile;
     if (!permitted_[from * pileCount_ + pile]) {
         return false;
     }
-    return tables_.Answer(*def_, dynamics_[pile].dropProgram, a0, a1,
-                          CodeAt(pile, counts_[pile] - 1),
+    return tables_.Answer(*def_, pileStates_[pile].dropProgram, a0, a1,
+                          CodeAt(pile, Count(pile) - 1),
                           [&](engine::CardList& run, engine::CardList& target) {
-                              FillList(from, positionOf_[card], counts_[from], run);
-                              FillList(pile, 0, counts_[pile], target);
+                              FillList(from, cardStates_[card].position, Count(from), run);
+                              FillList(pile, 0, Count(pile), target);
                           });
 }
 
-bool Position::CanDrop(std::uint16_t card, std::uint16_t pile) {
-    if (card >= cardCount_ || pile >= pileCount_ || pile == pileOf_[card] ||
-        (counts_[pile] == 0 && refusesEmpty_[pile])) {
+bool Position::CanDrop(std::uint16_t card, std::uint16_t pile) const {
+    if (card >= cardCount_ || pile >= pileCount_ || pile == cardStates_[card].pile ||
+        (Count(pile) == 0 && refusesEmpty_[pile])) {
         return false;
     }
     std::uint32_t a0 = 0;
@@ -194,12 +187,12 @@ bool Position::CanDrop(std::uint16_t card, std::uint16_t pile) {
 void Position::Generate(std::vector<engine::FoundMove>& out) {
     out.clear();
     for (std::uint16_t p = 0; p < pileCount_; ++p) {
-        topCodes_[p] = CodeAt(p, counts_[p] - 1);
+        topCodes_[p] = CodeAt(p, Count(p) - 1);
     }
     for (std::uint16_t card = 0; card < cardCount_; ++card) {
-        const std::uint16_t from = pileOf_[card];
-        if (!movable_[card] || dynamics_[from].active == 0 ||
-            (stacked_[from] && positionOf_[card] + 1 != counts_[from])) {
+        const engine::CardState& state = cardStates_[card];
+        if (state.movable == 0 || pileStates_[state.pile].active == 0 ||
+            (stacked_[state.pile] && state.position + 1 != Count(state.pile))) {
             continue;
         }
         std::uint32_t a0 = 0;
@@ -209,8 +202,8 @@ void Position::Generate(std::vector<engine::FoundMove>& out) {
             continue;
         }
         for (std::uint16_t pile = 0; pile < pileCount_; ++pile) {
-            if (pile != from && dynamics_[pile].active != 0 &&
-                (counts_[pile] > 0 || !refusesEmpty_[pile]) && DropAllowed(card, pile, a0, a1)) {
+            if (pile != state.pile && pileStates_[pile].active != 0 &&
+                (Count(pile) > 0 || !refusesEmpty_[pile]) && DropAllowed(card, pile, a0, a1)) {
                 out.push_back({card, pile});
             }
         }
@@ -218,23 +211,23 @@ void Position::Generate(std::vector<engine::FoundMove>& out) {
     // No tap can fire in a definition this position plays.
 }
 
-bool Position::ConditionsHold(std::uint16_t event) {
+bool Position::ConditionsHold(std::uint16_t event) const {
     if (event >= events_.size()) {
         return false;
     }
     // A pile the definition does not have reads as an empty pile with conditions enabled.
     const auto codeFromTop = [&](std::uint16_t pile, int k) {
-        return pile < pileCount_ ? CodeAt(pile, counts_[pile] - 1 - k) : RuleTables::kTerminator;
+        return pile < pileCount_ ? CodeAt(pile, Count(pile) - 1 - k) : RuleTables::kTerminator;
     };
     const auto fill = [&](std::uint16_t pile, engine::CardList& out) {
         if (pile < pileCount_) {
-            FillList(pile, 0, counts_[pile], out);
+            FillList(pile, 0, Count(pile), out);
         } else {
             out.Reset(0);
         }
     };
     for (const engine::Condition& c : events_[event].conditions) {
-        if (c.firstPile < pileCount_ && dynamics_[c.firstPile].conditionsEnabled == 0) {
+        if (c.firstPile < pileCount_ && pileStates_[c.firstPile].conditionsEnabled == 0) {
             return false;
         }
         const std::uint32_t b0 =
@@ -274,7 +267,7 @@ void Position::ApplyChange(const engine::ChangeRecord& change) {
     if (p >= pileCount_) {
         return;
     }
-    PileDynamic next = dynamics_[p];
+    engine::PileState next = pileStates_[p];
     const std::uint16_t value = change.value;
     const auto lowByte = static_cast<std::uint8_t>(value & 0xFF);
     switch (change.property) {
@@ -301,12 +294,12 @@ void Position::ApplyChange(const engine::ChangeRecord& change) {
         default:
             return;
     }
-    if (next == dynamics_[p]) {
+    if (next == pileStates_[p]) {
         return;
     }
-    undo_.push_back({p, dynamicIds_[p], dynamics_[p]});
-    dynamics_[p] = next;
-    dynamicIds_[p] = InternDynamic(next);
+    undo_.push_back({p, dynamicIds_[p], pileStates_[p]});
+    pileStates_[p] = next;
+    dynamicIds_[p] = InternDynamic(DynamicOf(next));
 }
 
 void Position::RunAutomaticEvents() {
@@ -322,25 +315,33 @@ void Position::RunAutomaticEvents() {
     }
 }
 
+// Moves the top cards of one pile onto another; the accepts-cards flags follow the new tops (the
+// run's own flags stay right: its top stays a top).
 void Position::MoveRun(std::uint16_t from, std::uint16_t to, int moved) {
-    const int start = counts_[from] - moved;
+    if (Count(to) > 0) {
+        cardStates_[TopCard(to)].acceptsCards = 0;
+    }
+    const int start = Count(from) - moved;
     for (int i = 0; i < moved; ++i) {
         const std::uint16_t card = CardAt(from, start + i);
-        const int at = counts_[to] + i;
+        const int at = Count(to) + i;
         cards_[to * cardCount_ + static_cast<std::size_t>(at)] = card;
-        pileOf_[card] = to;
-        positionOf_[card] = at;
+        cardStates_[card].pile = to;
+        cardStates_[card].position = static_cast<std::int16_t>(at);
     }
-    counts_[from] -= moved;
-    counts_[to] += moved;
+    pileStates_[from].count = static_cast<std::int16_t>(start);
+    pileStates_[to].count = static_cast<std::int16_t>(Count(to) + moved);
+    if (start > 0) {
+        cardStates_[TopCard(from)].acceptsCards = 1;
+    }
 }
 
 bool Position::Make(const engine::FoundMove& move) {
     const std::uint16_t card = move.source;
     const std::uint16_t pile = move.destination;
     // A tap (destination kAny) fires nothing in a definition this position plays.
-    if (card >= cardCount_ || pile >= pileCount_ || dynamics_[pile].active == 0 ||
-        pile == pileOf_[card]) {
+    if (card >= cardCount_ || pile >= pileCount_ || pileStates_[pile].active == 0 ||
+        pile == cardStates_[card].pile) {
         return false;
     }
     std::uint32_t a0 = 0;
@@ -349,8 +350,8 @@ bool Position::Make(const engine::FoundMove& move) {
     if (!DropAllowed(card, pile, a0, a1)) {
         return false;
     }
-    const std::uint16_t from = pileOf_[card];
-    const int moved = counts_[from] - positionOf_[card];
+    const std::uint16_t from = cardStates_[card].pile;
+    const int moved = Count(from) - cardStates_[card].position;
     steps_.push_back({from, pile, static_cast<std::uint16_t>(moved), won_, undo_.size()});
     MoveRun(from, pile, moved);
     FireEvent(def_->piles[pile].afterDropEvent);
@@ -364,9 +365,9 @@ void Position::Unmake() {
     }
     const Step step = steps_.back();
     steps_.pop_back();
-    for (; undo_.size() > step.dynamicsBefore; undo_.pop_back()) {
-        const DynamicUndo& undo = undo_.back();
-        dynamics_[undo.pile] = undo.dynamic;
+    for (; undo_.size() > step.undoBefore; undo_.pop_back()) {
+        const PileUndo& undo = undo_.back();
+        pileStates_[undo.pile] = undo.state;  // its count too: the same until the run goes back
         dynamicIds_[undo.pile] = undo.id;
     }
     won_ = step.wonBefore;
@@ -385,26 +386,25 @@ std::uint32_t Position::InternDynamic(const PileDynamic& dynamic) {
 bool Position::EncodeKey(std::uint64_t* out) {
     std::fill(out, out + keyWords_, 0);
     BitWriter bits(out);
-    const auto before = [&](std::uint16_t a, std::uint16_t b) {
-        if (dynamicIds_[a] != dynamicIds_[b]) {
-            return dynamicIds_[a] < dynamicIds_[b];
-        }
-        const std::uint16_t* x = &cards_[a * cardCount_];
-        const std::uint16_t* y = &cards_[b * cardCount_];
-        return std::lexicographical_compare(x, x + counts_[a], y, y + counts_[b]);
+    // Every card is in one pile only, so piles of one state are told apart by their bottom cards
+    // alone: sorting by (state, bottom card) puts exchangeable piles in one canonical order.
+    const auto rank = [&](std::uint16_t p) {
+        const std::uint32_t bottom = Count(p) == 0 ? 0 : CardAt(p, 0) + 1u;
+        return std::uint64_t{dynamicIds_[p]} << 32 | bottom;
     };
     for (const std::vector<std::uint16_t>& group : groups_) {
         order_.assign(group.begin(), group.end());
         if (order_.size() > 1) {
-            std::sort(order_.begin(), order_.end(), before);
+            std::sort(order_.begin(), order_.end(),
+                      [&](std::uint16_t a, std::uint16_t b) { return rank(a) < rank(b); });
         }
         for (const std::uint16_t p : order_) {
             if (dynamicIds_[p] >= (1u << kDynamicBits)) {
                 return false;
             }
             bits.Put(dynamicIds_[p], kDynamicBits);
-            bits.Put(static_cast<std::uint64_t>(counts_[p]), countBits_);
-            for (int i = 0; i < counts_[p]; ++i) {
+            bits.Put(static_cast<std::uint64_t>(Count(p)), countBits_);
+            for (int i = 0; i < Count(p); ++i) {
                 bits.Put(CardAt(p, i), cardBits_);
             }
         }
@@ -414,7 +414,7 @@ bool Position::EncodeKey(std::uint64_t* out) {
 
 std::size_t Position::Bytes() const {
     return tables_.Bytes() + cards_.capacity() * sizeof(std::uint16_t) +
-           steps_.capacity() * sizeof(Step) + undo_.capacity() * sizeof(DynamicUndo) +
+           steps_.capacity() * sizeof(Step) + undo_.capacity() * sizeof(PileUndo) +
            internedDynamics_.capacity() * sizeof(PileDynamic);
 }
 

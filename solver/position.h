@@ -8,13 +8,15 @@
 // limits and no free-access piles. CanModel decides that once from the definition and the
 // starting position; the search plays any other definition through the engine itself.
 //
-// With no free-access pile the accepts-cards flags always equal "is the top card", and with no
-// card or permission changes the face, movable flags and permissions never change: none of them
-// is kept per position.
+// Its card and pile states are kept in the engine's own form, and the queries the move order and
+// the forced moves ask have the engine's names, so that those can be written once for both.
+// With no free-access pile the accepts-cards flags follow "is the top card"; with no card or
+// permission changes the face and movable flags and the permissions never change.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/solitaire_game.h"
@@ -32,25 +34,28 @@ class Position {
     // tableAllowance bytes.
     Position(const engine::SolitaireGame& game, std::size_t tableAllowance);
 
+    // What the move order and the forced moves read: the position itself, which answers the
+    // engine's queries under the engine's names.
+    const Position& Queries() const { return *this; }
     const engine::GameDefinition& Definition() const { return *def_; }
     std::size_t PileCount() const { return pileCount_; }
     std::size_t CardCount() const { return cardCount_; }
-    int Count(std::uint16_t pile) const { return counts_[pile]; }
+    std::span<const engine::CardState> Cards() const { return cardStates_; }
+    std::span<const engine::PileState> Piles() const { return pileStates_; }
+    const engine::CardState& Card(std::uint16_t card) const { return cardStates_[card]; }
+    const engine::PileState& Pile(std::uint16_t pile) const { return pileStates_[pile]; }
     // The card at index from the bottom of the pile.
     std::uint16_t CardAt(std::uint16_t pile, int index) const {
         return cards_[pile * cardCount_ + static_cast<std::size_t>(index)];
     }
     // kAny for an empty pile.
     std::uint16_t TopCard(std::uint16_t pile) const {
-        return counts_[pile] == 0 ? engine::kAny : CardAt(pile, counts_[pile] - 1);
+        return Count(pile) == 0 ? engine::kAny : CardAt(pile, Count(pile) - 1);
     }
-    std::uint16_t PileOf(std::uint16_t card) const { return pileOf_[card]; }
-    int PositionOf(std::uint16_t card) const { return positionOf_[card]; }
-    const PileDynamic& Dynamic(std::uint16_t pile) const { return dynamics_[pile]; }
     bool IsWon() const { return won_; }
 
     // The engine's CanDrop.
-    bool CanDrop(std::uint16_t card, std::uint16_t pile);
+    bool CanDrop(std::uint16_t card, std::uint16_t pile) const;
     // The moves EngineMoves finds, in its order.
     void Generate(std::vector<engine::FoundMove>& out);
     // Plays the move as PlayMove does; false, changing nothing, where PlayMove would be false.
@@ -74,12 +79,12 @@ class Position {
         std::uint16_t to = 0;
         std::uint16_t moved = 0;
         bool wonBefore = false;
-        std::size_t dynamicsBefore = 0;  // undo_ entries of the earlier steps
+        std::size_t undoBefore = 0;  // undo_ entries of the earlier steps
     };
-    struct DynamicUndo {
+    struct PileUndo {
         std::uint16_t pile = 0;
-        std::uint32_t id = 0;
-        PileDynamic dynamic;
+        std::uint32_t id = 0;  // its interned PileDynamic
+        engine::PileState state;
     };
     struct EventPlan {
         std::vector<engine::Condition> conditions;
@@ -89,17 +94,19 @@ class Position {
         bool neverFires = false;
     };
 
+    int Count(std::uint16_t pile) const { return pileStates_[pile].count; }
     std::uint32_t CodeAt(std::uint16_t pile, int index) const {
-        return index >= 0 && index < counts_[pile] ? codes_[CardAt(pile, index)]
-                                                   : RuleTables::kTerminator;
+        return index >= 0 && index < Count(pile) ? codes_[CardAt(pile, index)]
+                                                 : RuleTables::kTerminator;
     }
     // Entries [from, to) of the pile, top first, as the rule machine reads them.
     void FillList(std::uint16_t pile, int from, int to, engine::CardList& out) const;
-    bool PickUpAllowed(std::uint16_t card, std::uint32_t a0, std::uint32_t a1);
-    bool DropAllowed(std::uint16_t card, std::uint16_t pile, std::uint32_t a0, std::uint32_t a1);
+    bool PickUpAllowed(std::uint16_t card, std::uint32_t a0, std::uint32_t a1) const;
+    bool DropAllowed(std::uint16_t card, std::uint16_t pile, std::uint32_t a0,
+                     std::uint32_t a1) const;
     // The run codes A[0] and A[1] of the card's RunList.
     void RunCodes(std::uint16_t card, std::uint32_t& a0, std::uint32_t& a1) const;
-    bool ConditionsHold(std::uint16_t event);
+    bool ConditionsHold(std::uint16_t event) const;
     // Conditions, then changes; true when the conditions held.
     bool FireEvent(std::uint16_t event);
     void ApplyChange(const engine::ChangeRecord& change);
@@ -110,20 +117,18 @@ class Position {
     const engine::GameDefinition* def_;
     std::size_t pileCount_;
     std::size_t cardCount_;
-    RuleTables tables_;
+    // Learns as it answers: a cache, whatever the position's constness.
+    mutable RuleTables tables_;
 
     // The position.
     std::vector<std::uint16_t> cards_;  // pileCount_ rows of cardCount_, bottom first
-    std::vector<int> counts_;
-    std::vector<std::uint16_t> pileOf_;
-    std::vector<int> positionOf_;
-    std::vector<PileDynamic> dynamics_;
+    std::vector<engine::CardState> cardStates_;
+    std::vector<engine::PileState> pileStates_;
     bool won_ = false;
 
     // What never changes while the position is played.
     std::vector<std::uint32_t> codes_;  // per card, its list-entry code
     std::vector<engine::CardEntry> entries_;
-    std::vector<bool> movable_;
     std::vector<bool> stacked_;       // per pile: only the top card may be lifted
     std::vector<bool> refusesEmpty_;  // per pile: empty, it takes nothing (mark kind none)
     std::vector<bool> permitted_;     // from * pileCount_ + to
@@ -131,7 +136,7 @@ class Position {
 
     // Taking back.
     std::vector<Step> steps_;
-    std::vector<DynamicUndo> undo_;
+    std::vector<PileUndo> undo_;
 
     // The key: interned pile states, the groups of exchangeable piles, the bit widths.
     std::vector<PileDynamic> internedDynamics_;

@@ -56,18 +56,14 @@ RuleTables::RuleTables(const engine::SolitaireGame& game, std::size_t byteAllowa
     cells_.resize(def.programs.size());
 }
 
-std::uint8_t* RuleTables::CellOf(std::uint16_t program, std::uint32_t a0, std::uint32_t a1,
-                                 std::uint32_t b0) {
-    std::vector<std::uint8_t>& table = cells_[program];
-    if (table.empty()) {
-        const std::size_t size = std::size_t{codes_} * codes_ * codes_;
-        if (bytes_ + size > allowance_) {
-            return nullptr;
-        }
-        table.assign(size, kUnknown);
-        bytes_ += size;
+bool RuleTables::MakeTable(std::vector<std::uint8_t>& table) {
+    const std::size_t size = std::size_t{codes_} * codes_ * codes_;
+    if (bytes_ + size > allowance_) {
+        return false;
     }
-    return &table[(std::size_t{a0} * codes_ + a1) * codes_ + b0];
+    table.assign(size, kUnknown);
+    bytes_ += size;
+    return true;
 }
 
 bool RuleTables::Learn(const engine::RuleProgram& program, std::uint8_t* cell) {

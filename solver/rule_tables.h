@@ -67,7 +67,14 @@ class RuleTables {
   private:
     // The cell of the answer, made on first use within the allowance; null beyond it.
     std::uint8_t* CellOf(std::uint16_t program, std::uint32_t a0, std::uint32_t a1,
-                         std::uint32_t b0);
+                         std::uint32_t b0) {
+        std::vector<std::uint8_t>& table = cells_[program];
+        if (table.empty() && !MakeTable(table)) {
+            return nullptr;
+        }
+        return &table[(std::size_t{a0} * codes_ + a1) * codes_ + b0];
+    }
+    bool MakeTable(std::vector<std::uint8_t>& table);
     // Evaluates the program on listA_ and listB_ and keeps the answer in the cell when the
     // evaluation read no further than the cell's entries.
     bool Learn(const engine::RuleProgram& program, std::uint8_t* cell);

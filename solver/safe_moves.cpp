@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "solver/position.h"
 #include "solver/rule_tables.h"
 #include "solver/state_key.h"
 
@@ -164,7 +165,8 @@ bool SafeMoves::CheckShape(const engine::SolitaireGame& game) const {
     return true;
 }
 
-int SafeMoves::HomeRank(const engine::SolitaireGame& game) const {
+template <class Game>
+int SafeMoves::HomeRank(const Game& game) const {
     std::vector<int> home(cardsOfRank_.size(), 0);
     const auto& defs = game.Definition().cards;
     const auto cards = game.Cards();
@@ -180,8 +182,8 @@ int SafeMoves::HomeRank(const engine::SolitaireGame& game) const {
     return rank;
 }
 
-bool SafeMoves::Forced(const engine::SolitaireGame& game, int homeRank,
-                       engine::FoundMove& move) const {
+template <class Game>
+bool SafeMoves::Forced(const Game& game, int homeRank, engine::FoundMove& move) const {
     const auto& defs = game.Definition().cards;
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
         if (foundation_[p] || game.Pile(p).active == 0) {
@@ -201,7 +203,8 @@ bool SafeMoves::Forced(const engine::SolitaireGame& game, int homeRank,
     return false;
 }
 
-void SafeMoves::LeaveOutNeedless(const engine::SolitaireGame& game, int homeRank,
+template <class Game>
+void SafeMoves::LeaveOutNeedless(const Game& game, int homeRank,
                                  std::vector<engine::FoundMove>& moves) const {
     const auto& defs = game.Definition().cards;
     std::erase_if(moves, [&](const engine::FoundMove& move) {
@@ -209,5 +212,14 @@ void SafeMoves::LeaveOutNeedless(const engine::SolitaireGame& game, int homeRank
                defs[move.source].rank <= homeRank;
     });
 }
+
+template int SafeMoves::HomeRank(const engine::SolitaireGame&) const;
+template int SafeMoves::HomeRank(const Position&) const;
+template bool SafeMoves::Forced(const engine::SolitaireGame&, int, engine::FoundMove&) const;
+template bool SafeMoves::Forced(const Position&, int, engine::FoundMove&) const;
+template void SafeMoves::LeaveOutNeedless(const engine::SolitaireGame&, int,
+                                          std::vector<engine::FoundMove>&) const;
+template void SafeMoves::LeaveOutNeedless(const Position&, int,
+                                          std::vector<engine::FoundMove>&) const;
 
 }  // namespace solver

@@ -40,12 +40,18 @@ class SafeMoves {
 
     // Whether the definition has the shape; without it nothing is forced or left out.
     bool Apply() const { return apply_; }
+    // The position queries below take the game or the search's Position, which answers them
+    // under the same names.
+
     // h above for the game's position.
-    int HomeRank(const engine::SolitaireGame& game) const;
+    template <class Game>
+    int HomeRank(const Game& game) const;
     // A move to take without branching, if the position has one.
-    bool Forced(const engine::SolitaireGame& game, int homeRank, engine::FoundMove& move) const;
+    template <class Game>
+    bool Forced(const Game& game, int homeRank, engine::FoundMove& move) const;
     // Takes out the moves that lift a card of rank homeRank or lower off a foundation.
-    void LeaveOutNeedless(const engine::SolitaireGame& game, int homeRank,
+    template <class Game>
+    void LeaveOutNeedless(const Game& game, int homeRank,
                           std::vector<engine::FoundMove>& moves) const;
 
   private:

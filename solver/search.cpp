@@ -19,21 +19,21 @@ bool SearchIsExact(const engine::SolitaireGame& game) {
     });
 }
 
-Search::Search(engine::SolitaireGame& game, const Budget& budget, const std::atomic<bool>* cancel,
-               std::chrono::steady_clock::time_point start)
-    : game_(game),
-      budget_(budget),
+template <class Board>
+Search<Board>::Search(engine::SolitaireGame& game, const Budget& budget,
+                      const std::atomic<bool>* cancel, std::chrono::steady_clock::time_point start)
+    : budget_(budget),
       cancel_(cancel),
       deadline_(start + budget.time),
-      keys_(game),
-      generator_(game, budget.memoryBytes / kWorkingShare),
+      board_(game, budget.memoryBytes / kWorkingShare),
       plainReversal_(EventsOnlyWin(game.Definition())),
-      visited_(keys_.Words(), budget.memoryBytes - 2 * (budget.memoryBytes / kWorkingShare)),
+      visited_(board_.KeyWords(), budget.memoryBytes - 2 * (budget.memoryBytes / kWorkingShare)),
       safe_(game),
       order_(game),
-      key_(keys_.Words()) {}
+      key_(board_.KeyWords()) {}
 
-bool Search::OutOfBudget() {
+template <class Board>
+bool Search<Board>::OutOfBudget() {
     if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
         return true;
     }
@@ -44,41 +44,46 @@ bool Search::OutOfBudget() {
     return WorkingBytes() > 2 * (budget_.memoryBytes / kWorkingShare);
 }
 
-void Search::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
-                   std::size_t forcedFirst) {
-    generator_.Generate(game_, generated_);
+template <class Board>
+void Search<Board>::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
+                          std::size_t forcedFirst) {
+    board_.Generate(generated_);
     if (safe_.Apply()) {
-        safe_.LeaveOutNeedless(game_, safe_.HomeRank(game_), generated_);
+        safe_.LeaveOutNeedless(board_.Queries(), safe_.HomeRank(board_.Queries()), generated_);
     }
-    order_.Order(game_, generated_);
+    order_.Order(board_.Queries(), generated_);
     const std::size_t first = lineMoves_.size();
     lineMoves_.insert(lineMoves_.end(), generated_.begin(), generated_.end());
     frames_.push_back(
         {enteredBy, enteredFrom, forcedFirst, forced_.size(), first, first, lineMoves_.size()});
 }
 
-void Search::PlayForced() {
+template <class Board>
+void Search<Board>::PlayForced() {
     if (!safe_.Apply()) {
         return;
     }
     engine::FoundMove move;
-    while (!game_.IsWon() && safe_.Forced(game_, safe_.HomeRank(game_), move) &&
-           PlayMove(game_, move)) {
+    while (!board_.IsWon() &&
+           safe_.Forced(board_.Queries(), safe_.HomeRank(board_.Queries()), move) &&
+           board_.Make(move)) {
         forced_.push_back(move);
     }
 }
 
-void Search::TakeBack(std::size_t forcedFirst, bool withMove) {
+template <class Board>
+void Search<Board>::TakeBack(std::size_t forcedFirst, bool withMove) {
     for (std::size_t i = forced_.size(); i > forcedFirst; --i) {
-        game_.UndoStep();
+        board_.Unmake();
     }
     forced_.resize(forcedFirst);
     if (withMove) {
-        game_.UndoStep();
+        board_.Unmake();
     }
 }
 
-void Search::WinningLine(std::vector<engine::FoundMove>& line) const {
+template <class Board>
+void Search<Board>::WinningLine(std::vector<engine::FoundMove>& line) const {
     for (std::size_t i = 0; i < frames_.size(); ++i) {
         if (i > 0) {
             line.push_back(frames_[i].enteredBy);
@@ -89,14 +94,16 @@ void Search::WinningLine(std::vector<engine::FoundMove>& line) const {
     }
 }
 
-void Search::TakeBackLine() {
+template <class Board>
+void Search<Board>::TakeBackLine() {
     for (; !frames_.empty(); frames_.pop_back()) {
         TakeBack(frames_.back().forcedFirst, frames_.size() > 1);
     }
     TakeBack(0, false);
 }
 
-Result Search::Run() {
+template <class Board>
+Result Search<Board>::Run() {
     Result result;
     const auto finish = [&](Verdict verdict) {
         result.verdict = verdict;
@@ -106,11 +113,11 @@ Result Search::Run() {
         return result;
     };
     PlayForced();
-    if (game_.IsWon()) {
+    if (board_.IsWon()) {
         result.line = forced_;
         return finish(Verdict::kWinnable);
     }
-    if (!keys_.Encode(game_, key_.data())) {
+    if (!board_.EncodeKey(key_.data())) {
         return finish(Verdict::kUndecided);
     }
     visited_.Add(key_.data(), true);
@@ -123,7 +130,7 @@ Result Search::Run() {
         Frame& frame = frames_.back();
         if (frame.next == frame.end) {
             // The key is made again rather than kept for every frame of a long line.
-            if (keys_.Encode(game_, key_.data())) {
+            if (board_.EncodeKey(key_.data())) {
                 visited_.MarkOnLine(key_.data(), false);
             }
             if (frames_.size() == 1) {
@@ -143,13 +150,13 @@ Result Search::Run() {
             continue;
         }
         const std::uint16_t from =
-            move.destination == engine::kAny ? engine::kAny : game_.Card(move.source).pile;
-        if (!PlayMove(game_, move)) {
+            move.destination == engine::kAny ? engine::kAny : board_.Card(move.source).pile;
+        if (!board_.Make(move)) {
             continue;
         }
         const std::size_t forcedFirst = forced_.size();
         PlayForced();
-        if (game_.IsWon()) {
+        if (board_.IsWon()) {
             WinningLine(result.line);
             result.line.push_back(move);
             result.line.insert(result.line.end(),
@@ -158,7 +165,7 @@ Result Search::Run() {
             TakeBack(forcedFirst, true);
             return finish(Verdict::kWinnable);
         }
-        if (!keys_.Encode(game_, key_.data())) {
+        if (!board_.EncodeKey(key_.data())) {
             TakeBack(forcedFirst, true);
             return finish(Verdict::kUndecided);
         }
@@ -171,5 +178,8 @@ Result Search::Run() {
     }
     return finish(Verdict::kLost);
 }
+
+template class Search<Position>;
+template class Search<EnginePosition>;
 
 }  // namespace solver

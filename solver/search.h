@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/move_generator.h"
+#include "solver/engine_position.h"
 #include "solver/move_order.h"
+#include "solver/position.h"
 #include "solver/safe_moves.h"
 #include "solver/solver.h"
-#include "solver/state_key.h"
 #include "solver/visited_table.h"
 
 namespace solver {
@@ -20,6 +20,9 @@ namespace solver {
 // a line leads to a matter of chance.
 bool SearchIsExact(const engine::SolitaireGame& game);
 
+// Board is the position the search plays on: Position where it models the definition,
+// otherwise EnginePosition, the game itself.
+template <class Board>
 class Search {
   public:
     Search(engine::SolitaireGame& game, const Budget& budget, const std::atomic<bool>* cancel,
@@ -52,16 +55,14 @@ class Search {
     void WinningLine(std::vector<engine::FoundMove>& line) const;
     std::size_t WorkingBytes() const {
         return frames_.capacity() * sizeof(Frame) +
-               lineMoves_.capacity() * sizeof(engine::FoundMove) + generator_.Bytes();
+               lineMoves_.capacity() * sizeof(engine::FoundMove) + board_.Bytes();
     }
     void TakeBackLine();
 
-    engine::SolitaireGame& game_;
     Budget budget_;
     const std::atomic<bool>* cancel_;
     std::chrono::steady_clock::time_point deadline_;
-    StateKey keys_;
-    MoveGenerator generator_;
+    Board board_;
     // Every event change only declares the win: a move straight back restores the position
     // before the last move exactly.
     bool plainReversal_ = false;

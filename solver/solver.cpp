@@ -37,10 +37,9 @@ Result Solve(engine::SolitaireGame& game, const Budget& budget, const std::atomi
     if (game.HasRunTimePart() && SearchIsExact(game)) {
         const std::vector<std::uint8_t> snapshot = game.SavedRecord(0);
         const bool wasWon = game.IsWon();
-        {
-            Search search(game, budget, cancel, start);
-            result = search.Run();
-        }
+        result = Position::CanModel(game)
+                     ? Search<Position>(game, budget, cancel, start).Run()
+                     : Search<EnginePosition>(game, budget, cancel, start).Run();
         // Undo takes every move back but leaves the won flag as the line set it.
         if (game.IsWon() != wasWon) {
             std::uint32_t seconds = 0;

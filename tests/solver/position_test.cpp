@@ -27,16 +27,13 @@ std::string Difference(const Position& position, const engine::SolitaireGame& ga
         out << "won flag " << position.IsWon();
     }
     for (std::uint16_t p = 0; p < game.PileCount() && out.tellp() == 0; ++p) {
-        const engine::PileState& pile = game.Pile(p);
-        if (position.Count(p) != pile.count || !(position.Dynamic(p) == DynamicOf(pile))) {
-            out << "pile " << p << " count or state";
+        if (!(position.Pile(p) == game.Pile(p)) || position.TopCard(p) != game.TopCard(p)) {
+            out << "pile " << p;
         }
     }
     for (std::uint16_t id = 0; id < game.CardCount() && out.tellp() == 0; ++id) {
         const engine::CardState& card = game.Card(id);
-        const bool top = card.position + 1 == game.Pile(card.pile).count;
-        if (position.PileOf(id) != card.pile || position.PositionOf(id) != card.position ||
-            position.CardAt(card.pile, card.position) != id || (card.acceptsCards != 0) != top) {
+        if (!(position.Card(id) == card) || position.CardAt(card.pile, card.position) != id) {
             out << "card " << id;
         }
     }
