@@ -29,9 +29,6 @@ namespace {
 
 MainWindow* g_instance = nullptr;
 
-constexpr UINT kStringWarning = 3019;
-constexpr UINT kStringAbnormalEnd = 3020;
-
 std::u16string LoadText(UINT id) {
     WCHAR buffer[512] = {};
     const int length = LoadStringW(util::InstanceHandle(), id, buffer, 512);
@@ -191,7 +188,8 @@ int MainWindow::OnCreate(CREATESTRUCTW* /*create*/, bool& handled) {
 bool MainWindow::LoadPreferences() {
     const auto askReset = [this] {
         // "No" by default: one Enter must not erase the player's settings.
-        return ShowMessage(kStringWarning, kStringAbnormalEnd, MB_YESNO | MB_DEFBUTTON2) == IDYES;
+        return ShowMessage(resource_ids::IDS_ABNORMAL_END_CAPTION,
+                           resource_ids::IDS_ABNORMAL_END_TEXT, MB_YESNO | MB_DEFBUTTON2) == IDYES;
     };
     if (prefsStore_->Load(prefs_, askReset) ==
         records::PreferencesStore::LoadResult::kApplicationCorrupted) {
@@ -308,7 +306,7 @@ void MainWindow::CheckGameEnd() {
 bool MainWindow::Undo() {
     const engine::FoundMove undone = game_->LastStepAction();
     if (!game_->UndoStep()) {
-        ShowMessage(3000, 3001, MB_OK);
+        ShowMessage(resource_ids::IDS_NO_UNDO_CAPTION, resource_ids::IDS_NO_UNDO_TEXT, MB_OK);
         return false;
     }
     if (undone.source != engine::kAny) {
@@ -403,7 +401,8 @@ int MainWindow::OnCommand(WPARAM wParam, LPARAM /*lParam*/, bool& handled) {
 // --- Dialogs ----------------------------------------------------------------------------------
 
 void MainWindow::ShowGameRules() {
-    dialogs::HtmlDialog rules(115, dialogs::RulesMarkup(game_->Definition().rulesText));
+    dialogs::HtmlDialog rules(resource_ids::IDS_GAME_RULES_TITLE,
+                              dialogs::RulesMarkup(game_->Definition().rulesText));
     WithClockStopped([&] { return rules.RunModal(hwnd_); });
 }
 

@@ -6,15 +6,9 @@
 #include "dialogs/game_number_dialog.h"
 #include "engine/solitaire_game.h"
 #include "field/game_field.h"
+#include "resources/ids.h"
 
 namespace app {
-
-namespace {
-
-constexpr UINT kStringNoRedo = 3040;
-constexpr UINT kStringRedoNotAvailable = 3041;
-
-}  // namespace
 
 bool MainWindow::PlayMove(const engine::FoundMove& move) {
     if (move.destination == engine::kAny) {
@@ -27,7 +21,7 @@ bool MainWindow::PlayMove(const engine::FoundMove& move) {
 
 bool MainWindow::Redo() {
     if (redo_.empty()) {
-        ShowMessage(kStringNoRedo, kStringRedoNotAvailable, MB_OK);
+        ShowMessage(resource_ids::IDS_NO_REDO_CAPTION, resource_ids::IDS_NO_REDO_TEXT, MB_OK);
         return false;
     }
     const engine::FoundMove move = redo_.back();

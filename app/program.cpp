@@ -15,7 +15,6 @@ namespace app {
 namespace {
 
 constexpr int kTitleUnits = 100;
-constexpr UINT kAcceleratorTable = 2;
 
 bool BuildFitsScreen(const BuildVariant& build) {
     return build.vga == g_bIsVGA;
@@ -37,7 +36,7 @@ int RunMainWindow(HINSTANCE instance, int show, const BuildVariant& build) {
     }
     shell::InitExtraControls();
     WCHAR title[kTitleUnits] = {};
-    LoadStringW(instance, 1, title, kTitleUnits);
+    LoadStringW(instance, resource_ids::IDS_EDITION_NAME, title, kTitleUnits);
     shell::HideInputPanel();
 
     if (HWND other = OtherInstance()) {
@@ -61,7 +60,8 @@ int RunMainWindow(HINSTANCE instance, int show, const BuildVariant& build) {
         window->ShowWindow(show);
         window->UpdateWindow();
 
-        HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(kAcceleratorTable));
+        HACCEL accelerators =
+            LoadAcceleratorsW(instance, MAKEINTRESOURCEW(resource_ids::IDR_ACCELERATORS));
         MSG message{};
         while (GetMessageW(&message, nullptr, 0, 0)) {
             if (!accelerators || !TranslateAcceleratorW(message.hwnd, accelerators, &message)) {

@@ -14,9 +14,6 @@ namespace app {
 
 namespace {
 
-constexpr UINT kStringSolve = 3047;
-constexpr UINT kStringSolveLost = 3048;
-constexpr UINT kStringSolveUndecided = 3049;
 // The pause between two moves of a solution, in which a tap or a key stops it.
 constexpr DWORD kSolutionPauseMs = 300;
 
@@ -151,8 +148,9 @@ void MainWindow::ShowSolution() {
         }
     }
     if (verdict != solver::Verdict::kWinnable) {
-        ShowMessage(kStringSolve,
-                    verdict == solver::Verdict::kLost ? kStringSolveLost : kStringSolveUndecided,
+        ShowMessage(resource_ids::IDS_SOLVE_CAPTION,
+                    verdict == solver::Verdict::kLost ? resource_ids::IDS_SOLVE_LOST_TEXT
+                                                      : resource_ids::IDS_SOLVE_UNDECIDED_TEXT,
                     MB_OK);
         return;
     }

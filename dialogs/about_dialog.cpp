@@ -14,9 +14,6 @@
 namespace dialogs {
 namespace {
 
-constexpr UINT kTitle = 116;
-constexpr UINT kProductName = 1;
-
 constexpr int kLogo = 1016;
 constexpr int kName = 1017;
 constexpr int kVersion = 1018;
@@ -26,8 +23,8 @@ constexpr int kMaker = 1020;
 }  // namespace
 
 AboutDialog::AboutDialog()
-    : FramedDialog(resource_ids::IDD_ABOUT, kTitle, FrameBitmapId(), resource_ids::IDR_CLOSE_BAR,
-                   resource_ids::IDR_CLOSE_BAR) {}
+    : FramedDialog(resource_ids::IDD_ABOUT, resource_ids::IDS_ABOUT_TITLE, FrameBitmapId(),
+                   resource_ids::IDR_CLOSE_BAR, resource_ids::IDR_CLOSE_BAR) {}
 
 AboutDialog::~AboutDialog() {
     if (logo_) {
@@ -41,7 +38,7 @@ AboutDialog::~AboutDialog() {
 BOOL AboutDialog::OnInitDialog() {
     nameFont_ = GetFont(700, -11, u"Tahoma");
     SendDlgItemMessageW(kName, WM_SETFONT, reinterpret_cast<WPARAM>(nameFont_), TRUE);
-    SetDlgItemTextW(hwnd_, kName, LoadText(kProductName).c_str());
+    SetDlgItemTextW(hwnd_, kName, LoadText(resource_ids::IDS_EDITION_NAME).c_str());
     SetDlgItemTextW(hwnd_, kVersion, u"v.2.01");
     SetDlgItemTextW(hwnd_, kNotice, u"Copyright \u00A9 2026. All rights reserved.");
     SetDlgItemTextW(hwnd_, kMaker, u"Velmora Software");

@@ -12,11 +12,6 @@
 namespace dialogs {
 namespace {
 
-constexpr UINT kQualifyTitle = 3015;
-constexpr UINT kBestTimesTitle = 3014;
-constexpr UINT kConfirmCaption = 3004;
-constexpr UINT kConfirmClearText = 3005;
-
 constexpr int kQualifyText = 1005;
 constexpr int kNameEdit = 1007;
 constexpr int kList = 1004;
@@ -56,7 +51,7 @@ void InsertRow(HWND list, const records::BestTimeRow& row) {
 // ---- QualifyDialog
 
 QualifyDialog::QualifyDialog(records::Preferences& prefs, std::uint32_t seconds)
-    : FramedDialog(resource_ids::IDD_QUALIFY, kQualifyTitle, FrameBitmapId(),
+    : FramedDialog(resource_ids::IDD_QUALIFY, resource_ids::IDS_QUALIFY_TITLE, FrameBitmapId(),
                    resource_ids::IDR_OK_CANCEL_BAR, resource_ids::IDR_OK_CANCEL_BAR),
       prefs_(prefs),
       seconds_(seconds) {}
@@ -86,8 +81,9 @@ bool QualifyDialog::WantsScrolling() {
 // ---- BestTimesDialog
 
 BestTimesDialog::BestTimesDialog(const records::BestTimesStore& store)
-    : FramedDialog(resource_ids::IDD_BEST_TIMES, kBestTimesTitle, FrameBitmapId(),
-                   resource_ids::IDR_CLOSE_CLEAR_BAR, resource_ids::IDR_CLOSE_CLEAR_BAR),
+    : FramedDialog(resource_ids::IDD_BEST_TIMES, resource_ids::IDS_BEST_TIMES_TITLE,
+                   FrameBitmapId(), resource_ids::IDR_CLOSE_CLEAR_BAR,
+                   resource_ids::IDR_CLOSE_CLEAR_BAR),
       store_(store),
       table_(store.Read()) {}
 
@@ -106,8 +102,8 @@ int BestTimesDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
         return FramedDialog::OnCommand(wParam, lParam, handled);
     }
     handled = true;
-    const std::u16string caption = LoadText(kConfirmCaption);
-    const std::u16string text = LoadText(kConfirmClearText);
+    const std::u16string caption = LoadText(resource_ids::IDS_CONFIRM_CAPTION);
+    const std::u16string text = LoadText(resource_ids::IDS_CLEAR_BEST_TIMES_TEXT);
     if (MessageBoxW(hwnd_, text.c_str(), caption.c_str(), MB_YESNO) == IDYES) {
         store_.Clear(table_);
         EndFrame(0);

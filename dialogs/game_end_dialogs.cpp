@@ -34,21 +34,23 @@ void ShowBestTimes(const records::BestTimesStore& store) {
 }
 
 void ShowWin() {
-    ShowMessage(3024, 3025, resource_ids::IDR_NEW_GAME_BAR, std::array<UINT, 1>{kNewGame});
+    ShowMessage(resource_ids::IDS_WIN_CAPTION, resource_ids::IDS_WIN_TEXT,
+                resource_ids::IDR_NEW_GAME_BAR, std::array<UINT, 1>{kNewGame});
 }
 
 UINT ShowLoss() {
-    return ShowMessage(110, 111, resource_ids::IDR_LOSS_BAR,
-                       std::array<UINT, 3>{kNewGame, kRestart, kUndo});
+    return ShowMessage(resource_ids::IDS_LOSS_CAPTION, resource_ids::IDS_LOSS_TEXT,
+                       resource_ids::IDR_LOSS_BAR, std::array<UINT, 3>{kNewGame, kRestart, kUndo});
 }
 
 UINT ShowTimeUp() {
-    return ShowMessage(3002, 3003, resource_ids::IDR_TIME_UP_BAR,
-                       std::array<UINT, 2>{kNewGame, kRestart});
+    return ShowMessage(resource_ids::IDS_TIME_UP_CAPTION, resource_ids::IDS_TIME_UP_TEXT,
+                       resource_ids::IDR_TIME_UP_BAR, std::array<UINT, 2>{kNewGame, kRestart});
 }
 
 UINT ShowLostDeal() {
-    return ShowMessage(3045, 3046, resource_ids::IDR_LOST_DEAL_BAR, std::array<UINT, 1>{kUndo});
+    return ShowMessage(resource_ids::IDS_DEAL_LOST_CAPTION, resource_ids::IDS_DEAL_LOST_TEXT,
+                       resource_ids::IDR_LOST_DEAL_BAR, std::array<UINT, 1>{kUndo});
 }
 
 }  // namespace dialogs

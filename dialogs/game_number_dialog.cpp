@@ -12,9 +12,6 @@
 namespace dialogs {
 namespace {
 
-constexpr UINT kTitle = 3042;
-constexpr UINT kTextBefore = 3043;
-constexpr UINT kTextAfter = 3044;
 constexpr int kMaxDigits = 10;  // 4294967295
 
 std::u16string Decimal(std::uint32_t number) {
@@ -45,13 +42,15 @@ std::optional<std::uint32_t> ParseDealNumber(std::u16string_view text) {
 }
 
 GameNumberDialog::GameNumberDialog(std::uint32_t current)
-    : FramedDialog(resource_ids::IDD_GAME_NUMBER, kTitle, FrameBitmapId(),
-                   resource_ids::IDR_OK_CANCEL_BAR, resource_ids::IDR_OK_CANCEL_BAR),
+    : FramedDialog(resource_ids::IDD_GAME_NUMBER, resource_ids::IDS_GAME_NUMBER_TITLE,
+                   FrameBitmapId(), resource_ids::IDR_OK_CANCEL_BAR,
+                   resource_ids::IDR_OK_CANCEL_BAR),
       current_(current) {}
 
 BOOL GameNumberDialog::OnInitDialog() {
     const std::u16string number = Decimal(current_);
-    const std::u16string text = LoadText(kTextBefore) + number + LoadText(kTextAfter);
+    const std::u16string text = LoadText(resource_ids::IDS_GAME_NUMBER_BEFORE) + number +
+                                LoadText(resource_ids::IDS_GAME_NUMBER_AFTER);
     SetDlgItemTextW(hwnd_, resource_ids::IDC_GAME_NUMBER_TEXT, text.c_str());
     SendDlgItemMessageW(resource_ids::IDC_GAME_NUMBER_EDIT, EM_LIMITTEXT, kMaxDigits, 0);
     SetDlgItemTextW(hwnd_, resource_ids::IDC_GAME_NUMBER_EDIT, number.c_str());

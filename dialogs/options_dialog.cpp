@@ -18,9 +18,8 @@
 namespace dialogs {
 namespace {
 
-constexpr UINT kTitle = 3011;
-constexpr UINT kHelpTitle = 40001;
-constexpr std::array<UINT, 3> kPageTitles{3012, 3013, 3028};
+constexpr std::array<UINT, 3> kPageTitles{
+    resource_ids::IDS_GAME_PAGE, resource_ids::IDS_INTERFACE_PAGE, resource_ids::IDS_ADVANCED_PAGE};
 constexpr std::array<UINT, 3> kPageTemplates{
     resource_ids::IDD_GAME_PAGE, resource_ids::IDD_INTERFACE_PAGE, resource_ids::IDD_ADVANCED_PAGE};
 
@@ -185,7 +184,7 @@ void InterfacePage::Draw(const DRAWITEMSTRUCT& item) {
 // ---- OptionsDialog
 
 OptionsDialog::OptionsDialog(records::Preferences& prefs, OptionsHost& host)
-    : TabbedDialog(kTitle, FrameBitmapId(), resource_ids::IDR_OK_MENU_BAR,
+    : TabbedDialog(resource_ids::IDS_OPTIONS_TITLE, FrameBitmapId(), resource_ids::IDR_OK_MENU_BAR,
                    resource_ids::IDR_OK_MENU_BAR),
       prefs_(prefs),
       host_(host) {}
@@ -353,18 +352,19 @@ void OptionsDialog::ApplyPages() {
 UINT OptionsDialog::HelpStringId(int page) {
     switch (page) {
         case 0:
-            return 113;
+            return resource_ids::IDS_GAME_PAGE_HELP;
         case 1:
-            return 114;
+            return resource_ids::IDS_INTERFACE_PAGE_HELP;
         default:
-            return IsIntermediateScale() ? 119 : 118;
+            return IsIntermediateScale() ? resource_ids::IDS_ADVANCED_PAGE_HELP_NO_SOFTKEYS
+                                         : resource_ids::IDS_ADVANCED_PAGE_HELP;
     }
 }
 
 void OptionsDialog::OnHelp() {
     HWND focus = ::GetFocus();
     SipShowIM(SIPF_OFF);
-    HtmlDialog help(kHelpTitle, HelpStringId(CurrentPage()));
+    HtmlDialog help(resource_ids::IDM_GAME_RULES, HelpStringId(CurrentPage()));
     help.RunModal(hwnd_);
     SipShowIM(SIPF_OFF);
     if (focus && ::IsWindow(focus)) {

@@ -61,7 +61,8 @@ class OptionsDialog : public TabbedDialog {
     void ApplyPages() override;
     void OnHelp() override;
 
-    // The help string of a page: 113, 114, then 118 (119 at an intermediate scale).
+    // The help string of a page: the game, interface or advanced page's (the advanced page's
+    // without the softkey option at an intermediate scale).
     static UINT HelpStringId(int page);
 
   private:

@@ -13,14 +13,13 @@
 namespace dialogs {
 namespace {
 
-constexpr UINT kTitle = 3021;
 constexpr int kList = 1036;
 
 }  // namespace
 
 SkinsDialog::SkinsDialog(records::Preferences& prefs)
-    : FramedDialog(resource_ids::IDD_SKINS, kTitle, 0, resource_ids::IDR_OK_CANCEL_BAR,
-                   resource_ids::IDR_OK_CANCEL_BAR),
+    : FramedDialog(resource_ids::IDD_SKINS, resource_ids::IDS_SKINS_TITLE, 0,
+                   resource_ids::IDR_OK_CANCEL_BAR, resource_ids::IDR_OK_CANCEL_BAR),
       prefs_(prefs) {}
 
 BOOL SkinsDialog::OnInitDialog() {

@@ -8,10 +8,6 @@
 namespace dialogs {
 namespace {
 
-constexpr UINT kTitle = 117;
-constexpr UINT kConfirmCaption = 3004;
-constexpr UINT kConfirmClearText = 3018;
-
 constexpr int kPlayed = 1031;
 constexpr int kWon = 1032;
 constexpr int kWinRate = 1033;
@@ -22,8 +18,9 @@ constexpr int kAverageTime = 1035;
 
 StatisticsDialog::StatisticsDialog(std::uint32_t playedAndWon, std::uint32_t totalSeconds,
                                    const records::StatisticsStore& store)
-    : FramedDialog(resource_ids::IDD_STATISTICS, kTitle, FrameBitmapId(),
-                   resource_ids::IDR_CLOSE_CLEAR_BAR, resource_ids::IDR_CLOSE_CLEAR_BAR),
+    : FramedDialog(resource_ids::IDD_STATISTICS, resource_ids::IDS_STATISTICS_TITLE,
+                   FrameBitmapId(), resource_ids::IDR_CLOSE_CLEAR_BAR,
+                   resource_ids::IDR_CLOSE_CLEAR_BAR),
       playedAndWon_(playedAndWon),
       totalSeconds_(totalSeconds),
       store_(store) {}
@@ -44,8 +41,8 @@ int StatisticsDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
         return FramedDialog::OnCommand(wParam, lParam, handled);
     }
     handled = true;
-    const std::u16string caption = LoadText(kConfirmCaption);
-    const std::u16string text = LoadText(kConfirmClearText);
+    const std::u16string caption = LoadText(resource_ids::IDS_CONFIRM_CAPTION);
+    const std::u16string text = LoadText(resource_ids::IDS_CLEAR_STATISTICS_TEXT);
     if (MessageBoxW(hwnd_, text.c_str(), caption.c_str(), MB_YESNO) == IDYES) {
         store_.Clear();
         EndFrame(0);

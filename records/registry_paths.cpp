@@ -1,14 +1,9 @@
 #include "records/registry_paths.h"
 
+#include "resources/ids.h"
 #include "util/string_table.h"
 
 namespace records {
-
-namespace {
-
-constexpr UINT kEditionNameString = 1;
-
-}  // namespace
 
 std::u16string RegistryBasePath(std::u16string_view editionName) {
     std::u16string path(kRegistryRoot);
@@ -18,7 +13,7 @@ std::u16string RegistryBasePath(std::u16string_view editionName) {
 
 std::u16string LoadRegistryBasePath(HINSTANCE instance) {
     util::SharedStringW edition;
-    util::LoadFromStringTable(edition, instance, kEditionNameString);
+    util::LoadFromStringTable(edition, instance, resource_ids::IDS_EDITION_NAME);
     return RegistryBasePath(edition.View());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ce/files.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -203,8 +204,9 @@ bool FindSkinExcept(const std::u16string& folder, std::uint32_t& id, std::u16str
 }
 
 void EndApplicationCorrupted(const SkinLoaderShell& shell) {
-    EndProgram(shell, StringOr(shell, kStringCorruptedCaption, u"Application Corrupted"),
-               StringOr(shell, kStringCorruptedText,
+    EndProgram(shell,
+               StringOr(shell, resource_ids::IDS_CORRUPTED_CAPTION, u"Application Corrupted"),
+               StringOr(shell, resource_ids::IDS_CORRUPTED_TEXT,
                         u"The application is corrupted. Please, reinstall it."));
 }
 
@@ -224,8 +226,8 @@ bool LocateAndReadSkin(SkinChoice& choice, const SkinLoaderShell& shell,
     if (ReadFromFolder(choice, request, largeCard, out)) {
         return true;
     }
-    EndProgram(shell, StringOr(shell, kStringNoSkinsCaption, u"No Skins"),
-               StringOr(shell, kStringNoSkinsText,
+    EndProgram(shell, StringOr(shell, resource_ids::IDS_NO_SKINS_CAPTION, u"No Skins"),
+               StringOr(shell, resource_ids::IDS_NO_SKINS_TEXT,
                         u"No skins found. Please, reinstall the application or copy some skins "
                         u"to ") +
                    choice.folder + u" folder.");

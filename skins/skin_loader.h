@@ -32,12 +32,6 @@ struct SkinLoaderShell {
     std::function<void()> endProgram;
 };
 
-// String-table texts of the two ends.
-constexpr UINT kStringCorruptedCaption = 3022;
-constexpr UINT kStringCorruptedText = 3023;
-constexpr UINT kStringNoSkinsCaption = 3026;
-constexpr UINT kStringNoSkinsText = 3027;
-
 // Reads a whole file of at least a header's size; false when it cannot be opened, sized or read.
 bool ReadSkinFile(const std::u16string& path, std::vector<std::uint8_t>& out);
 

@@ -1,7 +1,7 @@
 // Menus, menu bars and the accelerator table.
 
 // Popup of the icon-form main menu bar.
-menu 107
+menu IDR_ICON_BAR_MENU
     popup "Menu"
         item "New Game" IDM_NEW_GAME
         item "Restart Game" IDM_RESTART
@@ -20,7 +20,7 @@ menu 107
 end
 
 // Popup of the Options dialog's "Menu" softkey.
-menu 108
+menu IDR_HELP_CANCEL_MENU
     popup "Menu"
         item "Help…" IDM_HELP
         separator
@@ -29,7 +29,7 @@ menu 108
 end
 
 // Popup of the softkey-form main menu bar.
-menu 129
+menu IDR_SOFTKEY_BAR_MENU
     popup "Menu"
         item "New Game" IDM_NEW_GAME
         item "Restart Game" IDM_RESTART
@@ -50,7 +50,7 @@ menu 129
 end
 
 // Popup of the "You lose." dialog's "Menu" softkey.
-menu 131
+menu IDR_RESTART_UNDO_MENU
     popup "Menu"
         item "Restart" IDM_RESTART
         item "Undo" IDM_UNDO
@@ -58,7 +58,7 @@ menu 131
 end
 
 // Main menu bar, icon form: images from the four-icon strip (undo, next move, help, menu).
-menubar IDR_ICON_BAR menu 107
+menubar IDR_ICON_BAR menu IDR_ICON_BAR_MENU
     button IDM_UNDO image 0 string IDM_UNDO
     button IDM_NEXT_MOVE image 1 string IDM_NEXT_MOVE
     separator
@@ -68,7 +68,7 @@ menubar IDR_ICON_BAR menu 107
 end
 
 // Options dialog: "OK" and "Menu".
-menubar IDR_OK_MENU_BAR menu 108
+menubar IDR_OK_MENU_BAR menu IDR_HELP_CANCEL_MENU
     button IDOK string IDS_OK
     button IDM_MENU string IDM_MENU popup 0
 end
@@ -91,7 +91,7 @@ menubar IDR_TIME_UP_BAR menu 0
 end
 
 // "You lose.": "New Game" and "Menu" (Restart, Undo).
-menubar IDR_LOSS_BAR menu 131
+menubar IDR_LOSS_BAR menu IDR_RESTART_UNDO_MENU
     button IDM_NEW_GAME string IDM_NEW_GAME
     button IDM_MENU string IDM_MENU popup 0
 end
@@ -103,7 +103,7 @@ menubar IDR_CLOSE_CLEAR_BAR menu 0
 end
 
 // Main menu bar, softkey form: "Undo" and "Menu".
-menubar IDR_SOFTKEY_BAR menu 129
+menubar IDR_SOFTKEY_BAR menu IDR_SOFTKEY_BAR_MENU
     button IDM_UNDO string IDM_UNDO
     button IDM_MENU string IDM_MENU popup 0
 end
@@ -119,7 +119,7 @@ menubar IDR_NEW_GAME_BAR menu 0
     button IDM_NEW_GAME string IDM_NEW_GAME
 end
 
-accelerators 2
+accelerators IDR_ACCELERATORS
     key "A" IDM_ABOUT virtkey control noinvert
     key "Y" IDM_REDO virtkey control noinvert
 end

@@ -1,5 +1,5 @@
-// Names for the numbers the scripts use: command ids, dialog template ids, and the window,
-// dialog and control styles of dialog templates.
+// Names for the numbers the scripts use: command ids, string ids, menu, dialog template and
+// control ids, and the window, dialog and control styles of dialog templates.
 
 define IDOK 1
 define IDCANCEL 2
@@ -29,6 +29,51 @@ define IDM_GAME_NUMBER 40032
 define IDM_SOLVE 40033
 define IDS_CONTINUE 40034
 
+// Strings: the edition's name (the window title and the registry key), and the captions,
+// titles and texts of the boxes and dialogs.
+define IDS_EDITION_NAME 1
+define IDS_LOSS_CAPTION 110
+define IDS_LOSS_TEXT 111
+define IDS_GAME_PAGE_HELP 113
+define IDS_INTERFACE_PAGE_HELP 114
+define IDS_GAME_RULES_TITLE 115
+define IDS_ABOUT_TITLE 116
+define IDS_STATISTICS_TITLE 117
+define IDS_ADVANCED_PAGE_HELP 118
+define IDS_ADVANCED_PAGE_HELP_NO_SOFTKEYS 119
+define IDS_NO_UNDO_CAPTION 3000
+define IDS_NO_UNDO_TEXT 3001
+define IDS_TIME_UP_CAPTION 3002
+define IDS_TIME_UP_TEXT 3003
+define IDS_CONFIRM_CAPTION 3004
+define IDS_CLEAR_BEST_TIMES_TEXT 3005
+define IDS_OPTIONS_TITLE 3011
+define IDS_GAME_PAGE 3012
+define IDS_INTERFACE_PAGE 3013
+define IDS_BEST_TIMES_TITLE 3014
+define IDS_QUALIFY_TITLE 3015
+define IDS_CLEAR_STATISTICS_TEXT 3018
+define IDS_ABNORMAL_END_CAPTION 3019
+define IDS_ABNORMAL_END_TEXT 3020
+define IDS_SKINS_TITLE 3021
+define IDS_CORRUPTED_CAPTION 3022
+define IDS_CORRUPTED_TEXT 3023
+define IDS_WIN_CAPTION 3024
+define IDS_WIN_TEXT 3025
+define IDS_NO_SKINS_CAPTION 3026
+define IDS_NO_SKINS_TEXT 3027
+define IDS_ADVANCED_PAGE 3028
+define IDS_NO_REDO_CAPTION 3040
+define IDS_NO_REDO_TEXT 3041
+define IDS_GAME_NUMBER_TITLE 3042
+define IDS_GAME_NUMBER_BEFORE 3043
+define IDS_GAME_NUMBER_AFTER 3044
+define IDS_DEAL_LOST_CAPTION 3045
+define IDS_DEAL_LOST_TEXT 3046
+define IDS_SOLVE_CAPTION 3047
+define IDS_SOLVE_LOST_TEXT 3048
+define IDS_SOLVE_UNDECIDED_TEXT 3049
+
 // Dialog templates.
 define IDD_GAME_PAGE 600
 define IDD_INTERFACE_PAGE 601
@@ -47,6 +92,16 @@ define IDD_GAME_NUMBER 614
 // The main window's menu bar in its two forms.
 define IDR_ICON_BAR 107
 define IDR_SOFTKEY_BAR 130
+
+// The popup menus the menu bars open: the main menu in either form, and the dialogs' menus
+// named by what they hold.
+define IDR_ICON_BAR_MENU 107
+define IDR_HELP_CANCEL_MENU 108
+define IDR_SOFTKEY_BAR_MENU 129
+define IDR_RESTART_UNDO_MENU 131
+
+// The main window's keyboard shortcuts.
+define IDR_ACCELERATORS 2
 
 // Menu bars of the dialogs.
 define IDR_OK_MENU_BAR 109

@@ -19,11 +19,21 @@ using dialogs::MessageDialog;
 
 constexpr std::array<UINT, 3> kLossCommands{resource_ids::IDM_NEW_GAME, resource_ids::IDM_RESTART,
                                             resource_ids::IDM_UNDO};
+constexpr std::array<UINT, 1> kWinCommands{resource_ids::IDM_NEW_GAME};
+
+// The box of a won game, which ends on New Game.
+MessageDialog WinDialog() {
+    return MessageDialog(resource_ids::IDS_WIN_CAPTION, resource_ids::IDS_WIN_TEXT,
+                         resource_ids::IDR_NEW_GAME_BAR, resource_ids::IDR_NEW_GAME_BAR,
+                         kWinCommands);
+}
 
 // A content that may refuse to close and counts nothing but what it is asked.
 class Refusing : public FramedDialog {
   public:
-    Refusing(UINT title) : FramedDialog(resource_ids::IDD_MESSAGE, title, 500, 125, 125) {}
+    Refusing(UINT title)
+        : FramedDialog(resource_ids::IDD_MESSAGE, title, resource_ids::IDB_MENU_ICONS,
+                       resource_ids::IDR_OK_CANCEL_BAR, resource_ids::IDR_OK_CANCEL_BAR) {}
     void OnFrameOK(bool& proceed) override { proceed = allowOk; }
     void OnFrameCancel(bool& proceed) override { proceed = allowCancel; }
     bool allowOk = true;
@@ -48,7 +58,8 @@ class FramedDialogTest : public ::testing::TestWithParam<const char*> {
 
 TEST_P(FramedDialogTest, MessageDialogShowsTitleRuleTextAndEndsOnListedCommand) {
     HWND main = nullptr;
-    MessageDialog dialog(110, 111, 127, 127, kLossCommands);
+    MessageDialog dialog(resource_ids::IDS_LOSS_CAPTION, resource_ids::IDS_LOSS_TEXT,
+                         resource_ids::IDR_LOSS_BAR, resource_ids::IDR_LOSS_BAR, kLossCommands);
     HWND frame = nullptr;
     const int result = RunWithSteps(
         [&] {
@@ -76,12 +87,12 @@ TEST_P(FramedDialogTest, MessageDialogShowsTitleRuleTextAndEndsOnListedCommand) 
             },
         });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(dialog.ChosenCommand(), 40006u);
+    EXPECT_EQ(dialog.ChosenCommand(), UINT{resource_ids::IDM_RESTART});
     EXPECT_FALSE(IsWindow(frame));
 }
 
 TEST_P(FramedDialogTest, MessageDialogClosedWithOkChoosesNothing) {
-    MessageDialog dialog(3024, 3025, 132, 132, std::array<UINT, 1>{resource_ids::IDM_NEW_GAME});
+    MessageDialog dialog = WinDialog();
     const int result =
         RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[] { Command(IDOK); }});
     EXPECT_EQ(result, IDOK);
@@ -89,7 +100,7 @@ TEST_P(FramedDialogTest, MessageDialogClosedWithOkChoosesNothing) {
 }
 
 TEST_P(FramedDialogTest, UnlistedCommandLeavesTheDialogOpen) {
-    MessageDialog dialog(3024, 3025, 132, 132, std::array<UINT, 1>{resource_ids::IDM_NEW_GAME});
+    MessageDialog dialog = WinDialog();
     bool stillOpen = false;
     RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); },
                  {[] { Command(resource_ids::IDM_RESTART); },
@@ -98,7 +109,7 @@ TEST_P(FramedDialogTest, UnlistedCommandLeavesTheDialogOpen) {
                       Command(resource_ids::IDM_NEW_GAME);
                   }});
     EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(dialog.ChosenCommand(), 40005u);
+    EXPECT_EQ(dialog.ChosenCommand(), UINT{resource_ids::IDM_NEW_GAME});
 }
 
 TEST_P(FramedDialogTest, WithoutTitleTheContentStartsAtTheTop) {
@@ -120,7 +131,7 @@ TEST_P(FramedDialogTest, OkAndCancelAskTheContentFirst) {
     };
     for (const Case& c : {Case{IDOK, true, IDOK}, Case{IDOK, false, -1},
                           Case{IDCANCEL, true, IDCANCEL}, Case{IDCANCEL, false, -1}}) {
-        Refusing dialog(3014);
+        Refusing dialog(resource_ids::IDS_BEST_TIMES_TITLE);
         dialog.allowOk = dialog.allowCancel = c.allow;
         bool open = false;
         const int result = RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); },
@@ -145,7 +156,7 @@ TEST_P(FramedDialogTest, ParentIsToldToShowItsMenuBar) {
     wc.lpszClassName = u"Watcher";
     RegisterClassW(&wc);
     Watcher::received = 0;
-    MessageDialog dialog(3024, 3025, 132, 132, std::array<UINT, 1>{resource_ids::IDM_NEW_GAME});
+    MessageDialog dialog = WinDialog();
     RunWithSteps(
         [&] {
             HWND main = CreateMainWindow();

@@ -18,11 +18,6 @@
 
 namespace {
 
-constexpr UINT kIconBar = 107;
-constexpr UINT kSoftkeyBar = 130;
-constexpr int kMenuIcons = 500;
-constexpr UINT kMenuCommand = resource_ids::IDM_MENU;
-
 // The screen's pixels.
 std::vector<std::uint32_t> ScreenPixels() {
     const auto& screen = ce::headless::Screen();
@@ -50,12 +45,13 @@ TEST_F(MenuBarTest, SoftkeyFormKeepsTheSecondSoftkeysPopup) {
         bool popup;
     };
     const Case cases[] = {
-        {kSoftkeyBar, kMenuCommand, true},
-        {125, IDCANCEL, false},  // "OK" and "Cancel": no popup
-        {132, 0, false},         // one softkey only
+        {resource_ids::IDR_SOFTKEY_BAR, resource_ids::IDM_MENU, true},
+        {resource_ids::IDR_OK_CANCEL_BAR, IDCANCEL, false},  // no popup
+        {resource_ids::IDR_NEW_GAME_BAR, 0, false},          // one softkey only
     };
     for (const Case& c : cases) {
-        CMenuBar bar(frame.Hwnd(), util::InstanceHandle(), kIconBar, c.bar, true, kMenuIcons, 4, 0);
+        CMenuBar bar(frame.Hwnd(), util::InstanceHandle(), resource_ids::IDR_ICON_BAR, c.bar, true,
+                     resource_ids::IDB_MENU_ICONS, 4, 0);
         ASSERT_NE(bar.GetMenuBarHWND(), nullptr) << c.bar;
         EXPECT_TRUE(IsWindowVisible(bar.GetMenuBarHWND()));
         EXPECT_EQ(bar.SecondSoftkeyCommand(), c.secondCommand) << c.bar;
@@ -64,8 +60,8 @@ TEST_F(MenuBarTest, SoftkeyFormKeepsTheSecondSoftkeysPopup) {
 }
 
 TEST_F(MenuBarTest, SwitchingFormsRebuildsTheBarOnlyOnAChange) {
-    CMenuBar bar(frame.Hwnd(), util::InstanceHandle(), kIconBar, kSoftkeyBar, false, kMenuIcons, 4,
-                 0);
+    CMenuBar bar(frame.Hwnd(), util::InstanceHandle(), resource_ids::IDR_ICON_BAR,
+                 resource_ids::IDR_SOFTKEY_BAR, false, resource_ids::IDB_MENU_ICONS, 4, 0);
     HWND icons = bar.GetMenuBarHWND();
     ASSERT_NE(icons, nullptr);
     EXPECT_EQ(bar.SecondSoftkeyMenu(), nullptr) << "the icon form has no softkeys";
@@ -77,7 +73,7 @@ TEST_F(MenuBarTest, SwitchingFormsRebuildsTheBarOnlyOnAChange) {
     HWND softkeys = bar.GetMenuBarHWND();
     ASSERT_NE(softkeys, nullptr);
     EXPECT_FALSE(IsWindow(icons));
-    EXPECT_EQ(bar.SecondSoftkeyCommand(), kMenuCommand);
+    EXPECT_EQ(bar.SecondSoftkeyCommand(), resource_ids::IDM_MENU);
     EXPECT_FALSE(bar.SetSoftkeyMode(true));
     EXPECT_EQ(bar.GetMenuBarHWND(), softkeys);
 
@@ -98,7 +94,7 @@ TEST_F(MenuBarTest, FailuresAreToldInAMessageBox) {
     const util::SharedStringW missing = util::ErrorText(ERROR_RESOURCE_NAME_NOT_FOUND);
     const Case cases[] = {
         {true, 0, nullptr, 0},  // softkey form without a bar
-        {false, kSoftkeyBar, u"Window was empty.", MB_OK},
+        {false, resource_ids::IDR_SOFTKEY_BAR, u"Window was empty.", MB_OK},
         {true, 999, missing.Text(), MB_TOPMOST | MB_ICONERROR},  // no such menu-bar resource
     };
     for (const Case& c : cases) {
@@ -108,8 +104,9 @@ TEST_F(MenuBarTest, FailuresAreToldInAMessageBox) {
         std::vector<std::uint32_t> shown;
         framework_test::RunWithSteps(
             [&] {
-                CMenuBar bar(c.parent ? frame.Hwnd() : nullptr, util::InstanceHandle(), kIconBar,
-                             c.softkeyBar, true, kMenuIcons, 4, 0);
+                CMenuBar bar(c.parent ? frame.Hwnd() : nullptr, util::InstanceHandle(),
+                             resource_ids::IDR_ICON_BAR, c.softkeyBar, true,
+                             resource_ids::IDB_MENU_ICONS, 4, 0);
                 made = bar.GetMenuBarHWND();
                 return 0;
             },

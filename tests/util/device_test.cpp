@@ -2,6 +2,7 @@
 #include "util/device.h"
 #include "ce/windows.h"
 #include "device/headless.h"
+#include "resources/ids.h"
 #include "util/string_table.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,9 @@ TEST(StringTable, LoadsExactTextsOfTheProgramsTable) {
         std::u16string text;
     };
     const Case cases[] = {
-        {1, u"Fortalis"},
-        {3019, u"Warning"},
-        {3023, u"The application is corrupted. Please, reinstall it."},
+        {resource_ids::IDS_EDITION_NAME, u"Fortalis"},
+        {resource_ids::IDS_ABNORMAL_END_CAPTION, u"Warning"},
+        {resource_ids::IDS_CORRUPTED_TEXT, u"The application is corrupted. Please, reinstall it."},
     };
     for (const Case& c : cases) {
         util::SharedStringW text;

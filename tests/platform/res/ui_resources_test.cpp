@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ce/resources.h"
@@ -15,6 +16,7 @@
 #include "res/menu.h"
 #include "res/menubar_resource.h"
 #include "res/resource_table.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -30,48 +32,51 @@ TEST(UiResources, StringTableTexts) {
         std::u16string text;
     };
     const Case cases[] = {
-        {1, u"Fortalis"},
-        {110, u"Sorry\u2026"},
-        {111,
+        {resource_ids::IDS_EDITION_NAME, u"Fortalis"},
+        {resource_ids::IDS_LOSS_CAPTION, u"Sorry\u2026"},
+        {resource_ids::IDS_LOSS_TEXT,
          u"You lose.\nPlease tap \"New Game\" to start a new deal, \"Restart\" to try again "
          u"with the same deal or \"Undo\" to cancel the previous move."},
-        {115, u"Game Rules"},
-        {116, u"About"},
-        {117, u"Statistics"},
-        {3000, u"No Undo"},
-        {3001, u"Undo not available."},
-        {3002, u"Sorry\u2026"},
-        {3003,
+        {resource_ids::IDS_GAME_RULES_TITLE, u"Game Rules"},
+        {resource_ids::IDS_ABOUT_TITLE, u"About"},
+        {resource_ids::IDS_STATISTICS_TITLE, u"Statistics"},
+        {resource_ids::IDS_NO_UNDO_CAPTION, u"No Undo"},
+        {resource_ids::IDS_NO_UNDO_TEXT, u"Undo not available."},
+        {resource_ids::IDS_TIME_UP_CAPTION, u"Sorry\u2026"},
+        {resource_ids::IDS_TIME_UP_TEXT,
          u"Your time is up.\nPlease tap \"New Game\" to start a new deal or \"Restart\" to "
          u"try again with the same deal."},
-        {3004, u"Confirmation"},
-        {3005, u"Are you sure you want to clear best times for the current solitaire?"},
-        {3011, u"Options"},
-        {3012, u"Game"},
-        {3013, u"Interface"},
-        {3014, u"Best Times"},
-        {3015, u"Congratulations!"},
-        {3018, u"Are you sure you want to clear statistics for the current solitaire?"},
-        {3019, u"Warning"},
-        {3020,
+        {resource_ids::IDS_CONFIRM_CAPTION, u"Confirmation"},
+        {resource_ids::IDS_CLEAR_BEST_TIMES_TEXT,
+         u"Are you sure you want to clear best times for the current solitaire?"},
+        {resource_ids::IDS_OPTIONS_TITLE, u"Options"},
+        {resource_ids::IDS_GAME_PAGE, u"Game"},
+        {resource_ids::IDS_INTERFACE_PAGE, u"Interface"},
+        {resource_ids::IDS_BEST_TIMES_TITLE, u"Best Times"},
+        {resource_ids::IDS_QUALIFY_TITLE, u"Congratulations!"},
+        {resource_ids::IDS_CLEAR_STATISTICS_TEXT,
+         u"Are you sure you want to clear statistics for the current solitaire?"},
+        {resource_ids::IDS_ABNORMAL_END_CAPTION, u"Warning"},
+        {resource_ids::IDS_ABNORMAL_END_TEXT,
          u"The last program session was finished abnormally. Do you want to reset all your "
          u"preferences to defaults?"},
-        {3021, u"Skins"},
-        {3022, u"Application Corrupted"},
-        {3023, u"The application is corrupted. Please, reinstall it."},
-        {3024, u"Congratulations!"},
-        {3025, u"You win.\nPlease tap \"New Game\" to start a new deal."},
-        {3026, u"No Skins"},
-        {3027, u"No skins found. Please, reinstall the application or copy some skins to "},
-        {3028, u"Advanced"},
-        {40001, u"Help"},
-        {40002, u"Undo"},
-        {40003, u"Show Next Move"},
-        {40004, u"Menu"},
-        {40005, u"New Game"},
-        {40006, u"Restart"},
-        {40008, u"Close"},
-        {40010, u"Clear"},
+        {resource_ids::IDS_SKINS_TITLE, u"Skins"},
+        {resource_ids::IDS_CORRUPTED_CAPTION, u"Application Corrupted"},
+        {resource_ids::IDS_CORRUPTED_TEXT, u"The application is corrupted. Please, reinstall it."},
+        {resource_ids::IDS_WIN_CAPTION, u"Congratulations!"},
+        {resource_ids::IDS_WIN_TEXT, u"You win.\nPlease tap \"New Game\" to start a new deal."},
+        {resource_ids::IDS_NO_SKINS_CAPTION, u"No Skins"},
+        {resource_ids::IDS_NO_SKINS_TEXT,
+         u"No skins found. Please, reinstall the application or copy some skins to "},
+        {resource_ids::IDS_ADVANCED_PAGE, u"Advanced"},
+        {resource_ids::IDM_GAME_RULES, u"Help"},
+        {resource_ids::IDM_UNDO, u"Undo"},
+        {resource_ids::IDM_NEXT_MOVE, u"Show Next Move"},
+        {resource_ids::IDM_MENU, u"Menu"},
+        {resource_ids::IDM_NEW_GAME, u"New Game"},
+        {resource_ids::IDM_RESTART, u"Restart"},
+        {resource_ids::IDM_CLOSE, u"Close"},
+        {resource_ids::IDM_CLEAR, u"Clear"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -80,20 +85,24 @@ TEST(UiResources, StringTableTexts) {
 }
 
 TEST(UiResources, HelpTextsOfTheOptionsPages) {
-    const std::u16string advanced = String(118);
-    const std::u16string withoutSoftkeys = String(119);
-    EXPECT_TRUE(String(113).starts_with(u"<b>Timed Game</b><br>"));
-    EXPECT_TRUE(String(114).ends_with(u"in the game field bottom right corner."));
+    const std::u16string advanced = String(resource_ids::IDS_ADVANCED_PAGE_HELP);
+    const std::u16string withoutSoftkeys = String(resource_ids::IDS_ADVANCED_PAGE_HELP_NO_SOFTKEYS);
+    EXPECT_TRUE(String(resource_ids::IDS_GAME_PAGE_HELP).starts_with(u"<b>Timed Game</b><br>"));
+    EXPECT_TRUE(String(resource_ids::IDS_INTERFACE_PAGE_HELP)
+                    .ends_with(u"in the game field bottom right corner."));
     EXPECT_TRUE(advanced.ends_with(u"Otherwise main menu will be an icon based."));
-    // 119 is 118 without its last paragraph.
+    // At an intermediate scale the advanced page's help lacks its last paragraph.
     EXPECT_TRUE(withoutSoftkeys.ends_with(u"for Keyboard playing method."));
     EXPECT_EQ(advanced.substr(0, withoutSoftkeys.size()), withoutSoftkeys);
     EXPECT_TRUE(advanced.substr(withoutSoftkeys.size()).starts_with(u"<br><br><b>Softkey Menu"));
 }
 
-// One line per popup item: "text id", or "-" for a separator.
-std::vector<std::string> PopupItems(UINT menuId) {
-    std::vector<std::string> lines;
+// A popup item as its text and command; a separator is ("-", 0).
+using PopupItem = std::pair<std::string, UINT>;
+using PopupLines = std::vector<PopupItem>;
+
+PopupLines PopupItems(UINT menuId) {
+    PopupLines lines;
     HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(menuId));
     HMENU popup = GetSubMenu(menu, 0);
     if (!popup) {
@@ -104,25 +113,41 @@ std::vector<std::string> PopupItems(UINT menuId) {
         for (char16_t c : item.text) {
             text += c == u'\u2026' ? std::string("...") : std::string(1, static_cast<char>(c));
         }
-        lines.push_back((item.flags & MF_SEPARATOR) ? "-" : text + " " + std::to_string(item.id));
+        lines.push_back((item.flags & MF_SEPARATOR) ? PopupItem{"-", 0} : PopupItem{text, item.id});
     }
     DestroyMenu(menu);
     return lines;
 }
 
 TEST(UiResources, PopupMenus) {
-    using Lines = std::vector<std::string>;
-    EXPECT_EQ(PopupItems(107),
-              (Lines{"New Game 40005", "Restart Game 40006", "Redo 40031", "Game Number... 40032",
-                     "Solve 40033", "-", "Best Times... 40009", "Statistics... 40018", "-",
-                     "Options... 40007", "Skins... 40019", "-", "About... 40011"}));
-    EXPECT_EQ(PopupItems(129),
-              (Lines{"New Game 40005", "Restart Game 40006", "Redo 40031", "Game Number... 40032",
-                     "Solve 40033", "Show Next Move 40003", "Game Rules... 40001", "-",
-                     "Best Times... 40009", "Statistics... 40018", "-", "Options... 40007",
-                     "Skins... 40019", "-", "About... 40011"}));
-    EXPECT_EQ(PopupItems(108), (Lines{"Help... 9", "-", "Cancel 2"}));
-    EXPECT_EQ(PopupItems(131), (Lines{"Restart 40006", "Undo 40002"}));
+    namespace ids = resource_ids;
+    const PopupItem separator{"-", 0};
+    const PopupLines top{{"New Game", ids::IDM_NEW_GAME},
+                         {"Restart Game", ids::IDM_RESTART},
+                         {"Redo", ids::IDM_REDO},
+                         {"Game Number...", ids::IDM_GAME_NUMBER},
+                         {"Solve", ids::IDM_SOLVE}};
+    const PopupLines bottom{separator,
+                            {"Best Times...", ids::IDM_BEST_TIMES},
+                            {"Statistics...", ids::IDM_STATISTICS},
+                            separator,
+                            {"Options...", ids::IDM_OPTIONS},
+                            {"Skins...", ids::IDM_SKINS},
+                            separator,
+                            {"About...", ids::IDM_ABOUT}};
+    PopupLines iconMenu = top;
+    iconMenu.insert(iconMenu.end(), bottom.begin(), bottom.end());
+    EXPECT_EQ(PopupItems(ids::IDR_ICON_BAR_MENU), iconMenu);
+    // The softkey form has no buttons for these two, so its menu holds them.
+    PopupLines softkeyMenu = top;
+    softkeyMenu.push_back({"Show Next Move", ids::IDM_NEXT_MOVE});
+    softkeyMenu.push_back({"Game Rules...", ids::IDM_GAME_RULES});
+    softkeyMenu.insert(softkeyMenu.end(), bottom.begin(), bottom.end());
+    EXPECT_EQ(PopupItems(ids::IDR_SOFTKEY_BAR_MENU), softkeyMenu);
+    EXPECT_EQ(PopupItems(ids::IDR_HELP_CANCEL_MENU),
+              (PopupLines{{"Help...", ids::IDM_HELP}, separator, {"Cancel", ids::IDCANCEL}}));
+    EXPECT_EQ(PopupItems(ids::IDR_RESTART_UNDO_MENU),
+              (PopupLines{{"Restart", ids::IDM_RESTART}, {"Undo", ids::IDM_UNDO}}));
 }
 
 struct Button {
@@ -140,24 +165,33 @@ TEST(UiResources, MenuBars) {
         std::uint16_t menu;
         std::vector<Button> buttons;
     };
+    namespace ids = resource_ids;
     const Case cases[] = {
-        {107,
-         107,
-         {{40002, 0, none},
-          {40003, 1, none},
+        {ids::IDR_ICON_BAR,
+         ids::IDR_ICON_BAR_MENU,
+         {{ids::IDM_UNDO, 0, none},
+          {ids::IDM_NEXT_MOVE, 1, none},
           {separator, 0, none},
-          {40001, 2, none},
+          {ids::IDM_GAME_RULES, 2, none},
           {separator, 0, none},
-          {40004, 3, 0}}},
-        {109, 108, {{1, text, none}, {40004, text, 0}}},
-        {124, 0, {{1, text, none}}},
-        {125, 0, {{1, text, none}, {2, text, none}}},
-        {126, 0, {{40005, text, none}, {40006, text, none}}},
-        {127, 131, {{40005, text, none}, {40004, text, 0}}},
-        {128, 0, {{2, text, none}, {40010, text, none}}},
-        {130, 129, {{40002, text, none}, {40004, text, 0}}},
-        {132, 0, {{40005, text, none}}},
-        {133, 0, {{40002, text, none}, {2, text, none}}},
+          {ids::IDM_MENU, 3, 0}}},
+        {ids::IDR_OK_MENU_BAR,
+         ids::IDR_HELP_CANCEL_MENU,
+         {{ids::IDOK, text, none}, {ids::IDM_MENU, text, 0}}},
+        {ids::IDR_CLOSE_BAR, 0, {{ids::IDOK, text, none}}},
+        {ids::IDR_OK_CANCEL_BAR, 0, {{ids::IDOK, text, none}, {ids::IDCANCEL, text, none}}},
+        {ids::IDR_TIME_UP_BAR,
+         0,
+         {{ids::IDM_NEW_GAME, text, none}, {ids::IDM_RESTART, text, none}}},
+        {ids::IDR_LOSS_BAR,
+         ids::IDR_RESTART_UNDO_MENU,
+         {{ids::IDM_NEW_GAME, text, none}, {ids::IDM_MENU, text, 0}}},
+        {ids::IDR_CLOSE_CLEAR_BAR, 0, {{ids::IDCANCEL, text, none}, {ids::IDM_CLEAR, text, none}}},
+        {ids::IDR_SOFTKEY_BAR,
+         ids::IDR_SOFTKEY_BAR_MENU,
+         {{ids::IDM_UNDO, text, none}, {ids::IDM_MENU, text, 0}}},
+        {ids::IDR_NEW_GAME_BAR, 0, {{ids::IDM_NEW_GAME, text, none}}},
+        {ids::IDR_LOST_DEAL_BAR, 0, {{ids::IDM_UNDO, text, none}, {ids::IDCANCEL, text, none}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -195,16 +229,16 @@ TEST(UiResources, MenuBars) {
 }
 
 TEST(UiResources, AcceleratorTable) {
-    HACCEL table = LoadAcceleratorsW(nullptr, MAKEINTRESOURCEW(2));
+    HACCEL table = LoadAcceleratorsW(nullptr, MAKEINTRESOURCEW(resource_ids::IDR_ACCELERATORS));
     const auto* entries = ce::res::FindAccelerators(table);
     ASSERT_NE(entries, nullptr);
     ASSERT_EQ(entries->size(), 2u);
     EXPECT_EQ((*entries)[0].flags, FVIRTKEY | FCONTROL | FNOINVERT);
     EXPECT_EQ((*entries)[0].key, 'A');
-    EXPECT_EQ((*entries)[0].command, 40011);
+    EXPECT_EQ((*entries)[0].command, resource_ids::IDM_ABOUT);
     EXPECT_EQ((*entries)[1].flags, FVIRTKEY | FCONTROL | FNOINVERT);
     EXPECT_EQ((*entries)[1].key, 'Y');
-    EXPECT_EQ((*entries)[1].command, 40031);
+    EXPECT_EQ((*entries)[1].command, resource_ids::IDM_REDO);
 }
 
 TEST(UiResources, HighResolutionAwareness) {
@@ -225,10 +259,12 @@ std::optional<ce::res::ImagePixels> Bitmap(UINT id) {
 TEST(UiResources, BitmapsOfTheScreenClass) {
     // Each deliverable carries only its own screen class's pictures.
     const int scale = PATIORA_VGA_TABLE ? 2 : 1;
-    const UINT icons = PATIORA_VGA_TABLE ? 501 : 500;
-    const UINT logo = PATIORA_VGA_TABLE ? 246 : 245;
-    EXPECT_FALSE(Bitmap(PATIORA_VGA_TABLE ? 500 : 501));
-    EXPECT_FALSE(Bitmap(PATIORA_VGA_TABLE ? 245 : 246));
+    const UINT icons =
+        PATIORA_VGA_TABLE ? resource_ids::IDB_MENU_ICONS_VGA : resource_ids::IDB_MENU_ICONS;
+    const UINT logo = PATIORA_VGA_TABLE ? resource_ids::IDB_LOGO_VGA : resource_ids::IDB_LOGO;
+    EXPECT_FALSE(Bitmap(PATIORA_VGA_TABLE ? resource_ids::IDB_MENU_ICONS
+                                          : resource_ids::IDB_MENU_ICONS_VGA));
+    EXPECT_FALSE(Bitmap(PATIORA_VGA_TABLE ? resource_ids::IDB_LOGO : resource_ids::IDB_LOGO_VGA));
 
     const auto strip = Bitmap(icons);
     ASSERT_TRUE(strip);
@@ -258,8 +294,8 @@ TEST(UiResources, BitmapsOfTheScreenClass) {
 TEST(UiResources, ProgramIcon) {
     for (int size : {16, 32, 64}) {
         SCOPED_TRACE(size);
-        const ce::res::Icon* icon =
-            ce::res::FindIcon(ce::res::LoadIconImage(nullptr, MAKEINTRESOURCEW(101), size, size));
+        const ce::res::Icon* icon = ce::res::FindIcon(ce::res::LoadIconImage(
+            nullptr, MAKEINTRESOURCEW(resource_ids::IDI_PROGRAM), size, size));
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->width, size);
         EXPECT_EQ(icon->mask[0], 0);  // the corner is clear

@@ -25,7 +25,7 @@ TEST_F(DialogSetup, SizesTheDialogToTheWorkArea) {
         HWND dialog = CreateWindowExW(0, u"Noting", u"Options", WS_POPUP, 10, 20, 50, 60, main,
                                       nullptr, nullptr, nullptr);
         if (c.bar) {
-            ASSERT_NE(MakeBar(dialog, 125), nullptr);
+            ASSERT_NE(MakeBar(dialog, resource_ids::IDR_OK_CANCEL_BAR), nullptr);
         }
         SHINITDLGINFO info{SHIDIM_FLAGS, dialog, c.flags};
         ASSERT_TRUE(SHInitDialog(&info)) << c.flags;
@@ -60,7 +60,7 @@ TEST_F(DialogSetup, SettingChangeGivesAFullScreenDialogTheWorkAreaAgain) {
     HWND main = MakeWindow(u"Fortalis");
     HWND dialog = CreateWindowExW(0, u"Noting", u"Options", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
                                   main, nullptr, nullptr, nullptr);
-    ASSERT_NE(MakeBar(dialog, 125), nullptr);
+    ASSERT_NE(MakeBar(dialog, resource_ids::IDR_OK_CANCEL_BAR), nullptr);
     SHINITDLGINFO info{SHIDIM_FLAGS, dialog, SHIDIF_SIZEDLGFULLSCREEN};
     ASSERT_TRUE(SHInitDialog(&info));
     MoveWindow(dialog, 5, 5, 30, 30, FALSE);

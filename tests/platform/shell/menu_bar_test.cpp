@@ -1,5 +1,5 @@
-// Menu bars from the program's resources: the softkey form (130, menu 129) and the icon form
-// (107, menu 107, the four-image strip), their commands, popups, tool tips and visibility.
+// Menu bars from the program's resources: the softkey form and the icon form (with the
+// four-image strip), their commands, popups, tool tips and visibility.
 #include <functional>
 
 #include "shell_fixture.h"
@@ -32,7 +32,7 @@ std::vector<UINT> MenuMessages() {
 
 TEST_F(MenuBar, SoftkeyBarSitsAtTheBottomAndAnswersItsPopup) {
     HWND main = MakeWindow(u"Fortalis");
-    HWND bar = MakeBar(main, 130);
+    HWND bar = MakeBar(main, resource_ids::IDR_SOFTKEY_BAR);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(IsWindowVisible(bar));
     RECT r;
@@ -41,22 +41,24 @@ TEST_F(MenuBar, SoftkeyBarSitsAtTheBottomAndAnswersItsPopup) {
     EXPECT_TRUE(EqualRect(&r, &expected));
     EXPECT_EQ(BarTop(), Height() - (IsVga() ? 52 : 26));
 
-    HMENU popup = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, 40004));
+    HMENU popup =
+        reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, resource_ids::IDM_MENU));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(GetMenuItemCount(popup), 15);
-    EXPECT_EQ(GetMenuItemID(popup, 0), 40005u);
-    EXPECT_EQ(GetMenuItemID(popup, 14), 40011u);
-    EXPECT_EQ(SendMessageW(bar, 1425, 0, 40002), 0);  // "Undo" has no popup
-    EXPECT_EQ(SendMessageW(bar, 1425, 0, 12345), 0);
+    EXPECT_EQ(GetMenuItemID(popup, 0), UINT{resource_ids::IDM_NEW_GAME});
+    EXPECT_EQ(GetMenuItemID(popup, 14), UINT{resource_ids::IDM_ABOUT});
+    EXPECT_EQ(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, resource_ids::IDM_UNDO),
+              0);  // "Undo" has no popup
+    EXPECT_EQ(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, 12345), 0);
 }
 
 TEST_F(MenuBar, SoftkeysSendTheirCommandsAndOpenTheMenuAboveTheBar) {
     HWND main = MakeWindow(u"Fortalis");
-    ASSERT_NE(MakeBar(main, 130), nullptr);
+    ASSERT_NE(MakeBar(main, resource_ids::IDR_SOFTKEY_BAR), nullptr);
     ClearNotes();
     headless::Tap(Width() / 4, KeyY());
     headless::RunUntilIdle();
-    EXPECT_EQ(Commands(), std::vector<WORD>{40002});
+    EXPECT_EQ(Commands(), std::vector<WORD>{resource_ids::IDM_UNDO});
 
     // Menu, then two steps down and Enter: "Restart Game".
     ClearNotes();
@@ -67,7 +69,7 @@ TEST_F(MenuBar, SoftkeysSendTheirCommandsAndOpenTheMenuAboveTheBar) {
     headless::RunUntilIdle();
     EXPECT_EQ(MenuMessages(),
               (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_EXITMENULOOP, WM_COMMAND}));
-    EXPECT_EQ(Commands(), std::vector<WORD>{40006});
+    EXPECT_EQ(Commands(), std::vector<WORD>{resource_ids::IDM_RESTART});
     for (const Note& n : NotesLog()) {
         EXPECT_EQ(n.window, main);
     }
@@ -77,7 +79,7 @@ TEST_F(MenuBar, SoftkeysSendTheirCommandsAndOpenTheMenuAboveTheBar) {
     headless::Tap(Width() * 3 / 4, KeyY());
     headless::Tap(Width() - Scale(30), BarTop() - Scale(12));
     headless::RunUntilIdle();
-    EXPECT_EQ(Commands(), std::vector<WORD>{40011});
+    EXPECT_EQ(Commands(), std::vector<WORD>{resource_ids::IDM_ABOUT});
 
     // Up from nothing chosen wraps to the last item.
     ClearNotes();
@@ -85,12 +87,12 @@ TEST_F(MenuBar, SoftkeysSendTheirCommandsAndOpenTheMenuAboveTheBar) {
     headless::Key(VK_UP);
     headless::Key(VK_RETURN);
     headless::RunUntilIdle();
-    EXPECT_EQ(Commands(), std::vector<WORD>{40011});
+    EXPECT_EQ(Commands(), std::vector<WORD>{resource_ids::IDM_ABOUT});
 }
 
 TEST_F(MenuBar, MenuClosesWithoutACommandOnEscapeATapOutsideOrASeparator) {
     HWND main = MakeWindow(u"Fortalis");
-    ASSERT_NE(MakeBar(main, 130), nullptr);
+    ASSERT_NE(MakeBar(main, resource_ids::IDR_SOFTKEY_BAR), nullptr);
     const int menuTop = BarTop() - Scale(2 + 12 * 20 + 3 * 7 + 2);
     const struct {
         const char* name;
@@ -121,7 +123,7 @@ TEST_F(MenuBar, MenuClosesWithoutACommandOnEscapeATapOutsideOrASeparator) {
     headless::Tap(Width() * 3 / 4, KeyY());
     headless::Tap(Width() - Scale(30), menuTop + Scale(12));
     headless::RunUntilIdle();
-    EXPECT_EQ(Commands(), std::vector<WORD>{40005});
+    EXPECT_EQ(Commands(), std::vector<WORD>{resource_ids::IDM_NEW_GAME});
 }
 
 TEST_F(MenuBar, IconBarButtonsSendTheirCommandsAndTheMenuButtonDropsItsMenu) {
@@ -129,7 +131,9 @@ TEST_F(MenuBar, IconBarButtonsSendTheirCommandsAndTheMenuButtonDropsItsMenu) {
     HWND bar = MakeIconBar(main);
     ASSERT_NE(bar, nullptr);
     // Undo, Show Next Move, separator, Help, separator, Menu: 24 pixels a button, 6 a separator.
-    for (const auto& [left, command] : {std::pair{0, 40002}, {24, 40003}, {54, 40001}}) {
+    for (const auto& [left, command] : {std::pair{0, resource_ids::IDM_UNDO},
+                                        {24, resource_ids::IDM_NEXT_MOVE},
+                                        {54, resource_ids::IDM_GAME_RULES}}) {
         ClearNotes();
         headless::Tap(IconX(left), KeyY());
         headless::RunUntilIdle();
@@ -149,8 +153,11 @@ TEST_F(MenuBar, IconBarButtonsSendTheirCommandsAndTheMenuButtonDropsItsMenu) {
     headless::RunUntilIdle();
     EXPECT_EQ(MenuMessages(),
               (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_EXITMENULOOP, WM_COMMAND}));
-    EXPECT_EQ(Commands(), std::vector<WORD>{40009});
-    EXPECT_EQ(GetMenuItemID(reinterpret_cast<HMENU>(SendMessageW(bar, 1425, 0, 40004)), 6), 40009u);
+    EXPECT_EQ(Commands(), std::vector<WORD>{resource_ids::IDM_BEST_TIMES});
+    EXPECT_EQ(GetMenuItemID(reinterpret_cast<HMENU>(
+                                SendMessageW(bar, SHCMBM_GETSUBMENU, 0, resource_ids::IDM_MENU)),
+                            6),
+              UINT{resource_ids::IDM_BEST_TIMES});
 }
 
 TEST_F(MenuBar, ToolTipsShowOnALongPressOrWhileHovering) {
@@ -182,9 +189,9 @@ TEST_F(MenuBar, ToolTipsShowOnALongPressOrWhileHovering) {
 
 TEST_F(MenuBar, ComesAndGoesWithItsWindowsActivation) {
     HWND main = MakeWindow(u"Fortalis");
-    HWND mainBar = MakeBar(main, 130);
+    HWND mainBar = MakeBar(main, resource_ids::IDR_SOFTKEY_BAR);
     HWND other = MakeWindow(u"Other");
-    HWND otherBar = MakeBar(other, 125);
+    HWND otherBar = MakeBar(other, resource_ids::IDR_OK_CANCEL_BAR);
     ASSERT_TRUE(mainBar && otherBar);
     EXPECT_FALSE(IsWindowVisible(mainBar));
     EXPECT_TRUE(IsWindowVisible(otherBar));
@@ -225,7 +232,7 @@ TEST_F(MenuBar, ReplacingTheBarInTheOtherFormKeepsTheTaskbar) {
     ASSERT_NE(icons, nullptr);
     ASSERT_TRUE(SHFullScreen(icons, SHFS_HIDETASKBAR));
     DestroyWindow(icons);
-    HWND softkeys = MakeBar(main, 130);
+    HWND softkeys = MakeBar(main, resource_ids::IDR_SOFTKEY_BAR);
     ASSERT_NE(softkeys, nullptr);
     ASSERT_TRUE(SHFullScreen(softkeys, SHFS_SHOWTASKBAR));
     headless::RunUntilIdle();
@@ -234,27 +241,28 @@ TEST_F(MenuBar, ReplacingTheBarInTheOtherFormKeepsTheTaskbar) {
     ClearNotes();
     headless::Tap(Width() / 4, KeyY());
     headless::RunUntilIdle();
-    EXPECT_EQ(Commands(), std::vector<WORD>{40002});
+    EXPECT_EQ(Commands(), std::vector<WORD>{resource_ids::IDM_UNDO});
 }
 
 TEST_F(MenuBar, AMenuGivesOneKeyPerTopLevelItem) {
     HWND main = MakeWindow(u"Fortalis");
-    HWND bar = MakeBar(main, 108, 0, 0, SHCMBF_HMENU);  // one item: the popup "Menu"
+    HWND bar = MakeBar(main, resource_ids::IDR_HELP_CANCEL_MENU, 0, 0,
+                       SHCMBF_HMENU);  // one item: the popup "Menu"
     ASSERT_NE(bar, nullptr);
     HMENU popup = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETSUBMENU, 0, 0));
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(GetMenuItemID(popup, 0), 9u);
+    EXPECT_EQ(GetMenuItemID(popup, 0), UINT{resource_ids::IDM_HELP});
     ClearNotes();
     headless::Tap(Width() / 4, KeyY());
     headless::Key(VK_DOWN);
     headless::Key(VK_RETURN);
     headless::RunUntilIdle();
-    EXPECT_EQ(Commands(), std::vector<WORD>{9});
+    EXPECT_EQ(Commands(), std::vector<WORD>{resource_ids::IDM_HELP});
 }
 
 TEST_F(MenuBar, KeysDoNothingWhileTheOwnerIsDisabled) {
     HWND main = MakeWindow(u"Fortalis");
-    ASSERT_NE(MakeBar(main, 130), nullptr);
+    ASSERT_NE(MakeBar(main, resource_ids::IDR_SOFTKEY_BAR), nullptr);
     EnableWindow(main, FALSE);
     ClearNotes();
     headless::Tap(Width() / 4, KeyY());
@@ -267,9 +275,10 @@ TEST_F(MenuBar, TheSoftkeysPressTheShownBarsLeftAndRightKey) {
     const struct {
         const char* form;
         std::function<HWND()> make;
-        WORD left;  // the left key's command; the right key opens the menu of 40004
-    } forms[] = {{"softkeys", [&] { return MakeBar(main, 130); }, 40002},
-                 {"icons", [&] { return MakeIconBar(main); }, 40002}};
+        WORD left;  // the left key's command; the right key opens the Menu command's popup
+    } forms[] = {{"softkeys", [&] { return MakeBar(main, resource_ids::IDR_SOFTKEY_BAR); },
+                  resource_ids::IDM_UNDO},
+                 {"icons", [&] { return MakeIconBar(main); }, resource_ids::IDM_UNDO}};
     for (const auto& form : forms) {
         HWND bar = form.make();
         ASSERT_NE(bar, nullptr) << form.form;
@@ -292,18 +301,18 @@ TEST_F(MenuBar, TheSoftkeysPressTheShownBarsLeftAndRightKey) {
         headless::Key(VK_DOWN);
         headless::Key(VK_RETURN);
         headless::RunUntilIdle();
-        EXPECT_EQ(Commands(), std::vector<WORD>{40005}) << form.form;
+        EXPECT_EQ(Commands(), std::vector<WORD>{resource_ids::IDM_NEW_GAME}) << form.form;
         EXPECT_TRUE(Notes(WM_KEYDOWN).empty()) << form.form;
         DestroyWindow(bar);
     }
 
     // A bar of one key has nothing on the right; the right softkey is still the bar's.
-    ASSERT_NE(MakeBar(main, 132), nullptr);
+    ASSERT_NE(MakeBar(main, resource_ids::IDR_NEW_GAME_BAR), nullptr);
     ClearNotes();
     headless::Key(VK_F2);
     headless::Key(VK_F1);
     headless::RunUntilIdle();
-    EXPECT_EQ(Commands(), std::vector<WORD>{40005});
+    EXPECT_EQ(Commands(), std::vector<WORD>{resource_ids::IDM_NEW_GAME});
     EXPECT_TRUE(Notes(WM_KEYDOWN).empty());
 }
 
@@ -321,7 +330,7 @@ TEST_F(MenuBar, WithoutAWorkingBarTheSoftkeysReachTheFocusedWindow) {
     headless::RunUntilIdle();
     EXPECT_EQ(keysSeen(), std::vector<WPARAM>{VK_F1}) << "no bar";
 
-    HWND bar = MakeBar(main, 130);
+    HWND bar = MakeBar(main, resource_ids::IDR_SOFTKEY_BAR);
     ASSERT_NE(bar, nullptr);
     ShowWindow(bar, SW_HIDE);
     headless::RunUntilIdle();
@@ -355,12 +364,13 @@ TEST_F(MenuBar, RefusesBadRequestsWithTheReason) {
         int images;
         DWORD error;
     } cases[] = {
-        {0, true, 130, 0, 0, ERROR_INVALID_PARAMETER},
-        {40, true, 130, 0, 0, ERROR_INVALID_PARAMETER},
-        {36, false, 130, 0, 0, ERROR_INVALID_WINDOW_HANDLE},
+        {0, true, resource_ids::IDR_SOFTKEY_BAR, 0, 0, ERROR_INVALID_PARAMETER},
+        {40, true, resource_ids::IDR_SOFTKEY_BAR, 0, 0, ERROR_INVALID_PARAMETER},
+        {36, false, resource_ids::IDR_SOFTKEY_BAR, 0, 0, ERROR_INVALID_WINDOW_HANDLE},
         {36, true, 999, 0, 0, ERROR_RESOURCE_NAME_NOT_FOUND},
-        {36, true, 107, 0, 0, ERROR_INVALID_PARAMETER},  // image buttons without a strip
-        {36, true, 107, 999, 4, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {36, true, resource_ids::IDR_ICON_BAR, 0, 0,
+         ERROR_INVALID_PARAMETER},  // image buttons without a strip
+        {36, true, resource_ids::IDR_ICON_BAR, 999, 4, ERROR_RESOURCE_NAME_NOT_FOUND},
     };
     for (const auto& c : cases) {
         SHMENUBARINFO info{};
@@ -380,7 +390,7 @@ TEST_F(MenuBar, RefusesBadRequestsWithTheReason) {
     SHMENUBARINFO ours{};
     ours.cbSize = sizeof(ours);
     ours.hwndParent = main;
-    ours.nToolBarId = 130;
+    ours.nToolBarId = resource_ids::IDR_SOFTKEY_BAR;
     ours.dwFlags = SHCMBF_HIDDEN;
     ASSERT_TRUE(SHCreateMenuBar(&ours));
     headless::RunUntilIdle();

@@ -59,7 +59,7 @@ TEST_F(Metrics, VisibleDesktopEndsAboveTheMenuBar) {
     EXPECT_FALSE(sip.fdwFlags & SIPF_ON);
 
     HWND main = MakeWindow(u"Fortalis");
-    ASSERT_NE(MakeBar(main, 130), nullptr);
+    ASSERT_NE(MakeBar(main, resource_ids::IDR_SOFTKEY_BAR), nullptr);
     ASSERT_TRUE(SHSipInfo(SPI_GETSIPINFO, 0, &sip, 0));
     const RECT expected{0, Scale(26), Width(), BarTop()};
     EXPECT_TRUE(EqualRect(&sip.rcVisibleDesktop, &expected));

@@ -23,15 +23,16 @@ int WINAPI Program(HINSTANCE, HINSTANCE, LPWSTR, int) {
     info.hwndParent = main;
     info.nToolBarId = barId;
     info.hInstRes = GetModuleHandleW(nullptr);
-    if (barId == 107) {
-        info.nBmpId = ShellTest::IsVga() ? 501 : 500;
+    if (barId == resource_ids::IDR_ICON_BAR) {
+        info.nBmpId =
+            ShellTest::IsVga() ? resource_ids::IDB_MENU_ICONS_VGA : resource_ids::IDB_MENU_ICONS;
         info.cBmpImages = 4;
     }
     if (!SHCreateMenuBar(&info)) {
         return 1;
     }
     ShowWindow(info.hwndMB, SW_SHOW);
-    if (barId == 125) {
+    if (barId == resource_ids::IDR_OK_CANCEL_BAR) {
         // A full-screen dialog with the done button and its own softkeys over the main window.
         HWND dialog = CreateWindowExW(0, u"Noting", u"Options", WS_POPUP, 0, 0, 10, 10, main,
                                       nullptr, nullptr, nullptr);
@@ -81,7 +82,7 @@ RECT PopupRect() {
 }
 
 TEST_F(Pictures, IconBarWithAToolTipAndItsMenuOpen) {
-    barId = 107;
+    barId = resource_ids::IDR_ICON_BAR;
     RECT menu{};
     const int keyY = BarTop() + Scale(13);
     headless::RunProgram(Program,
@@ -112,7 +113,7 @@ TEST_F(Pictures, IconBarWithAToolTipAndItsMenuOpen) {
 }
 
 TEST_F(Pictures, SoftkeyBarWithItsMenuOpen) {
-    barId = 130;
+    barId = resource_ids::IDR_SOFTKEY_BAR;
     RECT menu{};
     const int keyY = BarTop() + Scale(13);
     headless::RunProgram(
@@ -136,11 +137,11 @@ TEST_F(Pictures, SoftkeyBarWithItsMenuOpen) {
                  });
     EXPECT_EQ(menu.right, Width());
     EXPECT_EQ(menu.bottom, BarTop());
-    EXPECT_EQ(Commands(), std::vector<WORD>{40006});
+    EXPECT_EQ(Commands(), std::vector<WORD>{resource_ids::IDM_RESTART});
 }
 
 TEST_F(Pictures, DoneButtonDialogWithItsSoftkeys) {
-    barId = 125;
+    barId = resource_ids::IDR_OK_CANCEL_BAR;
     headless::RunProgram(Program, {
                                       [&] {
                                           EXPECT_TRUE(headless::SavePng(Picture("done_dialog")));

@@ -72,7 +72,8 @@ HWND ShellTest::MakeBar(HWND parent, UINT id, int bitmap, int images, DWORD flag
 }
 
 HWND ShellTest::MakeIconBar(HWND parent) {
-    return MakeBar(parent, 107, IsVga() ? 501 : 500, 4);
+    return MakeBar(parent, resource_ids::IDR_ICON_BAR,
+                   IsVga() ? resource_ids::IDB_MENU_ICONS_VGA : resource_ids::IDB_MENU_ICONS, 4);
 }
 
 std::vector<Note> ShellTest::Notes(UINT message) const {

@@ -8,6 +8,7 @@
 
 #include "ce/windows.h"
 #include "device/headless.h"
+#include "resources/ids.h"
 
 namespace shelltest {
 
@@ -26,7 +27,7 @@ class ShellTest : public ::testing::Test {
     HWND MakeWindow(const char16_t* text, DWORD exStyle = 0, HWND owner = nullptr);
     // Its menu bar from a menu-bar resource of the program; nullptr when that fails.
     HWND MakeBar(HWND parent, UINT id, int bitmap = 0, int images = 0, DWORD flags = 0);
-    // The main window's bar in the icon form: resource 107 with the four-image strip.
+    // The main window's bar in the icon form, with the four-image strip.
     HWND MakeIconBar(HWND parent);
 
     std::vector<Note> Notes(UINT message) const;

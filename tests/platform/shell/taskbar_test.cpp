@@ -134,7 +134,7 @@ TEST_F(Taskbar, HidesForAFullScreenWindowAndIsNoCloseRequestsTarget) {
 
     // The taskbar is the oldest top-level window, yet the host's close request is the
     // program's; a close sent to the taskbar itself leaves it standing.
-    HWND menu = MakeBar(main, 126);
+    HWND menu = MakeBar(main, resource_ids::IDR_TIME_UP_BAR);
     ASSERT_NE(menu, nullptr);
     PostMessageW(TheTaskbar(), WM_CLOSE, 0, 0);
     headless::RunUntilIdle();
