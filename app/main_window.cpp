@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <span>
+#include <utility>
 
 #include "app/shell_services.h"
 #include "ce/dialog.h"
@@ -109,6 +110,7 @@ MainWindow* MainWindow::Instance() {
 }
 
 int MainWindow::ShowMessage(UINT captionId, UINT textId, UINT type) {
+    CommitStartChanges();
     const std::u16string caption = LoadText(captionId);
     const std::u16string text = LoadText(textId);
     return WithClockStopped(
@@ -119,6 +121,7 @@ int MainWindow::ShowMessage(UINT captionId, UINT textId, UINT type) {
 
 int MainWindow::OnCreate(CREATESTRUCTW* /*create*/, bool& handled) {
     handled = true;
+    startChanges_.emplace();
     activation_ = SHACTIVATEINFO{};
     activation_.cbSize = 12;
     basePath_ = records::LoadRegistryBasePath(util::InstanceHandle());
@@ -129,6 +132,7 @@ int MainWindow::OnCreate(CREATESTRUCTW* /*create*/, bool& handled) {
     };
     skinShell_.loadString = [](UINT id) { return LoadText(id); };
     skinShell_.showMessage = [this](const std::u16string& caption, const std::u16string& text) {
+        CommitStartChanges();
         MessageBoxW(hwnd_, text.c_str(), caption.c_str(), MB_OK);
     };
     skinShell_.endProgram = [this] { FatalEnd(); };
@@ -463,7 +467,7 @@ void MainWindow::ShowSkins() {
 void MainWindow::SwitchGameType(std::uint32_t oldType, std::uint32_t newType) {
     // The definition in the game is still the old one: its game is saved under its own name.
     if (game_->HasRunTimePart()) {
-        game_->SaveState(store_, basePath_, clock_.Elapsed());
+        SaveGame();
     }
     prefs_.gameType = newType;
     if (!LoadGameDefinition()) {
@@ -596,11 +600,25 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, bo
 
 void MainWindow::SaveGame() {
     if (!ended_ && game_ && game_->HasRunTimePart()) {
+        // The record and its size go together: a kill between them would leave a record that
+        // no longer matches its size.
+        ce::registry::ChangeGroup together;
         game_->SaveState(store_, basePath_, clock_.Elapsed());
     }
 }
 
+void MainWindow::CommitStartChanges() {
+    if (!startChanges_) {
+        return;
+    }
+    startChanges_.reset();
+    if (std::exchange(solveAfterStart_, false)) {
+        StartSolve();
+    }
+}
+
 void MainWindow::SaveAll() {
+    ce::registry::ChangeGroup together;  // the closing save: one sync
     TakeSkinIntoPreferences();
     prefsStore_->Save(prefs_);
     SaveGame();

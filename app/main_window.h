@@ -15,6 +15,7 @@
 #include "app/main_menu_bar.h"
 #include "ce/shell.h"
 #include "ce/window.h"
+#include "device/registry_session.h"
 #include "dialogs/options_dialog.h"
 #include "engine/card_metrics.h"
 #include "engine/tick_source.h"
@@ -93,8 +94,13 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     bool PlayMove(const engine::FoundMove& move);
     // Saves the preferences (clearing the unclean-exit marker) and the game in play.
     void SaveAll();
-    // Saves the game in play (after every player action).
+    // Saves the game in play (after every player action), its values in one transaction.
     void SaveGame();
+    // Commits what the start has written, with one sync. The start's writes (the run marker, a
+    // first start's defaults, the restored game's guard or the new deal) wait in one transaction
+    // until the first picture is up; the loop calls this when it first has nothing to do, and a
+    // message box calls it before it waits for the player.
+    void CommitStartChanges();
 
     // Runs `show` with the clock stopped, so that the time a dialog is open does not count.
     template <typename Show>
@@ -155,6 +161,8 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     // The solver's part: a new position (after a move when byMove) drops the verdict and starts
     // a solve; a verdict that comes in may warn that the last move lost a winnable deal.
     void NotePosition(bool byMove);
+    // Solves the position in play in the background.
+    void StartSolve();
     void TakeVerdict(const BackgroundSolver::Finished& finished);
     // "Winnable deals only": the number of the first deal drawn that is proven winnable, now
     // dealt; the last one drawn when none is proven in time.
@@ -199,7 +207,12 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     bool navigatorRefreshPending_ = false;
     bool inMenu_ = false;  // a popup menu is open: coming back to the window keeps the clock
     bool restoreUnconfirmed_ = false;  // a restored game not yet shown: its guard is still set
-    bool ended_ = false;               // a fatal start-up condition ended the program
+    // Open from creation to CommitStartChanges.
+    std::optional<ce::registry::ChangeGroup> startChanges_;
+    // The first position's solve waits for the start's changes: a position that makes the solver
+    // fail then finds its guard on disk at the next start.
+    bool solveAfterStart_ = false;
+    bool ended_ = false;  // a fatal start-up condition ended the program
     records::Preferences prefs_;
     std::u16string basePath_;
     std::unique_ptr<records::PreferencesStore> prefsStore_;

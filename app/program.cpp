@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/shell_services.h"
 #include "ce/dialog.h"
+#include "ce/gdi.h"
 #include "ce/resources.h"
 #include "framework/display_metrics.h"
 #include "resources/ids.h"
@@ -63,7 +64,18 @@ int RunMainWindow(HINSTANCE instance, int show, const BuildVariant& build) {
         HACCEL accelerators =
             LoadAcceleratorsW(instance, MAKEINTRESOURCEW(resource_ids::IDR_ACCELERATORS));
         MSG message{};
-        while (GetMessageW(&message, nullptr, 0, 0)) {
+        bool startCommitted = false;
+        for (;;) {
+            if (!startCommitted && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+                // Nothing left to paint or handle: the first picture is whole. It goes to the
+                // screen before the start's changes go to the disk.
+                GdiFlush();
+                window->CommitStartChanges();
+                startCommitted = true;
+            }
+            if (!GetMessageW(&message, nullptr, 0, 0)) {
+                break;
+            }
             if (!accelerators || !TranslateAcceleratorW(message.hwnd, accelerators, &message)) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);

@@ -37,6 +37,7 @@ std::optional<solver::Verdict> MainWindow::KnownVerdict() const {
 
 void MainWindow::NotePosition(bool byMove) {
     if (ended_ || !game_ || !game_->HasRunTimePart()) {
+        solveAfterStart_ = false;
         solver_.Cancel();
         return;
     }
@@ -51,9 +52,18 @@ void MainWindow::NotePosition(bool byMove) {
     bestHintShown_ = false;
     ++position_;
     if (playingSolution_ || game_->IsWon()) {
+        solveAfterStart_ = false;
         solver_.Cancel();
         return;
     }
+    if (startChanges_) {
+        solveAfterStart_ = true;
+        return;
+    }
+    StartSolve();
+}
+
+void MainWindow::StartSolve() {
     solver_.Start(CopyPosition(*game_, definitionBytes_, cardMetrics_), position_,
                   budgets_.background);
 }

@@ -11,6 +11,15 @@ namespace {
 
 constexpr std::size_t kDynamicBits = 8;
 
+// The answer learned at index of a program's cells; unknown where it has no table.
+std::uint8_t Learned(const std::uint8_t* cells, std::size_t index) {
+    return cells != nullptr ? cells[index] : std::uint8_t{RuleTables::kUnknown};
+}
+
+bool Settled(std::uint8_t cell) {
+    return cell == RuleTables::kYes || cell == RuleTables::kNo;
+}
+
 bool ModelledChange(const engine::ChangeRecord& change) {
     if (change.kind == engine::kChangeWin) {
         return true;
@@ -130,7 +139,11 @@ Position::Position(const engine::SolitaireGame& game, std::size_t tableAllowance
     cardBits_ = std::max<std::size_t>(1, std::bit_width(cardCount_ > 0 ? cardCount_ - 1 : 0));
     countBits_ = std::bit_width(cardCount_);
     keyWords_ = (pileCount_ * (kDynamicBits + countBits_) + cardCount_ * cardBits_ + 63) / 64;
+    everyMovePermitted_ =
+        std::all_of(permitted_.begin(), permitted_.end(), [](bool b) { return b; });
     topCodes_.resize(pileCount_);
+    dropCells_.resize(pileCount_);
+    pickUpCells_.resize(pileCount_);
 }
 
 void Position::FillList(std::uint16_t pile, int from, int to, engine::CardList& out) const {
@@ -188,22 +201,36 @@ void Position::Generate(std::vector<engine::FoundMove>& out) {
     out.clear();
     for (std::uint16_t p = 0; p < pileCount_; ++p) {
         topCodes_[p] = CodeAt(p, Count(p) - 1);
+        dropCells_[p] = tables_.Cells(*def_, pileStates_[p].dropProgram);
+        pickUpCells_[p] = tables_.Cells(*def_, pileStates_[p].pickUpProgram);
     }
     for (std::uint16_t card = 0; card < cardCount_; ++card) {
         const engine::CardState& state = cardStates_[card];
-        if (state.movable == 0 || pileStates_[state.pile].active == 0 ||
-            (stacked_[state.pile] && state.position + 1 != Count(state.pile))) {
+        const std::uint16_t from = state.pile;
+        if (state.movable == 0 || pileStates_[from].active == 0 ||
+            (stacked_[from] && state.position + 1 != Count(from))) {
             continue;
         }
         std::uint32_t a0 = 0;
         std::uint32_t a1 = 0;
         RunCodes(card, a0, a1);
-        if (!PickUpAllowed(card, a0, a1)) {
+        const std::uint8_t lift = Learned(
+            pickUpCells_[from], tables_.CellIndex(a0, a1, CodeAt(from, state.position - 1)));
+        if (Settled(lift) ? lift == RuleTables::kNo : !PickUpAllowed(card, a0, a1)) {
             continue;
         }
+        const std::size_t run = tables_.CellIndex(a0, a1, 0);
         for (std::uint16_t pile = 0; pile < pileCount_; ++pile) {
-            if (pile != state.pile && pileStates_[pile].active != 0 &&
-                (Count(pile) > 0 || !refusesEmpty_[pile]) && DropAllowed(card, pile, a0, a1)) {
+            if (pile == from || pileStates_[pile].active == 0 ||
+                (Count(pile) == 0 && refusesEmpty_[pile])) {
+                continue;
+            }
+            // Answered from the table where it can be, without DropAllowed's call.
+            const std::uint8_t cell = Learned(dropCells_[pile], run + topCodes_[pile]);
+            const bool drops = everyMovePermitted_ && Settled(cell)
+                                   ? cell == RuleTables::kYes
+                                   : DropAllowed(card, pile, a0, a1);
+            if (drops) {
                 out.push_back({card, pile});
             }
         }
@@ -386,19 +413,18 @@ std::uint32_t Position::InternDynamic(const PileDynamic& dynamic) {
 bool Position::EncodeKey(std::uint64_t* out) {
     std::fill(out, out + keyWords_, 0);
     BitWriter bits(out);
-    // Every card is in one pile only, so piles of one state are told apart by their bottom cards
-    // alone: sorting by (state, bottom card) puts exchangeable piles in one canonical order.
-    const auto rank = [&](std::uint16_t p) {
-        const std::uint32_t bottom = Count(p) == 0 ? 0 : CardAt(p, 0) + 1u;
-        return std::uint64_t{dynamicIds_[p]} << 32 | bottom;
-    };
     for (const std::vector<std::uint16_t>& group : groups_) {
-        order_.assign(group.begin(), group.end());
-        if (order_.size() > 1) {
-            std::sort(order_.begin(), order_.end(),
-                      [&](std::uint16_t a, std::uint16_t b) { return rank(a) < rank(b); });
+        // Every card is in one pile only, so piles of one state are told apart by their bottom
+        // cards alone: sorting by (state, bottom card) puts exchangeable piles in one canonical
+        // order. The pile number rides in the low bits.
+        order_.clear();
+        for (const std::uint16_t p : group) {
+            const std::uint64_t bottom = Count(p) == 0 ? 0 : CardAt(p, 0) + 1u;
+            order_.push_back(std::uint64_t{dynamicIds_[p]} << 40 | bottom << 16 | p);
         }
-        for (const std::uint16_t p : order_) {
+        std::sort(order_.begin(), order_.end());
+        for (const std::uint64_t entry : order_) {
+            const auto p = static_cast<std::uint16_t>(entry & 0xFFFF);
             if (dynamicIds_[p] >= (1u << kDynamicBits)) {
                 return false;
             }
@@ -409,6 +435,7 @@ bool Position::EncodeKey(std::uint64_t* out) {
             }
         }
     }
+    bits.Finish();
     return true;
 }
 

@@ -142,12 +142,17 @@ class Position {
     std::vector<PileDynamic> internedDynamics_;
     std::vector<std::uint32_t> dynamicIds_;  // per pile
     std::vector<std::vector<std::uint16_t>> groups_;
-    std::vector<std::uint16_t> order_;
+    std::vector<std::uint64_t> order_;  // scratch of EncodeKey
     std::size_t cardBits_ = 0;
     std::size_t countBits_ = 0;
     std::size_t keyWords_ = 0;
 
-    std::vector<std::uint32_t> topCodes_;  // scratch of Generate
+    bool everyMovePermitted_ = false;
+
+    // Scratch of Generate, per pile: its top card's code and its programs' learned answers.
+    std::vector<std::uint32_t> topCodes_;
+    std::vector<const std::uint8_t*> dropCells_;
+    std::vector<const std::uint8_t*> pickUpCells_;
 };
 
 }  // namespace solver

@@ -29,6 +29,17 @@ class RuleTables {
         return state.faceUp != 0 ? cardCodes_[card] : kFaceDown;
     }
 
+    enum CellValue : std::uint8_t { kUnknown = 0, kYes = 1, kNo = 2, kFar = 3 };
+
+    // The answers learned for a program, at CellIndex(a0, a1, b0) (kYes, kNo, or not known yet);
+    // null when it has no table (beyond the allowance, or no such program).
+    const std::uint8_t* Cells(const engine::GameDefinition& def, std::uint16_t program) {
+        return program < def.programs.size() ? CellOf(program, 0, 0, 0) : nullptr;
+    }
+    std::size_t CellIndex(std::uint32_t a0, std::uint32_t a1, std::uint32_t b0) const {
+        return (std::size_t{a0} * codes_ + a1) * codes_ + b0;
+    }
+
     // The program's answer for list A = RunList(card) and list B = RestList(card) (pick-up, pile
     // ignored) or PileList(pile) (drop), where a0, a1 and b0 are the codes of entries A[0], A[1]
     // and B[0].
@@ -72,14 +83,12 @@ class RuleTables {
         if (table.empty() && !MakeTable(table)) {
             return nullptr;
         }
-        return &table[(std::size_t{a0} * codes_ + a1) * codes_ + b0];
+        return &table[CellIndex(a0, a1, b0)];
     }
     bool MakeTable(std::vector<std::uint8_t>& table);
     // Evaluates the program on listA_ and listB_ and keeps the answer in the cell when the
     // evaluation read no further than the cell's entries.
     bool Learn(const engine::RuleProgram& program, std::uint8_t* cell);
-
-    enum CellValue : std::uint8_t { kUnknown = 0, kYes = 1, kNo = 2, kFar = 3 };
 
     std::vector<std::uint32_t> cardCodes_;
     std::uint32_t codes_ = 0;

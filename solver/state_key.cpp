@@ -237,6 +237,7 @@ bool StateKey::Encode(const engine::SolitaireGame& game, std::uint64_t* out) {
             }
         }
     }
+    bits.Finish();
     return true;
 }
 

@@ -42,7 +42,14 @@ std::size_t VisitedTable::BucketOf(std::uint64_t hash, std::size_t buckets) cons
 }
 
 bool VisitedTable::Equal(std::size_t slot, const std::uint64_t* key) const {
-    return std::memcmp(&keys_[slot * keyWords_], key, keyWords_ * 8) == 0;
+    // Word by word with an early way out: most slots of a bucket differ in the first words.
+    const std::uint64_t* stored = &keys_[slot * keyWords_];
+    for (std::size_t i = 0; i < keyWords_; ++i) {
+        if (stored[i] != key[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::size_t VisitedTable::Find(const std::uint64_t* key, std::size_t bucket) const {

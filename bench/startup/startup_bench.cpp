@@ -1,10 +1,11 @@
 // Start-up of `patiora` against the limit, a bare SDL window, in an X server of its own: the
 // time from starting the process to its first frame on the screen, and its resident memory one
-// second after the start. `patiora` starts on a fresh device folder (the first start: installer,
-// defaults) and on a warm one. Usage: bench_startup [runs [patiora]] (7 runs by default); medians
-// are printed,
-// with each figure's ratio to the bare window's. A second argument names another patiora
-// executable to measure in place of this tree's (an older build, say).
+// second after the start, and the time it takes to close when asked (SIGTERM, as a logout does:
+// the closing save and the registry's close). `patiora` starts on a fresh device folder (the
+// first start: installer, defaults) and on a warm one. Usage: bench_startup [runs [other]] (7
+// runs by default); medians are printed, with each figure's ratio to the bare window's. A second
+// argument names another patiora executable (an older build, say) to measure in the same rounds,
+// beside this tree's; it must lie in a build tree to find the skins it installs.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -69,10 +70,14 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     return rc == 0 ? pid : -1;
 }
 
-void Stop(pid_t pid) {
+// Asks the process to close and waits until it has: the milliseconds that took.
+double Stop(pid_t pid) {
+    const auto asked = std::chrono::steady_clock::now();
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked)
+        .count();
 }
 
 int IgnoreXErrors(Display*, XErrorEvent*) {
@@ -188,6 +193,7 @@ double ResidentMiB(pid_t pid) {
 struct Sample {
     double firstFrameMs = 0;
     double residentMiB = 0;
+    double closeMs = 0;
 };
 
 std::optional<Sample> Measure(XServer& x, const std::string& program, const fs::path& folder) {
@@ -214,7 +220,10 @@ std::optional<Sample> Measure(XServer& x, const std::string& program, const fs::
         std::this_thread::sleep_until(start + kMemoryAfter);
         sample->residentMiB = ResidentMiB(pid);
     }
-    Stop(pid);
+    const double closeMs = Stop(pid);
+    if (sample) {
+        sample->closeMs = closeMs;
+    }
     return sample;
 }
 
@@ -230,13 +239,14 @@ struct Subject {
     enum { kNoFolder, kFresh, kWarm } folder;
     std::vector<double> frames;
     std::vector<double> memory;
+    std::vector<double> closes;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const char* patiora = argc > 2 ? argv[2] : PATIORA_PATH;
+    const char* other = argc > 2 ? argv[2] : nullptr;
     XServer x;
     if (!x.Start()) {
         std::fprintf(stderr, "bench_startup: cannot start Xvfb\n");
@@ -247,23 +257,30 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path work = pattern;
-    const fs::path warm = work / "warm";
+    // Each program its own warm folder: the other's saved game is not its to restore.
+    const auto warmFolder = [&](const char* program) {
+        return work / (program == other ? "warm-other" : "warm");
+    };
     const fs::path unused = work / "unused";
     fs::create_directories(unused);
 
     std::vector<Subject> subjects = {
-        {"bare SDL window", BARE_WINDOW_PATH, Subject::kNoFolder, {}, {}},
-        {"patiora, warm", patiora, Subject::kWarm, {}, {}},
-        {"patiora, first start", patiora, Subject::kFresh, {}, {}}};
+        {"bare SDL window", BARE_WINDOW_PATH, Subject::kNoFolder, {}, {}, {}},
+        {"patiora, warm", PATIORA_PATH, Subject::kWarm, {}, {}, {}},
+        {"patiora, first start", PATIORA_PATH, Subject::kFresh, {}, {}, {}}};
+    if (other) {
+        subjects.push_back({"other, warm", other, Subject::kWarm, {}, {}, {}});
+        subjects.push_back({"other, first start", other, Subject::kFresh, {}, {}, {}});
+    }
     // One start each before measuring: the warm folder gets its first start, the files their
     // place in the page cache.
     for (const Subject& s : subjects) {
-        Measure(x, s.program, s.folder == Subject::kWarm ? warm : unused);
+        Measure(x, s.program, s.folder == Subject::kWarm ? warmFolder(s.program) : unused);
     }
     // Rounds take each subject in turn, so the machine's load falls on all alike.
     for (int round = 0; round < runs; ++round) {
         for (Subject& s : subjects) {
-            fs::path folder = s.folder == Subject::kWarm ? warm : unused;
+            fs::path folder = s.folder == Subject::kWarm ? warmFolder(s.program) : unused;
             if (s.folder == Subject::kFresh) {
                 folder = work / ("fresh-" + std::to_string(round));
             }
@@ -275,6 +292,7 @@ int main(int argc, char** argv) {
             }
             s.frames.push_back(sample->firstFrameMs);
             s.memory.push_back(sample->residentMiB);
+            s.closes.push_back(sample->closeMs);
             if (s.folder == Subject::kFresh) {
                 fs::remove_all(folder);
             }
@@ -285,13 +303,13 @@ int main(int argc, char** argv) {
     const double bareFrame = Median(subjects[0].frames);
     const double bareMemory = Median(subjects[0].memory);
     std::printf("start-up, medians of %d runs (Xvfb, zoom 2)\n", runs);
-    std::printf("%-22s %14s %8s %18s %8s\n", "", "first frame", "ratio", "resident after 1 s",
-                "ratio");
+    std::printf("%-22s %14s %8s %18s %8s %12s\n", "", "first frame", "ratio", "resident after 1 s",
+                "ratio", "closing");
     for (const Subject& s : subjects) {
         const double frame = Median(s.frames);
         const double memory = Median(s.memory);
-        std::printf("%-22s %11.1f ms %7.2fx %14.1f MiB %7.2fx\n", s.name, frame, frame / bareFrame,
-                    memory, memory / bareMemory);
+        std::printf("%-22s %11.1f ms %7.2fx %14.1f MiB %7.2fx %9.1f ms\n", s.name, frame,
+                    frame / bareFrame, memory, memory / bareMemory, Median(s.closes));
     }
     return 0;
 }

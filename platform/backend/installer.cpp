@@ -10,6 +10,7 @@
 #include "ce/registry.h"
 #include "core/utf8.h"
 #include "device/device.h"
+#include "device/registry_session.h"
 #include "files/confined_write.h"
 
 namespace ce::backend {
@@ -28,6 +29,7 @@ bool HasInstallRecord(const char16_t* key) {
 }
 
 bool WriteInstallRecord(const char16_t* key, std::u16string_view folder) {
+    registry::ChangeGroup together;  // the key and its value: one sync
     HKEY k = nullptr;
     DWORD disposition = 0;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
@@ -39,7 +41,7 @@ bool WriteInstallRecord(const char16_t* key, std::u16string_view folder) {
         RegSetValueExW(k, u"InstallDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
     RegCloseKey(k);
-    return result == ERROR_SUCCESS;
+    return together.End() && result == ERROR_SUCCESS;
 }
 
 bool IsSkinOfClass(const std::filesystem::path& file, const std::string& screenClass) {

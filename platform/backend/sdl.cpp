@@ -138,6 +138,8 @@ class Sdl final : public core::Backend {
         Drain();
     }
 
+    void Present() override { screen_.Present(); }
+
     void Sleep(DWORD ms) override {
         // A blocking animation shows each of its frames.
         screen_.Present();

@@ -25,6 +25,8 @@ class Backend {
     // device clock to reach `untilMs` (0: no deadline), or for another process's request.
     virtual void Wait(std::uint64_t untilMs) = 0;
     virtual void Sleep(DWORD ms) = 0;
+    // Presents the screen if dirty, without waiting.
+    virtual void Present() {}
     virtual void Beep() = 0;
     // Another process asked this one to come to the front.
     virtual void Raise() = 0;

@@ -1,6 +1,8 @@
 // Update regions: invalidation, validation and which window paints next.
 #include "core/paint.h"
 #include "ce/errors.h"
+#include "ce/gdi.h"
+#include "core/backend.h"
 #include "core/window_tree.h"
 
 namespace ce::core {
@@ -206,6 +208,11 @@ BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL) {
         *rect = w->update.Bounds();
     }
     return w->update.Empty() ? FALSE : TRUE;
+}
+
+BOOL GdiFlush() {
+    ce::core::CurrentBackend().Present();
+    return TRUE;
 }
 
 BOOL UpdateWindow(HWND window) {

@@ -6,6 +6,9 @@
 #include <sqlite3.h>
 
 #include <errno.h>  // program_invocation_short_name
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -375,6 +378,46 @@ std::string FirstProblem(const std::string& report) {
     return "no details";
 }
 
+// Syncs a file or folder; false when it cannot be opened or synced.
+bool SyncPath(const fs::path& path, int flags) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
+// A new registry is made whole in a file of its own and then linked into place: its tables are
+// written with no sync at all, the file is synced once, linked in (never over a registry another
+// process put there first) and the folder synced once. Made in place, the empty file's switch
+// to the write-ahead log and its tables would take seven syncs. Nothing is lost when this
+// fails: the registry is then made in place as before.
+void PlaceFreshDatabase(const fs::path& path) {
+    const fs::path fresh = path.string() + ".new-" + std::to_string(getpid());
+    std::error_code ec;
+    fs::remove(fresh, ec);  // an earlier process of this id that stopped half-way
+    sqlite3* db = nullptr;
+    std::string reason;
+    bool made = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                nullptr) == SQLITE_OK &&
+                sqlite3_exec(db,
+                             "PRAGMA synchronous = OFF;"
+                             "PRAGMA encoding = 'UTF-16le';"
+                             "PRAGMA journal_mode = WAL;",
+                             nullptr, nullptr, nullptr) == SQLITE_OK &&
+                PrepareSchema(db, reason) == SQLITE_OK;
+    // The last close copies the log into the file and removes it.
+    made = sqlite3_close(db) == SQLITE_OK && made;
+    if (made && SyncPath(fresh, O_RDONLY) && link(fresh.c_str(), path.c_str()) == 0) {
+        SyncPath(path.parent_path(), O_RDONLY | O_DIRECTORY);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::remove(fresh.string() + suffix, ec);
+    }
+}
+
 Attempt TryOpen(const fs::path& path) {
     sqlite3* db = nullptr;
     int rc =
@@ -475,6 +518,9 @@ fs::path MoveAside(const fs::path& path) {
 std::unique_ptr<Database> Database::Open(const fs::path& path) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
+        PlaceFreshDatabase(path);
+    }
 
     Attempt attempt = TryOpenWaiting(path);
     if (attempt.outcome == Outcome::kDamaged) {

@@ -1,11 +1,14 @@
 // The real program from its entry point on the headless device: start-up, the saved game, the
 // unclean-exit question, the second copy, the build check, the commands, the clock and keyboard
 // play.
+#include <sqlite3.h>
+
 #include <filesystem>
 
 #include "ce/controls.h"
 #include "ce/dialog.h"
 #include "ce/registry.h"
+#include "device/device.h"
 #include "device/headless.h"
 #include "field/game_field.h"
 #include "game_fixtures.h"
@@ -52,6 +55,47 @@ TEST_F(StartUpTest, FirstStartDealsAndMarksTheRunUnsaved) {
     // The close saved: the marker is cleared and the game in play is kept.
     EXPECT_EQ(Value(kPrefs, u"failed"), std::vector<std::uint8_t>{0});
     EXPECT_TRUE(Value(std::u16string(records::testing::kBase) + u"\\gameState\\Fortalis", u"data"));
+}
+
+// What another process finds in the registry file: how many "failed" markers are set and
+// whether a saved game is there.
+struct OnDisk {
+    int markersSet = -1;
+    bool savedGame = false;
+};
+
+OnDisk ReadOnDisk() {
+    OnDisk found;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(ce::device::RegistryPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT (SELECT count(*) FROM registry_values WHERE folded = 'failed' "
+                           "AND data = x'01'), (SELECT count(*) FROM registry_values WHERE "
+                           "folded = 'data')",
+                           -1, &count, nullptr);
+        if (count && sqlite3_step(count) == SQLITE_ROW) {
+            found.markersSet = sqlite3_column_int(count, 0);
+            found.savedGame = sqlite3_column_int(count, 1) > 0;
+        }
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+// The start writes its markers and the new deal once its first picture is up, before the
+// player can do anything: on disk for another process by the first step.
+TEST_F(StartUpTest, TheStartsChangesAreOnDiskWhenThePlayerCanFirstAct) {
+    OnDisk first;
+    Run({[&] { first = ReadOnDisk(); }});
+    EXPECT_EQ(first.markersSet, 1) << "the run marker";
+    EXPECT_TRUE(first.savedGame) << "the new deal";
+
+    OnDisk restored;
+    Run({[&] { restored = ReadOnDisk(); }});
+    EXPECT_EQ(restored.markersSet, 2) << "the run marker and the restored game's guard";
 }
 
 TEST_F(StartUpTest, ACloseSavesAndTheNextStartRestoresTheGameWithItsHistory) {

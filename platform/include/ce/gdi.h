@@ -130,6 +130,8 @@ struct BITMAPINFO {
 // Device contexts.
 HDC CreateCompatibleDC(HDC reference);
 BOOL DeleteDC(HDC dc);
+// Shows what has been drawn so far on the screen now, not when the loop next goes idle.
+BOOL GdiFlush();
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);

@@ -87,6 +87,19 @@ class Registry : public testing::Test {
         return kept;
     }
 
+    // The files of the registry's folder whose names start with "registry.db", sorted.
+    std::vector<std::string> RegistryFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Root())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("registry.db")) {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     std::optional<test_support::TempDevice> device_{std::in_place, "registry"};
 };
 
@@ -343,6 +356,22 @@ TEST_F(Registry, CrashBetweenWritesLosesNothingCommitted) {
     EXPECT_TRUE(KeptCopies().empty()) << "the database was not damaged";
 }
 
+TEST_F(Registry, AFreshRegistryIsMadeWholeAndLeavesNothingElse) {
+    testing::internal::CaptureStderr();
+    HKEY key = Create(u"fresh");
+    EXPECT_EQ(RegistryFiles(),
+              (std::vector<std::string>{"registry.db", "registry.db-shm", "registry.db-wal"}))
+        << "the file it was made in is gone";
+    Set(key, u"v", REG_DWORD, {7, 0, 0, 0});
+    RegCloseKey(key);
+    ce::registry::CloseDatabase();
+    EXPECT_EQ(RegistryFiles(), std::vector<std::string>{"registry.db"});
+    key = Create(u"fresh");
+    EXPECT_EQ(Get(key, u"v"), (std::vector<BYTE>{7, 0, 0, 0}));
+    RegCloseKey(key);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(Registry, TwoProcessesWriteAtOnce) {
     constexpr int kWrites = 60;
     auto writeAll = [](LPCWSTR keyName) {
@@ -380,6 +409,9 @@ TEST_F(Registry, TwoProcessesWriteAtOnce) {
                   (std::vector<BYTE>{static_cast<BYTE>(kWrites - 1), 0, 0, 0}));
         RegCloseKey(key);
     }
+    ce::registry::CloseDatabase();
+    EXPECT_EQ(RegistryFiles(), std::vector<std::string>{"registry.db"})
+        << "nothing is left of making it";
 }
 
 // How many values another connection (another process) sees in the database file.
