@@ -56,6 +56,7 @@ void Search<Board>::Enter(const engine::FoundMove& enteredBy, std::uint16_t ente
     lineMoves_.insert(lineMoves_.end(), generated_.begin(), generated_.end());
     frames_.push_back(
         {enteredBy, enteredFrom, forcedFirst, forced_.size(), first, first, lineMoves_.size()});
+    lineKeys_.insert(lineKeys_.end(), key_.begin(), key_.end());
 }
 
 template <class Board>
@@ -129,10 +130,9 @@ Result Search<Board>::Run() {
         }
         Frame& frame = frames_.back();
         if (frame.next == frame.end) {
-            // The key is made again rather than kept for every frame of a long line.
-            if (board_.EncodeKey(key_.data())) {
-                visited_.MarkOnLine(key_.data(), false);
-            }
+            const std::size_t frameKey = lineKeys_.size() - key_.size();
+            visited_.MarkOnLine(&lineKeys_[frameKey], false);
+            lineKeys_.resize(frameKey);
             if (frames_.size() == 1) {
                 return finish(Verdict::kLost);
             }

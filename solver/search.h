@@ -55,7 +55,8 @@ class Search {
     void WinningLine(std::vector<engine::FoundMove>& line) const;
     std::size_t WorkingBytes() const {
         return frames_.capacity() * sizeof(Frame) +
-               lineMoves_.capacity() * sizeof(engine::FoundMove) + board_.Bytes();
+               lineMoves_.capacity() * sizeof(engine::FoundMove) +
+               lineKeys_.capacity() * sizeof(std::uint64_t) + board_.Bytes();
     }
     void TakeBackLine();
 
@@ -74,6 +75,7 @@ class Search {
     SafeMoves safe_;
     MoveOrder order_;
     std::vector<std::uint64_t> key_;
+    std::vector<std::uint64_t> lineKeys_;  // the key of every frame, in frame order
     std::uint64_t states_ = 0;
     std::uint32_t polls_ = 0;
 };
