@@ -12,16 +12,6 @@
 #include "util/device.h"
 
 namespace dialogs {
-namespace {
-
-constexpr int kLogo = 1016;
-constexpr int kName = 1017;
-constexpr int kVersion = 1018;
-constexpr int kNotice = 1019;
-constexpr int kMaker = 1020;
-
-}  // namespace
-
 AboutDialog::AboutDialog()
     : FramedDialog(resource_ids::IDD_ABOUT, resource_ids::IDS_ABOUT_TITLE, FrameBitmapId(),
                    resource_ids::IDR_CLOSE_BAR, resource_ids::IDR_CLOSE_BAR) {}
@@ -37,16 +27,20 @@ AboutDialog::~AboutDialog() {
 
 BOOL AboutDialog::OnInitDialog() {
     nameFont_ = GetFont(700, -11, u"Tahoma");
-    SendDlgItemMessageW(kName, WM_SETFONT, reinterpret_cast<WPARAM>(nameFont_), TRUE);
-    SetDlgItemTextW(hwnd_, kName, LoadText(resource_ids::IDS_EDITION_NAME).c_str());
-    SetDlgItemTextW(hwnd_, kVersion, u"v.2.01");
-    SetDlgItemTextW(hwnd_, kNotice, u"Copyright \u00A9 2026. All rights reserved.");
-    SetDlgItemTextW(hwnd_, kMaker, u"Velmora Software");
+    SendDlgItemMessageW(resource_ids::IDC_ABOUT_NAME, WM_SETFONT,
+                        reinterpret_cast<WPARAM>(nameFont_), TRUE);
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_ABOUT_NAME,
+                    LoadText(resource_ids::IDS_EDITION_NAME).c_str());
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_ABOUT_VERSION, u"v.2.01");
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_ABOUT_NOTICE,
+                    u"Copyright \u00A9 2026. All rights reserved.");
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_ABOUT_MAKER, u"Velmora Software");
     logo_ = LoadBitmapW(
         util::InstanceHandle(),
         MAKEINTRESOURCEW(g_bIsVGA ? resource_ids::IDB_LOGO_VGA : resource_ids::IDB_LOGO));
     if (logo_) {
-        SendDlgItemMessageW(kLogo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
+        SendDlgItemMessageW(resource_ids::IDC_ABOUT_LOGO, STM_SETIMAGE, IMAGE_BITMAP,
+                            reinterpret_cast<LPARAM>(logo_));
     }
     return FramedDialog::OnInitDialog();
 }

@@ -12,10 +12,6 @@
 namespace dialogs {
 namespace {
 
-constexpr int kQualifyText = 1005;
-constexpr int kNameEdit = 1007;
-constexpr int kList = 1004;
-
 // A notification of the list that has no use here.
 constexpr UINT kIgnoredListNotification = static_cast<UINT>(-50);
 
@@ -57,11 +53,12 @@ QualifyDialog::QualifyDialog(records::Preferences& prefs, std::uint32_t seconds)
       seconds_(seconds) {}
 
 BOOL QualifyDialog::OnInitDialog() {
-    SetDlgItemTextW(hwnd_, kQualifyText, records::QualifyText(seconds_).c_str());
-    SendDlgItemMessageW(kNameEdit, EM_LIMITTEXT, records::BestTimesTable::kMaxNameLength, 0);
-    SetDlgItemTextW(hwnd_, kNameEdit, prefs_.lastEnteredName.c_str());
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_QUALIFY_TEXT, records::QualifyText(seconds_).c_str());
+    SendDlgItemMessageW(resource_ids::IDC_QUALIFY_NAME, EM_LIMITTEXT,
+                        records::BestTimesTable::kMaxNameLength, 0);
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_QUALIFY_NAME, prefs_.lastEnteredName.c_str());
     // The name is ready to be typed over.
-    HWND edit = GetDlgItem(kNameEdit);
+    HWND edit = GetDlgItem(resource_ids::IDC_QUALIFY_NAME);
     ::SetFocus(edit);
     ::SendMessageW(edit, EM_SETSEL, 0, -1);
     return FALSE;
@@ -69,8 +66,8 @@ BOOL QualifyDialog::OnInitDialog() {
 
 void QualifyDialog::OnFrameOK(bool&) {
     WCHAR name[records::BestTimesTable::kNameUnits] = {};
-    SendDlgItemMessageW(kNameEdit, WM_GETTEXT, records::BestTimesTable::kNameUnits,
-                        reinterpret_cast<LPARAM>(name));
+    SendDlgItemMessageW(resource_ids::IDC_QUALIFY_NAME, WM_GETTEXT,
+                        records::BestTimesTable::kNameUnits, reinterpret_cast<LPARAM>(name));
     prefs_.lastEnteredName = name;
 }
 
@@ -88,7 +85,7 @@ BestTimesDialog::BestTimesDialog(const records::BestTimesStore& store)
       table_(store.Read()) {}
 
 BOOL BestTimesDialog::OnInitDialog() {
-    HWND list = GetDlgItem(kList);
+    HWND list = GetDlgItem(resource_ids::IDC_BEST_TIMES_LIST);
     InsertColumn(list, 0, u"Name", ScaleX(140));
     InsertColumn(list, 1, u"Time", ScaleX(40));
     for (std::size_t i = records::BestTimesTable::kEntries; i-- > 0;) {
@@ -113,7 +110,7 @@ int BestTimesDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
 
 void BestTimesDialog::OnSize(UINT type, int width, int height, bool& handled) {
     FramedDialog::OnSize(type, width, height, handled);
-    HWND list = GetDlgItem(kList);
+    HWND list = GetDlgItem(resource_ids::IDC_BEST_TIMES_LIST);
     if (!list) {
         return;
     }
@@ -138,7 +135,8 @@ void BestTimesDialog::OnSize(UINT type, int width, int height, bool& handled) {
 }
 
 LRESULT BestTimesDialog::OnNotify(int controlId, NMHDR* header, bool& handled) {
-    if (controlId == kList && header && header->code == kIgnoredListNotification) {
+    if (controlId == resource_ids::IDC_BEST_TIMES_LIST && header &&
+        header->code == kIgnoredListNotification) {
         handled = true;
         return 0;
     }

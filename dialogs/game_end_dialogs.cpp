@@ -11,10 +11,6 @@
 namespace dialogs {
 namespace {
 
-constexpr UINT kNewGame = 40005;
-constexpr UINT kRestart = 40006;
-constexpr UINT kUndo = 40002;
-
 UINT ShowMessage(UINT title, UINT text, UINT menuBar, std::span<const UINT> commands) {
     MessageDialog dialog(title, text, menuBar, menuBar, commands);
     dialog.RunModal(FramedDialog::MainWindow());
@@ -35,22 +31,26 @@ void ShowBestTimes(const records::BestTimesStore& store) {
 
 void ShowWin() {
     ShowMessage(resource_ids::IDS_WIN_CAPTION, resource_ids::IDS_WIN_TEXT,
-                resource_ids::IDR_NEW_GAME_BAR, std::array<UINT, 1>{kNewGame});
+                resource_ids::IDR_NEW_GAME_BAR, std::array<UINT, 1>{resource_ids::IDM_NEW_GAME});
 }
 
 UINT ShowLoss() {
     return ShowMessage(resource_ids::IDS_LOSS_CAPTION, resource_ids::IDS_LOSS_TEXT,
-                       resource_ids::IDR_LOSS_BAR, std::array<UINT, 3>{kNewGame, kRestart, kUndo});
+                       resource_ids::IDR_LOSS_BAR,
+                       std::array<UINT, 3>{resource_ids::IDM_NEW_GAME, resource_ids::IDM_RESTART,
+                                           resource_ids::IDM_UNDO});
 }
 
 UINT ShowTimeUp() {
     return ShowMessage(resource_ids::IDS_TIME_UP_CAPTION, resource_ids::IDS_TIME_UP_TEXT,
-                       resource_ids::IDR_TIME_UP_BAR, std::array<UINT, 2>{kNewGame, kRestart});
+                       resource_ids::IDR_TIME_UP_BAR,
+                       std::array<UINT, 2>{resource_ids::IDM_NEW_GAME, resource_ids::IDM_RESTART});
 }
 
 UINT ShowLostDeal() {
     return ShowMessage(resource_ids::IDS_DEAL_LOST_CAPTION, resource_ids::IDS_DEAL_LOST_TEXT,
-                       resource_ids::IDR_LOST_DEAL_BAR, std::array<UINT, 1>{kUndo});
+                       resource_ids::IDR_LOST_DEAL_BAR,
+                       std::array<UINT, 1>{resource_ids::IDM_UNDO});
 }
 
 }  // namespace dialogs

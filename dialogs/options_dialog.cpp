@@ -23,30 +23,6 @@ constexpr std::array<UINT, 3> kPageTitles{
 constexpr std::array<UINT, 3> kPageTemplates{
     resource_ids::IDD_GAME_PAGE, resource_ids::IDD_INTERFACE_PAGE, resource_ids::IDD_ADVANCED_PAGE};
 
-// Game page.
-constexpr int kTimedGame = 5000;
-constexpr int kTimeLimitLabel = 5040;
-constexpr int kTimeLimit = 5001;
-constexpr int kGameTypeLabel = 5041;
-constexpr int kGameType = 5003;
-constexpr int kWinnableOnly = 5047;
-constexpr int kWarnLost = 5048;
-// Interface page.
-constexpr int kPlayModeLabel = 5042;
-constexpr int kPlayMode = 5010;
-constexpr int kCardBackLabel = 5043;
-constexpr int kCardBack = 1003;
-constexpr int kBackgroundLabel = 5044;
-constexpr int kBackground = 5012;
-constexpr int kShowTimer = 5015;
-// Advanced page.
-constexpr int kAnimation = 5009;
-constexpr int kAdvancedPileView = 5038;
-constexpr int kSoftkeyMenu = 5013;
-constexpr int kNavigationLabel1 = 5045;
-constexpr int kNavigationLabel2 = 5046;
-constexpr int kNavigation = 5039;
-
 constexpr std::array<std::uint32_t, 4> kTimeLimits{1, 3, 5, 10};
 constexpr std::array<const char16_t*, 4> kTimeTexts{u"1 min", u"3 min", u"5 min", u"10 min"};
 constexpr std::array<const char16_t*, 5> kGameTexts{u"Classic", u"Penny's Web", u"Selective",
@@ -117,7 +93,7 @@ InterfacePage::InterfacePage(TabbedDialog& host, OptionsHost& options, int cardB
       color_(color) {}
 
 int InterfacePage::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
-    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCardBack) {
+    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == resource_ids::IDC_CARD_BACK) {
         handled = true;
         CardImageSet* images = options_.CardImages();
         const int backs = images ? images->BackCount() : 0;
@@ -126,12 +102,12 @@ int InterfacePage::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
         if (backs > 0) {
             const int shown = cardBack_ >= 0 && cardBack_ < backs ? cardBack_ : 0;
             cardBack_ = (shown + 1) % backs;
-            ::InvalidateRect(GetDlgItem(kCardBack), nullptr, TRUE);
-            ::UpdateWindow(GetDlgItem(kCardBack));
+            ::InvalidateRect(GetDlgItem(resource_ids::IDC_CARD_BACK), nullptr, TRUE);
+            ::UpdateWindow(GetDlgItem(resource_ids::IDC_CARD_BACK));
         }
         return 0;
     }
-    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kBackground) {
+    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == resource_ids::IDC_BACKGROUND) {
         handled = true;
         ChooseBackground();
         return 0;
@@ -150,15 +126,15 @@ void InterfacePage::ChooseBackground() {
     choice.Flags = kChooserFlags;
     if (ChooseColorW(&choice)) {
         color_ = choice.rgbResult;
-        ::InvalidateRect(GetDlgItem(kBackground), nullptr, TRUE);
+        ::InvalidateRect(GetDlgItem(resource_ids::IDC_BACKGROUND), nullptr, TRUE);
     }
 }
 
 LRESULT InterfacePage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     if (message == WM_DRAWITEM && lParam) {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item.CtlID == static_cast<UINT>(kCardBack) ||
-            item.CtlID == static_cast<UINT>(kBackground)) {
+        if (item.CtlID == static_cast<UINT>(resource_ids::IDC_CARD_BACK) ||
+            item.CtlID == static_cast<UINT>(resource_ids::IDC_BACKGROUND)) {
             handled = true;
             Draw(item);
             return TRUE;
@@ -168,7 +144,7 @@ LRESULT InterfacePage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
 }
 
 void InterfacePage::Draw(const DRAWITEMSTRUCT& item) {
-    if (item.CtlID == static_cast<UINT>(kCardBack)) {
+    if (item.CtlID == static_cast<UINT>(resource_ids::IDC_CARD_BACK)) {
         FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         if (CardImageSet* images = options_.CardImages()) {
             images->DrawOptionBack(item.hDC, item.rcItem.left, item.rcItem.top, cardBack_);
@@ -217,55 +193,58 @@ void OptionsDialog::PlaceControls() {
     HWND face = PageWindow(1);
     HWND advanced = PageWindow(2);
 
-    Move(game, kTimeLimitLabel, x, Up(ScaleY(37), 1));
-    Move(game, kTimeLimit, listX, Up(ScaleY(35), 1));
-    Move(game, kGameTypeLabel, x, Up(ScaleY(67), 2));
-    Move(game, kGameType, listX, Up(ScaleY(65), 2));
-    Move(game, kWinnableOnly, x, ScaleY(95));
-    Move(game, kWarnLost, x, ScaleY(120));
+    Move(game, resource_ids::IDC_TIME_LIMIT_LABEL, x, Up(ScaleY(37), 1));
+    Move(game, resource_ids::IDC_TIME_LIMIT, listX, Up(ScaleY(35), 1));
+    Move(game, resource_ids::IDC_GAME_TYPE_LABEL, x, Up(ScaleY(67), 2));
+    Move(game, resource_ids::IDC_GAME_TYPE, listX, Up(ScaleY(65), 2));
+    Move(game, resource_ids::IDC_WINNABLE_ONLY, x, ScaleY(95));
+    Move(game, resource_ids::IDC_WARN_LOST, x, ScaleY(120));
 
-    Move(face, kPlayModeLabel, x, ScaleY(12));
-    Move(face, kPlayMode, listX, ScaleY(10));
-    Move(face, kCardBackLabel, x, Up(ScaleY(42), 1));
+    Move(face, resource_ids::IDC_PLAY_MODE_LABEL, x, ScaleY(12));
+    Move(face, resource_ids::IDC_PLAY_MODE, listX, ScaleY(10));
+    Move(face, resource_ids::IDC_CARD_BACK_LABEL, x, Up(ScaleY(42), 1));
     const SIZE card = host_.LargeCardSize();
-    Move(face, kCardBack, listX, Up(ScaleY(40), 1), card.cx, card.cy);
-    if (HWND button = ::GetDlgItem(face, kCardBack)) {
+    Move(face, resource_ids::IDC_CARD_BACK, listX, Up(ScaleY(40), 1), card.cx, card.cy);
+    if (HWND button = ::GetDlgItem(face, resource_ids::IDC_CARD_BACK)) {
         const LONG_PTR style = ::GetWindowLongW(button, GWL_STYLE);
         ::SetWindowLongW(button, GWL_STYLE, (style & ~LONG_PTR{0xF}) | BS_OWNERDRAW | BS_NOTIFY);
     }
-    if (HWND button = ::GetDlgItem(face, kBackground)) {
+    if (HWND button = ::GetDlgItem(face, resource_ids::IDC_BACKGROUND)) {
         const LONG_PTR style = ::GetWindowLongW(button, GWL_STYLE);
         ::SetWindowLongW(button, GWL_STYLE, (style & ~LONG_PTR{0xF}) | BS_OWNERDRAW);
     }
-    Move(advanced, kNavigationLabel1, x, IsIntermediateScale() ? ScaleY(61) - 1 : ScaleY(86));
-    Move(advanced, kNavigationLabel2, x, IsIntermediateScale() ? ScaleY(77) - 1 : ScaleY(102));
-    Move(advanced, kNavigation, ScaleX(130), IsIntermediateScale() ? ScaleY(75) : ScaleY(100));
+    Move(advanced, resource_ids::IDC_NAVIGATION_LABEL_1, x,
+         IsIntermediateScale() ? ScaleY(61) - 1 : ScaleY(86));
+    Move(advanced, resource_ids::IDC_NAVIGATION_LABEL_2, x,
+         IsIntermediateScale() ? ScaleY(77) - 1 : ScaleY(102));
+    Move(advanced, resource_ids::IDC_NAVIGATION, ScaleX(130),
+         IsIntermediateScale() ? ScaleY(75) : ScaleY(100));
 
     if (g_bIsVGA) {
-        Move(game, kTimedGame, x, ScaleY(10) - 1);
-        Move(advanced, kAnimation, x, ScaleY(10) - 1);
-        Move(advanced, kAdvancedPileView, x, ScaleY(35) - 1);
-        Move(advanced, kSoftkeyMenu, x, ScaleY(60) - 1);
-        Move(face, kBackgroundLabel, x, ScaleY(82) + 1);
-        Move(face, kBackground, listX, ScaleY(80), ScaleX(60), ScaleY(20));
-        Move(face, kShowTimer, x, ScaleY(110) - 1);
+        Move(game, resource_ids::IDC_TIMED_GAME, x, ScaleY(10) - 1);
+        Move(advanced, resource_ids::IDC_ANIMATION, x, ScaleY(10) - 1);
+        Move(advanced, resource_ids::IDC_ADVANCED_PILE_VIEW, x, ScaleY(35) - 1);
+        Move(advanced, resource_ids::IDC_SOFTKEY_MENU, x, ScaleY(60) - 1);
+        Move(face, resource_ids::IDC_BACKGROUND_LABEL, x, ScaleY(82) + 1);
+        Move(face, resource_ids::IDC_BACKGROUND, listX, ScaleY(80), ScaleX(60), ScaleY(20));
+        Move(face, resource_ids::IDC_SHOW_TIMER, x, ScaleY(110) - 1);
     } else {
-        Move(game, kTimedGame, x, ScaleY(10));
-        Move(advanced, kAnimation, x, ScaleY(10));
-        Move(advanced, kAdvancedPileView, x, Up(ScaleY(35), 1));
-        Move(advanced, kSoftkeyMenu, x, ScaleY(60));
-        Move(face, kBackgroundLabel, x, Up(ScaleY(87), 8));
-        Move(face, kBackground, listX, Up(ScaleY(85), 7), ScaleX(60), ScaleY(20));
-        Move(face, kShowTimer, x, Up(ScaleY(115), 7));
+        Move(game, resource_ids::IDC_TIMED_GAME, x, ScaleY(10));
+        Move(advanced, resource_ids::IDC_ANIMATION, x, ScaleY(10));
+        Move(advanced, resource_ids::IDC_ADVANCED_PILE_VIEW, x, Up(ScaleY(35), 1));
+        Move(advanced, resource_ids::IDC_SOFTKEY_MENU, x, ScaleY(60));
+        Move(face, resource_ids::IDC_BACKGROUND_LABEL, x, Up(ScaleY(87), 8));
+        Move(face, resource_ids::IDC_BACKGROUND, listX, Up(ScaleY(85), 7), ScaleX(60), ScaleY(20));
+        Move(face, resource_ids::IDC_SHOW_TIMER, x, Up(ScaleY(115), 7));
     }
     if (IsIntermediateScale()) {
-        ::ShowWindow(::GetDlgItem(advanced, kSoftkeyMenu), SW_HIDE);
+        ::ShowWindow(::GetDlgItem(advanced, resource_ids::IDC_SOFTKEY_MENU), SW_HIDE);
     }
 
-    Fill(game, kTimeLimit, kTimeTexts);
-    Fill(game, kGameType, kGameTexts);
-    Fill(face, kPlayMode, kPlayModeTexts);
-    Fill(advanced, kNavigation, kNavigationTexts);
+    Fill(game, resource_ids::IDC_TIME_LIMIT, kTimeTexts);
+    Fill(game, resource_ids::IDC_GAME_TYPE, kGameTexts);
+    Fill(face, resource_ids::IDC_PLAY_MODE, kPlayModeTexts);
+    Fill(advanced, resource_ids::IDC_NAVIGATION, kNavigationTexts);
 }
 
 void OptionsDialog::LoadValues() {
@@ -273,24 +252,24 @@ void OptionsDialog::LoadValues() {
     HWND face = PageWindow(1);
     HWND advanced = PageWindow(2);
 
-    Check(game, kTimedGame, prefs_.timedGame != 0);
+    Check(game, resource_ids::IDC_TIMED_GAME, prefs_.timedGame != 0);
     for (std::size_t i = 0; i < kTimeLimits.size(); ++i) {
         if (prefs_.timeLimit == kTimeLimits[i]) {
-            Select(game, kTimeLimit, static_cast<LRESULT>(i));
+            Select(game, resource_ids::IDC_TIME_LIMIT, static_cast<LRESULT>(i));
         }
     }
-    Select(game, kGameType,
+    Select(game, resource_ids::IDC_GAME_TYPE,
            prefs_.gameType < records::Preferences::kGameTypes ? prefs_.gameType : 0);
-    Check(game, kWinnableOnly, prefs_.winnableOnly != 0);
-    Check(game, kWarnLost, prefs_.warnLost != 0);
-    Select(face, kPlayMode, prefs_.playMode);
-    Check(face, kShowTimer, prefs_.showTimer != 0);
-    Check(advanced, kAnimation, prefs_.animation != 0);
-    Check(advanced, kAdvancedPileView, prefs_.advPileView != 0);
+    Check(game, resource_ids::IDC_WINNABLE_ONLY, prefs_.winnableOnly != 0);
+    Check(game, resource_ids::IDC_WARN_LOST, prefs_.warnLost != 0);
+    Select(face, resource_ids::IDC_PLAY_MODE, prefs_.playMode);
+    Check(face, resource_ids::IDC_SHOW_TIMER, prefs_.showTimer != 0);
+    Check(advanced, resource_ids::IDC_ANIMATION, prefs_.animation != 0);
+    Check(advanced, resource_ids::IDC_ADVANCED_PILE_VIEW, prefs_.advPileView != 0);
     if (MenuFormChoosable()) {
-        Check(advanced, kSoftkeyMenu, prefs_.softkeyMenu != 0);
+        Check(advanced, resource_ids::IDC_SOFTKEY_MENU, prefs_.softkeyMenu != 0);
     }
-    Select(advanced, kNavigation, prefs_.keyboardNavAlg);
+    Select(advanced, resource_ids::IDC_NAVIGATION, prefs_.keyboardNavAlg);
 }
 
 void OptionsDialog::ApplyPages() {
@@ -298,15 +277,15 @@ void OptionsDialog::ApplyPages() {
     HWND face = PageWindow(1);
     HWND advanced = PageWindow(2);
 
-    const std::uint32_t gameType = Selection(game, kGameType, 0);
+    const std::uint32_t gameType = Selection(game, resource_ids::IDC_GAME_TYPE, 0);
     if (gameType != prefs_.gameType) {
         const std::uint32_t oldType = prefs_.gameType;
         prefs_.gameType = gameType;
         prefs_.refreshNeeded = true;
         host_.SwitchGameType(oldType, gameType);
     }
-    prefs_.animation = Checked(advanced, kAnimation);
-    const std::uint32_t playMode = Selection(face, kPlayMode, 1);
+    prefs_.animation = Checked(advanced, resource_ids::IDC_ANIMATION);
+    const std::uint32_t playMode = Selection(face, resource_ids::IDC_PLAY_MODE, 1);
     if (playMode != prefs_.playMode) {
         prefs_.playMode = static_cast<std::uint8_t>(playMode);
         prefs_.refreshNeeded = true;
@@ -319,21 +298,21 @@ void OptionsDialog::ApplyPages() {
         prefs_.cardBack = static_cast<std::uint32_t>(interface_->CardBack());
         prefs_.refreshNeeded = true;
     }
-    const std::uint8_t showTimer = Checked(face, kShowTimer);
+    const std::uint8_t showTimer = Checked(face, resource_ids::IDC_SHOW_TIMER);
     if (showTimer != prefs_.showTimer) {
         prefs_.showTimer = showTimer;
         prefs_.refreshNeeded = true;
     }
     // Kept like every other box, so that a change sticks.
-    prefs_.advPileView = Checked(advanced, kAdvancedPileView);
+    prefs_.advPileView = Checked(advanced, resource_ids::IDC_ADVANCED_PILE_VIEW);
     if (MenuFormChoosable()) {
-        const std::uint8_t softkey = Checked(advanced, kSoftkeyMenu);
+        const std::uint8_t softkey = Checked(advanced, resource_ids::IDC_SOFTKEY_MENU);
         if (softkey != prefs_.softkeyMenu) {
             prefs_.softkeyMenu = softkey;
             host_.SwitchMenuForm(softkey != 0);
         }
     }
-    const std::uint32_t navigation = Selection(advanced, kNavigation, 1);
+    const std::uint32_t navigation = Selection(advanced, resource_ids::IDC_NAVIGATION, 1);
     if (navigation != prefs_.keyboardNavAlg) {
         prefs_.keyboardNavAlg = static_cast<std::uint8_t>(navigation);
         if (prefs_.playMode == records::kPlayArrowKeys) {
@@ -341,10 +320,10 @@ void OptionsDialog::ApplyPages() {
         }
     }
     host_.ApplyPlayOptions();
-    prefs_.timedGame = Checked(game, kTimedGame);
-    prefs_.winnableOnly = Checked(game, kWinnableOnly);
-    prefs_.warnLost = Checked(game, kWarnLost);
-    const std::uint32_t limit = Selection(game, kTimeLimit, 3);
+    prefs_.timedGame = Checked(game, resource_ids::IDC_TIMED_GAME);
+    prefs_.winnableOnly = Checked(game, resource_ids::IDC_WINNABLE_ONLY);
+    prefs_.warnLost = Checked(game, resource_ids::IDC_WARN_LOST);
+    const std::uint32_t limit = Selection(game, resource_ids::IDC_TIME_LIMIT, 3);
     prefs_.timeLimit = kTimeLimits[limit < kTimeLimits.size() ? limit : 3];
     host_.SavePreferences();
 }

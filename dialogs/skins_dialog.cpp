@@ -11,19 +11,13 @@
 #include "skins/skin_loader.h"
 
 namespace dialogs {
-namespace {
-
-constexpr int kList = 1036;
-
-}  // namespace
-
 SkinsDialog::SkinsDialog(records::Preferences& prefs)
     : FramedDialog(resource_ids::IDD_SKINS, resource_ids::IDS_SKINS_TITLE, 0,
                    resource_ids::IDR_OK_CANCEL_BAR, resource_ids::IDR_OK_CANCEL_BAR),
       prefs_(prefs) {}
 
 BOOL SkinsDialog::OnInitDialog() {
-    HWND list = GetDlgItem(kList);
+    HWND list = GetDlgItem(resource_ids::IDC_SKINS_LIST);
     const std::u16string pattern = prefs_.skinFolder + u"\\*.skn";
     WIN32_FIND_DATAW found{};
     HANDLE find = FindFirstFileW(pattern.c_str(), &found);
@@ -57,13 +51,13 @@ BOOL SkinsDialog::OnInitDialog() {
 
 void SkinsDialog::OnSize(UINT type, int width, int height, bool& handled) {
     FramedDialog::OnSize(type, width, height, handled);
-    if (HWND list = GetDlgItem(kList)) {
+    if (HWND list = GetDlgItem(resource_ids::IDC_SKINS_LIST)) {
         ::MoveWindow(list, ScaleX(5), ScaleY(5), width - ScaleX(10), height - ScaleY(10), TRUE);
     }
 }
 
 void SkinsDialog::OnFrameOK(bool&) {
-    HWND list = GetDlgItem(kList);
+    HWND list = GetDlgItem(resource_ids::IDC_SKINS_LIST);
     const LRESULT item = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
     if (item == LB_ERR) {
         return;
@@ -80,7 +74,7 @@ void SkinsDialog::OnFrameOK(bool&) {
 }
 
 int SkinsDialog::OnCommand(WPARAM wParam, LPARAM lParam, bool& handled) {
-    if (LOWORD(wParam) == kList && HIWORD(wParam) == LBN_DBLCLK) {
+    if (LOWORD(wParam) == resource_ids::IDC_SKINS_LIST && HIWORD(wParam) == LBN_DBLCLK) {
         handled = true;
         OnOK();
         return 0;

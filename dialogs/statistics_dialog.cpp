@@ -6,16 +6,6 @@
 #include "resources/ids.h"
 
 namespace dialogs {
-namespace {
-
-constexpr int kPlayed = 1031;
-constexpr int kWon = 1032;
-constexpr int kWinRate = 1033;
-constexpr int kTotalTime = 1034;
-constexpr int kAverageTime = 1035;
-
-}  // namespace
-
 StatisticsDialog::StatisticsDialog(std::uint32_t playedAndWon, std::uint32_t totalSeconds,
                                    const records::StatisticsStore& store)
     : FramedDialog(resource_ids::IDD_STATISTICS, resource_ids::IDS_STATISTICS_TITLE,
@@ -28,11 +18,11 @@ StatisticsDialog::StatisticsDialog(std::uint32_t playedAndWon, std::uint32_t tot
 BOOL StatisticsDialog::OnInitDialog() {
     const records::StatisticsTexts texts =
         records::DescribeStatistics(playedAndWon_, totalSeconds_);
-    SetDlgItemTextW(hwnd_, kPlayed, texts.played.c_str());
-    SetDlgItemTextW(hwnd_, kWon, texts.won.c_str());
-    SetDlgItemTextW(hwnd_, kWinRate, texts.winRate.c_str());
-    SetDlgItemTextW(hwnd_, kTotalTime, texts.totalTime.c_str());
-    SetDlgItemTextW(hwnd_, kAverageTime, texts.averageTime.c_str());
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_STATISTICS_PLAYED, texts.played.c_str());
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_STATISTICS_WON, texts.won.c_str());
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_STATISTICS_WIN_RATE, texts.winRate.c_str());
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_STATISTICS_TOTAL_TIME, texts.totalTime.c_str());
+    SetDlgItemTextW(hwnd_, resource_ids::IDC_STATISTICS_AVERAGE_TIME, texts.averageTime.c_str());
     return FramedDialog::OnInitDialog();
 }
 

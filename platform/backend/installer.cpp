@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "ce/errors.h"
@@ -78,12 +77,15 @@ std::vector<std::filesystem::path> FindDefaultSkins(
 // already, the player's or an earlier installation's, stays as it is.
 void InstallSkin(files::ConfinedFolder& skins, const std::filesystem::path& source,
                  const char* programName) {
-    std::ifstream in(source, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
+    // Read whole in one call: the size is known once the file is open at its end.
+    std::ifstream in(source, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.is_open() ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::u16string name;
     std::string problem;
-    if (!in.is_open() || in.bad()) {
+    if (!in.is_open() || size < 0 || !in) {
         problem = "it cannot be read";
     } else if (!core::FromUtf8Exact(source.filename().string(), name)) {
         problem = "its name cannot be used on the device";

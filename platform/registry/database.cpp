@@ -390,25 +390,27 @@ bool SyncPath(const fs::path& path, int flags) {
 }
 
 // A new registry is made whole in a file of its own and then linked into place: its tables are
-// written with no sync at all, the file is synced once, linked in (never over a registry another
-// process put there first) and the folder synced once. Made in place, the empty file's switch
-// to the write-ahead log and its tables would take seven syncs. Nothing is lost when this
-// fails: the registry is then made in place as before.
+// written with no sync and no journal file (it is switched to the write-ahead log last), the
+// file is synced once, linked in (never over a registry another process put there first) and
+// the folder synced once. Made in place, the empty file's switch to the write-ahead log and its
+// tables would take seven syncs. Nothing is lost when this fails: the registry is then made in
+// place as before.
 void PlaceFreshDatabase(const fs::path& path) {
     const fs::path fresh = path.string() + ".new-" + std::to_string(getpid());
     std::error_code ec;
     fs::remove(fresh, ec);  // an earlier process of this id that stopped half-way
     sqlite3* db = nullptr;
     std::string reason;
-    bool made = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                nullptr) == SQLITE_OK &&
-                sqlite3_exec(db,
-                             "PRAGMA synchronous = OFF;"
-                             "PRAGMA encoding = 'UTF-16le';"
-                             "PRAGMA journal_mode = WAL;",
-                             nullptr, nullptr, nullptr) == SQLITE_OK &&
-                PrepareSchema(db, reason) == SQLITE_OK;
-    // The last close copies the log into the file and removes it.
+    bool made =
+        sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_exec(db,
+                     "PRAGMA synchronous = OFF;"
+                     "PRAGMA encoding = 'UTF-16le';"
+                     "PRAGMA journal_mode = MEMORY;",
+                     nullptr, nullptr, nullptr) == SQLITE_OK &&
+        PrepareSchema(db, reason) == SQLITE_OK &&
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
     made = sqlite3_close(db) == SQLITE_OK && made;
     if (made && SyncPath(fresh, O_RDONLY) && link(fresh.c_str(), path.c_str()) == 0) {
         SyncPath(path.parent_path(), O_RDONLY | O_DIRECTORY);

@@ -131,6 +131,49 @@ define IDC_MESSAGE_TEXT 1006
 define IDC_GAME_NUMBER_TEXT 1040
 define IDC_GAME_NUMBER_EDIT 1041
 
+// A label the code never addresses.
+define IDC_STATIC 0xFFFF
+
+// Controls of the records dialogs: the best times list, the winner's name, the statistics.
+define IDC_BEST_TIMES_LIST 1004
+define IDC_QUALIFY_TEXT 1005
+define IDC_QUALIFY_NAME 1007
+define IDC_STATISTICS_PLAYED 1031
+define IDC_STATISTICS_WON 1032
+define IDC_STATISTICS_WIN_RATE 1033
+define IDC_STATISTICS_TOTAL_TIME 1034
+define IDC_STATISTICS_AVERAGE_TIME 1035
+
+// Controls of the About and Skins dialogs.
+define IDC_ABOUT_LOGO 1016
+define IDC_ABOUT_NAME 1017
+define IDC_ABOUT_VERSION 1018
+define IDC_ABOUT_NOTICE 1019
+define IDC_ABOUT_MAKER 1020
+define IDC_SKINS_LIST 1036
+
+// Controls of the options pages: Game, Interface and Advanced.
+define IDC_TIMED_GAME 5000
+define IDC_TIME_LIMIT_LABEL 5040
+define IDC_TIME_LIMIT 5001
+define IDC_GAME_TYPE_LABEL 5041
+define IDC_GAME_TYPE 5003
+define IDC_WINNABLE_ONLY 5047
+define IDC_WARN_LOST 5048
+define IDC_PLAY_MODE_LABEL 5042
+define IDC_PLAY_MODE 5010
+define IDC_CARD_BACK_LABEL 5043
+define IDC_CARD_BACK 1003
+define IDC_BACKGROUND_LABEL 5044
+define IDC_BACKGROUND 5012
+define IDC_SHOW_TIMER 5015
+define IDC_ANIMATION 5009
+define IDC_ADVANCED_PILE_VIEW 5038
+define IDC_SOFTKEY_MENU 5013
+define IDC_NAVIGATION_LABEL_1 5045
+define IDC_NAVIGATION_LABEL_2 5046
+define IDC_NAVIGATION 5039
+
 // Pixels of this colour in a menu bar's image strip are not drawn.
 define MENU_IMAGE_KEY 0xFF00FF
 

@@ -383,7 +383,7 @@ TEST_F(CommandTest, AnotherSkinIsDrawnAtOnceAndKeptAtClose) {
              PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_SKINS, 0);
          },
          [&] {
-             HWND list = FindControl(TheFrame(), 1036);
+             HWND list = FindControl(TheFrame(), resource_ids::IDC_SKINS_LIST);
              const LRESULT current = SendMessageW(list, LB_GETCURSEL, 0, 0);
              SendMessageW(list, LB_SETCURSEL, current == 0 ? 1 : 0, 0);
              FrameCommand(IDOK);
@@ -418,7 +418,7 @@ TEST_F(CommandTest, SwitchingTheGameTypeThereAndBackRestoresBothGames) {
         return std::vector<Step>{
             [] { PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_OPTIONS, 0); },
             [type] {
-                HWND list = FindControl(TheFrame(), 5003);
+                HWND list = FindControl(TheFrame(), resource_ids::IDC_GAME_TYPE);
                 ASSERT_NE(list, nullptr);
                 SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
                 FrameCommand(IDOK);
@@ -475,8 +475,10 @@ TEST_F(CommandTest, OptionsOkAppliesThePlayModeAndTheMenuForm) {
              PostMessageW(Main().Hwnd(), WM_COMMAND, resource_ids::IDM_OPTIONS, 0);
          },
          [] {
-             SendMessageW(FindControl(TheFrame(), 5010), CB_SETCURSEL, 2, 0);  // Keyboard
-             SendMessageW(FindControl(TheFrame(), 5013), BM_SETCHECK, BST_CHECKED, 0);
+             SendMessageW(FindControl(TheFrame(), resource_ids::IDC_PLAY_MODE), CB_SETCURSEL, 2,
+                          0);  // Keyboard
+             SendMessageW(FindControl(TheFrame(), resource_ids::IDC_SOFTKEY_MENU), BM_SETCHECK,
+                          BST_CHECKED, 0);
              FrameCommand(IDOK);
          },
          [&] {
@@ -970,12 +972,12 @@ TEST_F(GameEndTest, AQualifyingWinAsksTheNameAndListsIt) {
              asked = FrameTitle();
              headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /
                                "dialog-qualify-qvga.png");
-             SetWindowTextW(FindControl(TheFrame(), 1007), u"Ada");
+             SetWindowTextW(FindControl(TheFrame(), resource_ids::IDC_QUALIFY_NAME), u"Ada");
              FrameCommand(IDOK);
          },
          [&] {
              listed = FrameTitle();
-             HWND list = FindControl(TheFrame(), 1004);
+             HWND list = FindControl(TheFrame(), resource_ids::IDC_BEST_TIMES_LIST);
              name = CellText(list, 0, 0);
              time = CellText(list, 0, 1);
              headless::SavePng(std::filesystem::path(PATIORA_SCREENSHOT_DIR) /

@@ -9,6 +9,7 @@
 #include "framework/display_metrics.h"
 #include "harness.h"
 #include "records/preferences.h"
+#include "resources/ids.h"
 #include "skins/card_image_set.h"
 
 namespace {
@@ -119,43 +120,53 @@ TEST_P(OptionsTest, PagesShowTheSettingsInTheirPlaces) {
     RunWithSteps(
         [&] { return dialog.RunModal(CreateMainWindow()); },
         {[&] {
-             EXPECT_EQ(ItemText(ActiveFrame(), 6000), u"Options");
+             EXPECT_EQ(ItemText(ActiveFrame(), resource_ids::IDC_FRAME_TITLE), u"Options");
              EXPECT_EQ(dialog.CurrentPage(), 0);
-             EXPECT_TRUE(Checked(dialog, kGame, 5000));
-             EXPECT_EQ(Selected(dialog, kGame, 5001), 1);
-             EXPECT_EQ(Selected(dialog, kGame, 5003), 0);
-             EXPECT_FALSE(Checked(dialog, kGame, 5047)) << "Winnable deals only: off";
-             EXPECT_TRUE(Checked(dialog, kGame, 5048)) << "Warn when the deal is lost: on";
+             EXPECT_TRUE(Checked(dialog, kGame, resource_ids::IDC_TIMED_GAME));
+             EXPECT_EQ(Selected(dialog, kGame, resource_ids::IDC_TIME_LIMIT), 1);
+             EXPECT_EQ(Selected(dialog, kGame, resource_ids::IDC_GAME_TYPE), 0);
+             EXPECT_FALSE(Checked(dialog, kGame, resource_ids::IDC_WINNABLE_ONLY))
+                 << "Winnable deals only: off";
+             EXPECT_TRUE(Checked(dialog, kGame, resource_ids::IDC_WARN_LOST))
+                 << "Warn when the deal is lost: on";
              // Both below the game type, inside the page.
              RECT page{};
              GetClientRect(dialog.Page(kGame).Hwnd(), &page);
-             const RECT warn = ScreenRect(GetDlgItem(dialog.Page(kGame).Hwnd(), 5048));
-             EXPECT_EQ(PlaceOf(dialog, kGame, 5047).y, ScaleY(95));
-             EXPECT_EQ(PlaceOf(dialog, kGame, 5048).y, ScaleY(120));
-             EXPECT_LE(PlaceOf(dialog, kGame, 5048).x + (warn.right - warn.left), page.right);
-             EXPECT_LE(PlaceOf(dialog, kGame, 5048).y + (warn.bottom - warn.top), page.bottom);
-             EXPECT_EQ(Selected(dialog, kFace, 5010), 1);
-             EXPECT_TRUE(Checked(dialog, kFace, 5015));
-             EXPECT_FALSE(Checked(dialog, kAdvanced, 5009));
-             EXPECT_TRUE(Checked(dialog, kAdvanced, 5038));
-             EXPECT_EQ(Selected(dialog, kAdvanced, 5039), 1);
+             const RECT warn =
+                 ScreenRect(GetDlgItem(dialog.Page(kGame).Hwnd(), resource_ids::IDC_WARN_LOST));
+             EXPECT_EQ(PlaceOf(dialog, kGame, resource_ids::IDC_WINNABLE_ONLY).y, ScaleY(95));
+             EXPECT_EQ(PlaceOf(dialog, kGame, resource_ids::IDC_WARN_LOST).y, ScaleY(120));
+             EXPECT_LE(
+                 PlaceOf(dialog, kGame, resource_ids::IDC_WARN_LOST).x + (warn.right - warn.left),
+                 page.right);
+             EXPECT_LE(
+                 PlaceOf(dialog, kGame, resource_ids::IDC_WARN_LOST).y + (warn.bottom - warn.top),
+                 page.bottom);
+             EXPECT_EQ(Selected(dialog, kFace, resource_ids::IDC_PLAY_MODE), 1);
+             EXPECT_TRUE(Checked(dialog, kFace, resource_ids::IDC_SHOW_TIMER));
+             EXPECT_FALSE(Checked(dialog, kAdvanced, resource_ids::IDC_ANIMATION));
+             EXPECT_TRUE(Checked(dialog, kAdvanced, resource_ids::IDC_ADVANCED_PILE_VIEW));
+             EXPECT_EQ(Selected(dialog, kAdvanced, resource_ids::IDC_NAVIGATION), 1);
              const bool intermediate = IsIntermediateScale();
-             const LONG_PTR softkeyStyle =
-                 GetWindowLongW(GetDlgItem(dialog.Page(kAdvanced).Hwnd(), 5013), GWL_STYLE);
+             const LONG_PTR softkeyStyle = GetWindowLongW(
+                 GetDlgItem(dialog.Page(kAdvanced).Hwnd(), resource_ids::IDC_SOFTKEY_MENU),
+                 GWL_STYLE);
              EXPECT_EQ((softkeyStyle & WS_VISIBLE) != 0, !intermediate);
-             EXPECT_EQ(Checked(dialog, kAdvanced, 5013), !intermediate);
+             EXPECT_EQ(Checked(dialog, kAdvanced, resource_ids::IDC_SOFTKEY_MENU), !intermediate);
 
              const int k = intermediate ? 2 : 0;
-             EXPECT_EQ(PlaceOf(dialog, kGame, 5003).x, ScaleX(90));
-             EXPECT_EQ(PlaceOf(dialog, kGame, 5003).y, ScaleY(65) - k);
-             const POINT back = PlaceOf(dialog, kFace, 1003);
+             EXPECT_EQ(PlaceOf(dialog, kGame, resource_ids::IDC_GAME_TYPE).x, ScaleX(90));
+             EXPECT_EQ(PlaceOf(dialog, kGame, resource_ids::IDC_GAME_TYPE).y, ScaleY(65) - k);
+             const POINT back = PlaceOf(dialog, kFace, resource_ids::IDC_CARD_BACK);
              EXPECT_EQ(back.x, ScaleX(90));
-             backRect = ScreenRect(GetDlgItem(dialog.Page(kFace).Hwnd(), 1003));
+             backRect =
+                 ScreenRect(GetDlgItem(dialog.Page(kFace).Hwnd(), resource_ids::IDC_CARD_BACK));
              EXPECT_EQ(backRect.right - backRect.left, LargeCard().cx);
              EXPECT_EQ(backRect.bottom - backRect.top, LargeCard().cy);
-             EXPECT_EQ(PlaceOf(dialog, kFace, 5012).y,
+             EXPECT_EQ(PlaceOf(dialog, kFace, resource_ids::IDC_BACKGROUND).y,
                        g_bIsVGA ? ScaleY(80) : ScaleY(85) - (intermediate ? 7 : 0));
-             EXPECT_EQ(PlaceOf(dialog, kAdvanced, 5039).y, intermediate ? ScaleY(75) : ScaleY(100));
+             EXPECT_EQ(PlaceOf(dialog, kAdvanced, resource_ids::IDC_NAVIGATION).y,
+                       intermediate ? ScaleY(75) : ScaleY(100));
 
              SaveScreen(Picture("options_game"));
              dialog.SelectPage(kFace);
@@ -220,14 +231,18 @@ TEST_P(OptionsTest, StoredValuesOutOfRange) {
         bool refresh;
     };
     const Case cases[] = {
-        {"time limit 2", [](records::Preferences& p) { p.timeLimit = 2; }, kGame, 5001, CB_ERR,
+        {"time limit 2", [](records::Preferences& p) { p.timeLimit = 2; }, kGame,
+         resource_ids::IDC_TIME_LIMIT, CB_ERR,
          [](const records::Preferences& p) { return p.timeLimit == 10; }, false},
-        {"game type 7", [](records::Preferences& p) { p.gameType = 7; }, kGame, 5003, 0,
+        {"game type 7", [](records::Preferences& p) { p.gameType = 7; }, kGame,
+         resource_ids::IDC_GAME_TYPE, 0,
          [](const records::Preferences& p) { return p.gameType == 0; }, true},
-        {"play mode 5", [](records::Preferences& p) { p.playMode = 5; }, kFace, 5010, CB_ERR,
+        {"play mode 5", [](records::Preferences& p) { p.playMode = 5; }, kFace,
+         resource_ids::IDC_PLAY_MODE, CB_ERR,
          [](const records::Preferences& p) { return p.playMode == 1; }, true},
-        {"navigation 3", [](records::Preferences& p) { p.keyboardNavAlg = 3; }, kAdvanced, 5039,
-         CB_ERR, [](const records::Preferences& p) { return p.keyboardNavAlg == 1; }, false},
+        {"navigation 3", [](records::Preferences& p) { p.keyboardNavAlg = 3; }, kAdvanced,
+         resource_ids::IDC_NAVIGATION, CB_ERR,
+         [](const records::Preferences& p) { return p.keyboardNavAlg == 1; }, false},
     };
     for (const Case& c : cases) {
         prefs_ = records::Preferences{};
@@ -251,14 +266,20 @@ TEST_P(OptionsTest, ChangesAreAppliedAndCancelForgetsThem) {
         std::uint32_t gameType;
     };
     const Case cases[] = {
-        {"game type", [](OptionsDialog& d) { Choose(d, kGame, 5003, 2); }, IDOK, true, 2},
-        {"game type cancelled", [](OptionsDialog& d) { Choose(d, kGame, 5003, 2); }, IDCANCEL,
+        {"game type", [](OptionsDialog& d) { Choose(d, kGame, resource_ids::IDC_GAME_TYPE, 2); },
+         IDOK, true, 2},
+        {"game type cancelled",
+         [](OptionsDialog& d) { Choose(d, kGame, resource_ids::IDC_GAME_TYPE, 2); }, IDCANCEL,
          false, 0},
-        {"navigation while tapping", [](OptionsDialog& d) { Choose(d, kAdvanced, 5039, 0); }, IDOK,
+        {"navigation while tapping",
+         [](OptionsDialog& d) { Choose(d, kAdvanced, resource_ids::IDC_NAVIGATION, 0); }, IDOK,
          false, 0},
-        {"show timer", [](OptionsDialog& d) { Click(d, kFace, 5015); }, IDOK, true, 0},
-        {"card back", [](OptionsDialog& d) { Click(d, kFace, 1003); }, IDOK, true, 0},
-        {"card back cancelled", [](OptionsDialog& d) { Click(d, kFace, 1003); }, IDCANCEL, false,
+        {"show timer", [](OptionsDialog& d) { Click(d, kFace, resource_ids::IDC_SHOW_TIMER); },
+         IDOK, true, 0},
+        {"card back", [](OptionsDialog& d) { Click(d, kFace, resource_ids::IDC_CARD_BACK); }, IDOK,
+         true, 0},
+        {"card back cancelled",
+         [](OptionsDialog& d) { Click(d, kFace, resource_ids::IDC_CARD_BACK); }, IDCANCEL, false,
          0},
     };
     for (const Case& c : cases) {
@@ -288,8 +309,8 @@ TEST_P(OptionsTest, TheSolverBoxesAreStoredWithoutARefresh) {
     Run(
         dialog,
         [&] {
-            Click(dialog, kGame, 5047);
-            Click(dialog, kGame, 5048);
+            Click(dialog, kGame, resource_ids::IDC_WINNABLE_ONLY);
+            Click(dialog, kGame, resource_ids::IDC_WARN_LOST);
         },
         IDOK);
     EXPECT_EQ(prefs_.winnableOnly, 1);
@@ -320,7 +341,7 @@ TEST_P(OptionsTest, CardBackCyclesThroughTheSkinsBacks) {
             [&] {
                 auto& page = static_cast<dialogs::InterfacePage&>(dialog.Page(kFace));
                 for (int i = 0; i < 3; ++i) {
-                    Click(dialog, kFace, 1003);
+                    Click(dialog, kFace, resource_ids::IDC_CARD_BACK);
                     seen.push_back(page.CardBack());
                 }
             },
@@ -335,7 +356,7 @@ TEST_P(OptionsTest, SoftkeyMenuSwitchesTheMenuFormWhereOffered) {
     prefs_.softkeyMenu = 0;
     OptionsDialog dialog(prefs_, host_);
     Run(
-        dialog, [&] { Click(dialog, kAdvanced, 5013); }, IDOK);
+        dialog, [&] { Click(dialog, kAdvanced, resource_ids::IDC_SOFTKEY_MENU); }, IDOK);
     if (dialogs::MenuFormChoosable()) {
         EXPECT_EQ(prefs_.softkeyMenu, 1);
         EXPECT_EQ(host_.menuForms, std::vector<bool>{true});
@@ -349,7 +370,7 @@ TEST_P(OptionsTest, AdvancedPileViewIsStored) {
     prefs_.advPileView = 1;
     OptionsDialog dialog(prefs_, host_);
     Run(
-        dialog, [&] { Click(dialog, kAdvanced, 5038); }, IDOK);
+        dialog, [&] { Click(dialog, kAdvanced, resource_ids::IDC_ADVANCED_PILE_VIEW); }, IDOK);
     EXPECT_EQ(prefs_.advPileView, 0);
 }
 
@@ -365,7 +386,7 @@ TEST_P(OptionsTest, HelpShowsThePagesTextAndReturnsToTheOptions) {
                       Command(9);
                   },
                   [&] {
-                      helpTitle = ItemText(ActiveFrame(), 6000);
+                      helpTitle = ItemText(ActiveFrame(), resource_ids::IDC_FRAME_TITLE);
                       SaveScreen(Picture("options_help"));
                       Command(IDOK);
                   },

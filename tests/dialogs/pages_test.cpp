@@ -22,8 +22,6 @@ namespace {
 
 using namespace dialogs_test;
 
-constexpr int kSkinList = 1036;
-
 // A skin file holding just its header (all the chooser reads), or `size` bytes of it.
 void WriteSkin(const std::string& fileName, std::uint32_t id, const std::string& name,
                std::size_t size = skins::kHeaderSize) {
@@ -72,7 +70,7 @@ TEST_P(PagesTest, SkinsListsReadableFilesAndSelectsTheFirstOfTheSkinInUse) {
     std::vector<std::u16string> texts;
     LRESULT selected = -2;
     RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
-                     HWND list = GetDlgItem(ContentOf(ActiveFrame()), kSkinList);
+                     HWND list = GetDlgItem(ContentOf(ActiveFrame()), resource_ids::IDC_SKINS_LIST);
                      texts = ListTexts(list);
                      selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
                      SaveScreen(Picture("skins"));
@@ -107,12 +105,12 @@ TEST_P(PagesTest, SkinsOkAndCancel) {
         prefs_.refreshNeeded = false;
         prefs_.cardBack = 2;
         dialogs::SkinsDialog dialog(prefs_);
-        const int result =
-            RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
-                             HWND list = GetDlgItem(ContentOf(ActiveFrame()), kSkinList);
-                             SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(c.pick), 0);
-                             Command(c.close);
-                         }});
+        const int result = RunWithSteps(
+            [&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
+                HWND list = GetDlgItem(ContentOf(ActiveFrame()), resource_ids::IDC_SKINS_LIST);
+                SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(c.pick), 0);
+                Command(c.close);
+            }});
         EXPECT_EQ(result, static_cast<int>(c.close)) << c.name;
         EXPECT_EQ(prefs_.skinFilename, c.fileName) << c.name;
         EXPECT_EQ(prefs_.refreshNeeded, c.refresh) << c.name;
@@ -126,13 +124,14 @@ TEST_P(PagesTest, SkinsOkAndCancel) {
 TEST_P(PagesTest, DoubleTapOnASkinTakesIt) {
     prefs_.skinUniqueID = 0x31313131;
     dialogs::SkinsDialog dialog(prefs_);
-    const int result = RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
-                                        HWND list = GetDlgItem(ContentOf(ActiveFrame()), kSkinList);
-                                        SendMessageW(list, LB_SETCURSEL, 2, 0);
-                                        SendMessageW(GetParent(list), WM_COMMAND,
-                                                     MAKEWPARAM(kSkinList, LBN_DBLCLK),
-                                                     reinterpret_cast<LPARAM>(list));
-                                    }});
+    const int result = RunWithSteps(
+        [&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
+            HWND list = GetDlgItem(ContentOf(ActiveFrame()), resource_ids::IDC_SKINS_LIST);
+            SendMessageW(list, LB_SETCURSEL, 2, 0);
+            SendMessageW(GetParent(list), WM_COMMAND,
+                         MAKEWPARAM(resource_ids::IDC_SKINS_LIST, LBN_DBLCLK),
+                         reinterpret_cast<LPARAM>(list));
+        }});
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(prefs_.skinFilename, u"d_wood.skn");
 }
@@ -176,11 +175,12 @@ TEST_P(PagesTest, AboutShowsNameVersionNoticeMakerAndLogo) {
     HANDLE logo = nullptr;
     RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
                      HWND content = ContentOf(ActiveFrame());
-                     for (int id = 1017; id <= 1020; ++id) {
+                     for (int id = resource_ids::IDC_ABOUT_NAME;
+                          id <= resource_ids::IDC_ABOUT_MAKER; ++id) {
                          lines.push_back(ItemText(content, id));
                      }
-                     logo = reinterpret_cast<HANDLE>(
-                         SendDlgItemMessageW(content, 1016, STM_GETIMAGE, IMAGE_BITMAP, 0));
+                     logo = reinterpret_cast<HANDLE>(SendDlgItemMessageW(
+                         content, resource_ids::IDC_ABOUT_LOGO, STM_GETIMAGE, IMAGE_BITMAP, 0));
                      SaveScreen(Picture("about"));
                      Command(IDOK);
                  }});
@@ -215,7 +215,8 @@ TEST_P(PagesTest, TallContentScrollsAndShortContentHasNoBar) {
                           info.cbSize = sizeof info;
                           info.fMask = SIF_ALL;
                           GetScrollInfo(content, SB_VERT, &info);
-                          RECT maker = ScreenRect(GetDlgItem(content, 1020));
+                          RECT maker =
+                              ScreenRect(GetDlgItem(content, resource_ids::IDC_ABOUT_MAKER));
                           POINT bottom{0, maker.bottom};
                           ScreenToClient(content, &bottom);
                           lowest = bottom.y;
@@ -248,7 +249,7 @@ class ScrollingTest : public ::testing::TestWithParam<const char*> {
 };
 
 int EditBottomIn(HWND content) {
-    RECT edit = ScreenRect(GetDlgItem(content, 1007));
+    RECT edit = ScreenRect(GetDlgItem(content, resource_ids::IDC_QUALIFY_NAME));
     POINT bottom{0, edit.bottom};
     ScreenToClient(content, &bottom);
     return bottom.y;

@@ -20,8 +20,6 @@ using namespace dialogs_test;
 constexpr std::u16string_view kBase = u"SOFTWARE\\Velmora Software\\Tessaro\\Fortalis";
 constexpr std::u16string_view kGame = u"Fortalis";
 
-constexpr int kList = 1004;
-
 std::u16string ListText(HWND list, int item, int subItem) {
     WCHAR buffer[64] = {};
     LVITEMW query{};
@@ -47,7 +45,8 @@ class RecordsTest : public ::testing::TestWithParam<const char*> {
 TEST_P(RecordsTest, EmptyTableShowsTenDashLines) {
     dialogs::BestTimesDialog dialog(bestTimes_);
     RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
-                     HWND list = GetDlgItem(ContentOf(ActiveFrame()), kList);
+                     HWND list =
+                         GetDlgItem(ContentOf(ActiveFrame()), resource_ids::IDC_BEST_TIMES_LIST);
                      ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 10);
                      for (int i = 0; i < 10; ++i) {
                          EXPECT_EQ(ListText(list, i, 0), u"---");
@@ -65,7 +64,8 @@ TEST_P(RecordsTest, ListShowsEntriesInOrderWithEqualTimesLaterBelow) {
     bestTimes_.Insert(table, u"Dee", 600);
     dialogs::BestTimesDialog dialog(bestTimes_);
     RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
-                     HWND list = GetDlgItem(ContentOf(ActiveFrame()), kList);
+                     HWND list =
+                         GetDlgItem(ContentOf(ActiveFrame()), resource_ids::IDC_BEST_TIMES_LIST);
                      const std::u16string expected[][2] = {{u"Bob", u"0:59"},
                                                            {u"Ann", u"2:05"},
                                                            {u"Cid", u"2:05"},
@@ -97,7 +97,8 @@ TEST_P(RecordsTest, TenthPlaceTieDoesNotQualifyAndAShorterTimePushesTheTenthOut)
     dialogs::BestTimesDialog dialog(bestTimes_);
     std::u16string ninth, tenth;
     RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
-                     HWND list = GetDlgItem(ContentOf(ActiveFrame()), kList);
+                     HWND list =
+                         GetDlgItem(ContentOf(ActiveFrame()), resource_ids::IDC_BEST_TIMES_LIST);
                      ninth = ListText(list, 8, 0) + u" " + ListText(list, 8, 1);
                      tenth = ListText(list, 9, 0) + u" " + ListText(list, 9, 1);
                      Command(IDCANCEL);
@@ -154,25 +155,26 @@ TEST_P(RecordsTest, QualifyShowsTheTimeAndKeepsTheNameOnOkOnly) {
         dialogs::QualifyDialog dialog(prefs, 125);
         std::u16string text;
         std::u16string shownName;
-        const int result = RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); },
-                                        {[&] {
-                                             HWND content = ContentOf(ActiveFrame());
-                                             text = ItemText(content, 1005);
-                                             shownName = ItemText(content, 1007);
-                                             if (c.command == IDCANCEL) {
-                                                 SaveScreen(Picture("qualify"));
-                                             }
-                                             // The name is selected: typing replaces it.
-                                             ce::headless::Key(VK_BACK);
-                                             ce::headless::Type(c.typed);
-                                         },
-                                         [&] {
-                                             if (c.command) {
-                                                 Command(c.command);
-                                             } else {
-                                                 ce::headless::Key(VK_RETURN);
-                                             }
-                                         }});
+        const int result =
+            RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); },
+                         {[&] {
+                              HWND content = ContentOf(ActiveFrame());
+                              text = ItemText(content, resource_ids::IDC_QUALIFY_TEXT);
+                              shownName = ItemText(content, resource_ids::IDC_QUALIFY_NAME);
+                              if (c.command == IDCANCEL) {
+                                  SaveScreen(Picture("qualify"));
+                              }
+                              // The name is selected: typing replaces it.
+                              ce::headless::Key(VK_BACK);
+                              ce::headless::Type(c.typed);
+                          },
+                          [&] {
+                              if (c.command) {
+                                  Command(c.command);
+                              } else {
+                                  ce::headless::Key(VK_RETURN);
+                              }
+                          }});
         EXPECT_EQ(result, c.expectedResult);
         EXPECT_EQ(shownName, u"Max");
         EXPECT_EQ(text,
@@ -200,7 +202,9 @@ TEST_P(RecordsTest, StatisticsTexts) {
         RunWithSteps([&] { return dialog.RunModal(CreateMainWindow()); }, {[&] {
                          HWND content = ContentOf(ActiveFrame());
                          for (int i = 0; i < 5; ++i) {
-                             EXPECT_EQ(ItemText(content, 1031 + i), c.texts[i]) << i;
+                             EXPECT_EQ(ItemText(content, resource_ids::IDC_STATISTICS_PLAYED + i),
+                                       c.texts[i])
+                                 << i;
                          }
                          if (c.played == 3) {
                              SaveScreen(Picture("statistics"));
