@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "backend/backends.h"
@@ -12,6 +13,7 @@
 #include "device/headless.h"
 #include "device/installer.h"
 #include "device/program.h"
+#include "device/registry_session.h"
 
 int main(int, char** argv) {
     const ce::device::ProgramInfo& program = ce::device::kProgramInfo;
@@ -49,12 +51,17 @@ int main(int, char** argv) {
     if (error) {
         executable = std::filesystem::absolute(argv[0], error);
     }
+    // What the installer writes waits in an open transaction, seen by the program, and is
+    // committed with the program's own first changes once its first picture is on the screen.
+    std::optional<ce::registry::ChangeGroup> installation(std::in_place);
     if (!ce::backend::InstallIfNeeded(program, ce::backend::DefaultSkinSources(executable))) {
         return 2;
     }
+    ce::core::CurrentBackend().AfterFirstPresent([&installation] { installation.reset(); });
 
     static char16_t commandLine[] = u"";
     const int result = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine, SW_SHOW);
     ce::core::SetBackend(nullptr);
+    installation.reset();
     return result;
 }

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/backends.h"
@@ -102,7 +104,7 @@ class Sdl final : public core::Backend {
     }
 
     void Wait(std::uint64_t untilMs) override {
-        screen_.Present();
+        Present();
         const int sound = sound_.Idle();
         const std::uint64_t now = NowMs();
         if (!connection_->Known()) {
@@ -138,11 +140,20 @@ class Sdl final : public core::Backend {
         Drain();
     }
 
-    void Present() override { screen_.Present(); }
+    void Present() override {
+        screen_.Present();
+        if (afterFirstPresent_) {
+            std::exchange(afterFirstPresent_, nullptr)();
+        }
+    }
+
+    void AfterFirstPresent(std::function<void()> then) override {
+        afterFirstPresent_ = std::move(then);
+    }
 
     void Sleep(DWORD ms) override {
         // A blocking animation shows each of its frames.
-        screen_.Present();
+        Present();
         SDL_Delay(ms);
     }
 
@@ -191,6 +202,7 @@ class Sdl final : public core::Backend {
     SdlCursorPtr busyCursor_;  // made when first shown
     SdlCursorPtr arrowCursor_;
     std::unique_ptr<HostConnection> connection_;  // where the desktop's events come
+    std::function<void()> afterFirstPresent_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "ce/types.h"
@@ -27,6 +28,8 @@ class Backend {
     virtual void Sleep(DWORD ms) = 0;
     // Presents the screen if dirty, without waiting.
     virtual void Present() {}
+    // Runs `then` once the screen has first been presented; at once where nothing is presented.
+    virtual void AfterFirstPresent(std::function<void()> then) { then(); }
     virtual void Beep() = 0;
     // Another process asked this one to come to the front.
     virtual void Raise() = 0;

@@ -315,6 +315,34 @@ TEST_F(GameWindowTest, PlaysTheFirstMoveClosesAndFindsTheSameGameAgain) {
 
 namespace {
 
+// A first start holds what the installer and the start write until the first picture is up, and
+// commits it then: a kill once the window shows finds all of it on disk.
+TEST_F(GameWindowTest, AKillAfterTheFirstPictureOfAFirstStartFindsItsInstallationAndDeal) {
+    auto program = StartProgram();
+    ASSERT_TRUE(FindWindow()) << "the game window did not appear";
+    kill(program->pid(), SIGKILL);
+    EXPECT_EQ(program->Exit(), -1) << "killed, not ended";
+
+    OpenDeviceRegistry();
+    const auto value = [](const std::u16string& key, LPCWSTR name) {
+        HKEY k = nullptr;
+        DWORD size = 0;
+        const bool found =
+            RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, 0, &k) == ERROR_SUCCESS &&
+            RegQueryValueExW(k, name, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+        std::vector<BYTE> bytes(size);
+        if (found && size > 0) {
+            RegQueryValueExW(k, name, nullptr, nullptr, bytes.data(), &size);
+        }
+        RegCloseKey(k);
+        return found ? std::optional(bytes) : std::nullopt;
+    };
+    EXPECT_TRUE(value(kBase + u"\\InstallDir", u"InstallDir")) << "the install record";
+    EXPECT_EQ(value(kBase + u"\\prefs", u"failed"), std::vector<BYTE>{1}) << "the run marker";
+    EXPECT_TRUE(value(kBase + u"\\gameState\\Fortalis", u"data")) << "the new deal";
+    ce::registry::CloseDatabase();
+}
+
 // A kill gives the program no chance to save: what it saved after the move is what is left.
 TEST_F(GameWindowTest, AKillAfterAMoveLeavesThatMoveSaved) {
     engine::SolitaireGame dealt;
