@@ -166,7 +166,7 @@ bool SolitaireGame::RunAutomaticEvents(std::vector<ChangeRecord>& changes) {
     for (int pass = 0; more && won_ == 0 && pass < kMaxAutomaticPasses; ++pass) {
         more = false;
         for (std::size_t event = 1; event < events_.size() && won_ == 0; ++event) {
-            const std::uint8_t kind = definition_.eventKinds[event];
+            const std::uint8_t kind = definition_.events[event].kind;
             if (kind == kEventOnDemand || kind == kEventAtStart) {
                 continue;
             }
@@ -189,7 +189,7 @@ void SolitaireGame::RunStartEvents() {
     }
     bool stepStarted = true;
     for (std::size_t event = 1; event < events_.size() && won_ == 0; ++event) {
-        if (definition_.eventKinds[event] == kEventAtStart) {
+        if (definition_.events[event].kind == kEventAtStart) {
             FireEvent(static_cast<std::uint16_t>(event), stepStarted, false, nullptr);
         }
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/definition_layout.h"
+
 namespace engine {
 
 namespace {
@@ -12,140 +14,25 @@ constexpr std::size_t kMaxCards = 0x7FFF;
 // The pile number one past the last pile is used for cards in transit, and kAny must stay free.
 constexpr std::size_t kMaxPiles = 0xFFFE;
 
-struct Header {
-    std::uint16_t gameId = 0;
-    std::uint16_t word1 = 0;
-    std::uint16_t word2 = 0;
-    std::uint16_t word3 = 0;
-    std::uint16_t cardSize = 0;
-    std::uint16_t extraCount = 0;
-    std::array<std::uint16_t, 15> tableCounts{};
-};
+using definition_layout::Header;
+using definition_layout::ReadTable;
 
-enum Table {
-    kCards,
-    kPiles,
-    kChanges,
-    kPermissions,
-    kFixedPlacements,
-    kFaceFlips,
-    kNotMovable,
-    kAcceptsCards,
-    kEventKinds,
-    kEventChangeLinks,
-    kPrograms,
-    kConditions,
-    kConditionLinks,
-    kCounters,
-    kLimitLinks,
-};
-
-// Reads up to (excluding) the next 0 byte and consumes the 0; fails without one.
-bool ReadTerminated(byte_io::ByteReader& in, std::span<const std::uint8_t>& text) {
-    const auto rest = in.Rest();
-    const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
-    if (end == rest.end()) {
-        return false;
-    }
-    text = in.Bytes(static_cast<std::size_t>(end - rest.begin()));
-    in.Skip(1);
-    return in.Ok();
-}
-
-template <typename Record, typename ReadOne>
-void ReadTable(byte_io::ByteReader& in, std::size_t count, std::vector<Record>& table,
-               ReadOne readOne) {
-    table.clear();
-    table.reserve(count);
+// Each program is its 16-bit length and that many bytes.
+void ReadTable(byte_io::ByteReader& in, std::size_t count, std::vector<RuleProgram>& programs) {
+    programs.clear();
+    programs.reserve(count);
     for (std::size_t i = 0; i < count && in.Ok(); ++i) {
-        Record record{};
-        readOne(in, record);
-        table.push_back(record);
-    }
-}
-
-void ReadPileDef(byte_io::ByteReader& in, PileDef& pile) {
-    pile.dealClass = in.U16();
-    pile.x = in.I16();
-    pile.y = in.I16();
-    pile.xMode = in.U8();
-    pile.yMode = in.U8();
-    pile.fanDirection = in.U8();
-    pile.markKind = in.U8();
-    pile.dealFaceUp = in.U8();
-    pile.active = in.U8();
-    pile.dealCount = in.U16();
-    pile.pickUpProgram = in.U16();
-    pile.dropProgram = in.U16();
-    pile.tapEvent = in.U16();
-    pile.reserved = in.U16();
-    pile.emptyTapEvent = in.U16();
-    pile.afterDropEvent = in.U16();
-    pile.freeAccess = in.U8();
-    pile.conditionsEnabled = in.U8();
-    pile.paintKey = in.U8();
-    pile.reachMode = in.U8();
-    pile.reach = in.I16();
-    pile.mark = in.U16();
-}
-
-bool ReadTables(byte_io::ByteReader& in, const Header& header, GameDefinition& def) {
-    const auto& counts = header.tableCounts;
-    ReadTable(in, counts[kCards], def.cards, [](byte_io::ByteReader& r, CardDef& card) {
-        card.dealClass = r.U16();
-        card.suit = r.U8();
-        card.rank = r.U8();
-    });
-    ReadTable(in, counts[kPiles], def.piles, ReadPileDef);
-    ReadTable(in, counts[kChanges], def.changes,
-              [](byte_io::ByteReader& r, ChangeRecord& change) { Read(r, change); });
-    ReadTable(in, counts[kPermissions], def.initialPermissions,
-              [](byte_io::ByteReader& r, MovePermission& permission) { Read(r, permission); });
-    ReadTable(in, counts[kFixedPlacements], def.fixedPlacements,
-              [](byte_io::ByteReader& r, FixedPlacement& placement) {
-                  placement.pile = r.U16();
-                  placement.card = r.U16();
-                  placement.position = r.U16();
-              });
-    const auto readPilePosition = [](byte_io::ByteReader& r, PilePosition& entry) {
-        entry.pile = r.U16();
-        entry.position = r.U16();
-    };
-    ReadTable(in, counts[kFaceFlips], def.faceFlips, readPilePosition);
-    ReadTable(in, counts[kNotMovable], def.notMovable, readPilePosition);
-    ReadTable(in, counts[kAcceptsCards], def.acceptsCards, readPilePosition);
-    ReadTable(in, counts[kEventKinds], def.eventKinds,
-              [](byte_io::ByteReader& r, std::uint8_t& kind) { kind = r.U8(); });
-    ReadTable(in, counts[kEventChangeLinks], def.eventChangeLinks,
-              [](byte_io::ByteReader& r, EventChangeLink& link) {
-                  link.event = r.U16();
-                  link.change = r.U16();
-              });
-    def.programs.clear();
-    def.programs.reserve(counts[kPrograms]);
-    for (std::size_t i = 0; i < counts[kPrograms] && in.Ok(); ++i) {
         const std::uint16_t length = in.U16();
         const auto code = in.Bytes(length);
         if (in.Ok()) {
-            def.programs.emplace_back(code);
+            programs.emplace_back(code);
         }
     }
-    ReadTable(in, counts[kConditions], def.conditions,
-              [](byte_io::ByteReader& r, Condition& condition) {
-                  condition.program = r.U16();
-                  condition.firstPile = r.U16();
-                  condition.secondPile = r.U16();
-              });
-    ReadTable(in, counts[kConditionLinks], def.conditionLinks,
-              [](byte_io::ByteReader& r, ConditionLink& link) {
-                  link.event = r.U16();
-                  link.condition = r.U16();
-              });
-    ReadTable(in, counts[kCounters], def.counters,
-              [](byte_io::ByteReader& r, RuleCounter& counter) { Read(r, counter); });
-    ReadTable(in, counts[kLimitLinks], def.limitLinks, [](byte_io::ByteReader& r, LimitLink& link) {
-        link.event = r.U16();
-        link.counter = r.U16();
+}
+
+bool ReadTables(byte_io::ByteReader& in, const Header& header, GameDefinition& def) {
+    definition_layout::ForEachTable(def, [&](definition_layout::Table table, auto& records) {
+        ReadTable(in, header.counts[table], records);
     });
     return in.Ok();
 }
@@ -156,7 +43,7 @@ bool IndicesValid(const GameDefinition& def) {
     const std::size_t cards = def.cards.size();
     const std::size_t piles = def.piles.size();
     const std::size_t programs = def.programs.size();
-    const std::size_t events = def.eventKinds.size();
+    const std::size_t events = def.events.size();
     const std::size_t counters = def.counters.size();
     const auto isPile = [&](std::uint16_t p) { return p < piles; };
     const auto isPileOrAny = [&](std::uint16_t p) { return p < piles || p == kAny; };
@@ -341,29 +228,21 @@ bool ParseDefinition(std::span<const std::uint8_t> bytes, const CardMetrics& met
                      GameDefinition& out) {
     byte_io::ByteReader in(bytes);
     Header header;
-    header.gameId = in.U16();
-    header.word1 = in.U16();
-    header.word2 = in.U16();
-    header.word3 = in.U16();
-    header.cardSize = in.U16();
-    header.extraCount = in.U16();
-    for (auto& count : header.tableCounts) {
-        count = in.U16();
-    }
-    if (!in.Ok() || header.tableCounts[kCards] > kMaxCards ||
-        header.tableCounts[kPiles] > kMaxPiles) {
+    definition_layout::Read(in, header);
+    if (!in.Ok() || header.counts[definition_layout::kCards] > kMaxCards ||
+        header.counts[definition_layout::kPiles] > kMaxPiles) {
         return false;
     }
 
     GameDefinition def;
     def.gameId = header.gameId;
-    def.word1 = header.word1;
-    def.word2 = header.word2;
-    def.word3 = header.word3;
+    def.word1 = header.keptWords[0];
+    def.word2 = header.keptWords[1];
+    def.word3 = header.keptWords[2];
     def.cardSize = header.cardSize;
 
     std::span<const std::uint8_t> name;
-    if (!ReadTerminated(in, name)) {
+    if (!definition_layout::ReadText(in, name)) {
         return false;
     }
     std::copy_n(name.begin(), std::min(name.size(), GameDefinition::kNameSize), def.name.begin());
@@ -372,7 +251,7 @@ bool ParseDefinition(std::span<const std::uint8_t> bytes, const CardMetrics& met
     def.extraValues.assign(extras.begin(), extras.end());
 
     std::span<const std::uint8_t> rules;
-    if (!in.Ok() || !ReadTerminated(in, rules)) {
+    if (!in.Ok() || !definition_layout::ReadText(in, rules)) {
         return false;
     }
     def.rulesText.assign(rules.begin(), rules.end());

@@ -81,6 +81,10 @@ enum EventKind : std::uint8_t {
     kEventAtStart = 3,
 };
 
+struct EventDef {
+    std::uint8_t kind = kEventAutomatic;
+};
+
 struct EventChangeLink {
     std::uint16_t event = 0;
     std::uint16_t change = 0;
@@ -123,7 +127,7 @@ struct GameDefinition {
     std::vector<PilePosition> faceFlips;
     std::vector<PilePosition> notMovable;
     std::vector<PilePosition> acceptsCards;
-    std::vector<std::uint8_t> eventKinds;  // one per event id
+    std::vector<EventDef> events;  // one per event id
     std::vector<EventChangeLink> eventChangeLinks;
     std::vector<RuleProgram> programs;
     std::vector<Condition> conditions;
@@ -136,7 +140,7 @@ struct GameDefinition {
     std::string Name() const;
     std::size_t CardCount() const { return cards.size(); }
     std::size_t PileCount() const { return piles.size(); }
-    std::size_t EventCount() const { return eventKinds.size(); }
+    std::size_t EventCount() const { return events.size(); }
 };
 
 // Parses and checks definition bytes, scaling pile positions with the metrics. On false, out is

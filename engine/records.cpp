@@ -1,5 +1,7 @@
 #include "engine/records.h"
 
+#include "engine/definition_layout.h"
+
 namespace engine {
 
 void Write(byte_io::ByteWriter& out, const CardState& card) {
@@ -28,26 +30,15 @@ void Write(byte_io::ByteWriter& out, const PileState& pile) {
 }
 
 void Write(byte_io::ByteWriter& out, const MovePermission& permission) {
-    out.U16(permission.fromPile);
-    out.U16(permission.toPile);
+    definition_layout::WriteRecord(out, permission);
 }
 
 void Write(byte_io::ByteWriter& out, const RuleCounter& counter) {
-    out.U16(counter.remaining);
-    out.U16(counter.exhaustedEvent);
+    definition_layout::WriteRecord(out, counter);
 }
 
 void Write(byte_io::ByteWriter& out, const ChangeRecord& change) {
-    out.U8(change.kind);
-    out.U8(change.rangeMode);
-    out.U16(change.pile);
-    out.I16(change.rangeStart);
-    out.U16(change.rangeCount);
-    out.U16(change.targetPile);
-    out.U8(change.insertMode);
-    out.U8(change.property);
-    out.I16(change.insertArgument);
-    out.U16(change.value);
+    definition_layout::WriteRecord(out, change);
 }
 
 void Write(byte_io::ByteWriter& out, const HistoryEntry& entry) {
@@ -87,26 +78,15 @@ void Read(byte_io::ByteReader& in, PileState& pile) {
 }
 
 void Read(byte_io::ByteReader& in, MovePermission& permission) {
-    permission.fromPile = in.U16();
-    permission.toPile = in.U16();
+    definition_layout::ReadRecord(in, permission);
 }
 
 void Read(byte_io::ByteReader& in, RuleCounter& counter) {
-    counter.remaining = in.U16();
-    counter.exhaustedEvent = in.U16();
+    definition_layout::ReadRecord(in, counter);
 }
 
 void Read(byte_io::ByteReader& in, ChangeRecord& change) {
-    change.kind = in.U8();
-    change.rangeMode = in.U8();
-    change.pile = in.U16();
-    change.rangeStart = in.I16();
-    change.rangeCount = in.U16();
-    change.targetPile = in.U16();
-    change.insertMode = in.U8();
-    change.property = in.U8();
-    change.insertArgument = in.I16();
-    change.value = in.U16();
+    definition_layout::ReadRecord(in, change);
 }
 
 void Read(byte_io::ByteReader& in, HistoryEntry& entry) {

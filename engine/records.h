@@ -124,7 +124,8 @@ struct HistoryEntry {
     bool operator==(const HistoryEntry&) const = default;
 };
 
-// Reserved bytes are written as 0 and skipped when read.
+// Reserved bytes are written as 0 and skipped when read. The records a game definition also
+// holds (permissions, counters, changes) are stored as engine/definition_layout.h describes.
 void Write(byte_io::ByteWriter& out, const CardState& card);
 void Write(byte_io::ByteWriter& out, const PileState& pile);
 void Write(byte_io::ByteWriter& out, const MovePermission& permission);

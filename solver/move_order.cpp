@@ -2,85 +2,233 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 
+#include "solver/card_lists.h"
 #include "solver/position.h"
 #include "solver/safe_moves.h"
 
 namespace solver {
 
-MoveOrder::MoveOrder(const engine::SolitaireGame& game) : goalPiles_(GoalPiles(game)) {}
+namespace {
 
-// Most promising first: onto a foundation, then moves that uncover or dig towards a card a
-// foundation takes next, moves onto cards, moves into spaces; moves off a foundation last. The
-// order changes only how soon a win is found, never the verdict.
-template <class Game>
-void MoveOrder::Order(const Game& game, std::vector<engine::FoundMove>& moves) {
-    const auto& defs = game.Definition().cards;
-    const auto cards = game.Cards();
-    // The rank each suit's foundation takes next (an Ace while a foundation is free).
-    int next[256] = {};
-    bool freeFoundation = false;
+// Weights of the move scores: a foundation move outweighs everything, a card lifted off a
+// foundation comes last; the others are judged by what they uncover and what they cover.
+constexpr int kToFoundation = 1000;
+constexpr int kOffFoundation = -1000;
+constexpr int kUncoversWanted = 8;
+constexpr int kDigsTowardsWanted = 4;
+constexpr int kEmptiesPile = 1;
+constexpr int kFillsSpace = -2;
+constexpr int kLeavesLowerCard = 1;
+constexpr int kCoversLowerCard = -1;
+constexpr int kBuriesWanted = -4;
+
+// Weights of a position's value: each card home brings it a move nearer the win, each card lying
+// above one that must go home before it needs at least one move more, a space makes room.
+constexpr int kHomeValue = 8;
+constexpr int kBlockingCost = 1;
+constexpr int kSpaceValue = 1;
+
+}  // namespace
+
+MoveOrder::MoveOrder(const engine::SolitaireGame& game)
+    : goalPiles_(GoalPiles(game)),
+      takes_(game.Definition().programs.size()),
+      known_(game.Definition().programs.size()) {
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
-        if (!goalPiles_[p]) {
+        if (goalPiles_[p]) {
+            goals_.push_back(p);
+        }
+    }
+}
+
+const std::vector<std::uint16_t>& MoveOrder::Takes(const engine::GameDefinition& def,
+                                                   std::uint16_t program, std::uint16_t top) {
+    static const std::vector<std::uint16_t> kNone;
+    if (program >= def.programs.size()) {
+        return kNone;
+    }
+    const std::size_t slot = top == engine::kAny ? 0 : std::size_t{top} + 1;
+    if (known_[program].empty()) {
+        known_[program].assign(def.CardCount() + 1, false);
+        takes_[program].resize(def.CardCount() + 1);
+    }
+    if (!known_[program][slot]) {
+        known_[program][slot] = true;
+        const engine::CardDef* onto = top == engine::kAny ? nullptr : &def.cards[top];
+        for (std::uint16_t card = 0; card < def.CardCount(); ++card) {
+            if (card != top && TakesOnto(def.programs[program], def.cards[card], onto)) {
+                takes_[program][slot].push_back(card);
+            }
+        }
+    }
+    return takes_[program][slot];
+}
+
+template <class Game>
+const std::vector<std::int32_t>& MoveOrder::Levels(const Game& game) {
+    foundationState_.clear();
+    for (const std::uint16_t g : goals_) {
+        foundationState_.push_back(game.Pile(g).dropProgram);
+    }
+    const auto cards = game.Cards();
+    for (const std::uint16_t g : goals_) {
+        std::uint16_t bottom = engine::kAny;
+        for (std::uint16_t id = 0; id < cards.size(); ++id) {
+            if (cards[id].pile == g && cards[id].position == 0) {
+                bottom = id;
+            }
+        }
+        foundationState_.push_back(bottom);
+    }
+    const auto found = levels_.find(foundationState_);
+    if (found != levels_.end()) {
+        return found->second;
+    }
+    // Breadth first from the cards the foundations start with along what they take next.
+    std::vector<std::int32_t> level(cards.size(), INT32_MAX);
+    std::deque<std::uint16_t> queue;
+    const auto reach = [&](std::uint16_t card, std::int32_t value) {
+        if (level[card] == INT32_MAX) {
+            level[card] = value;
+            queue.push_back(card);
+        }
+    };
+    for (std::size_t i = 0; i < goals_.size(); ++i) {
+        const std::uint16_t bottom = foundationState_[goals_.size() + i];
+        if (bottom != engine::kAny) {
+            reach(bottom, 0);
+        } else {
+            for (const std::uint16_t card :
+                 Takes(game.Definition(), foundationState_[i], engine::kAny)) {
+                reach(card, 0);
+            }
+        }
+    }
+    for (; !queue.empty(); queue.pop_front()) {
+        const std::uint16_t card = queue.front();
+        for (std::size_t i = 0; i < goals_.size(); ++i) {
+            for (const std::uint16_t next : Takes(game.Definition(), foundationState_[i], card)) {
+                reach(next, level[card] + 1);
+            }
+        }
+    }
+    return levels_.emplace(foundationState_, std::move(level)).first->second;
+}
+
+template <class Game>
+void MoveOrder::Summarize(const Game& game) {
+    const auto cards = game.Cards();
+    level_ = &Levels(game);
+    wanted_.assign(cards.size(), false);
+    for (const std::uint16_t g : goals_) {
+        if (game.Pile(g).active != 0) {
+            for (const std::uint16_t card :
+                 Takes(game.Definition(), game.Pile(g).dropProgram, game.TopCard(g))) {
+                wanted_[card] = true;
+            }
+        }
+    }
+    piles_.assign(game.PileCount(), {});
+    stacks_.resize(game.PileCount());
+    for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
+        piles_[p].count = game.Pile(p).count;
+        stacks_[p].assign(static_cast<std::size_t>(std::max(0, piles_[p].count)), engine::kAny);
+    }
+    home_ = 0;
+    for (std::uint16_t id = 0; id < cards.size(); ++id) {
+        const engine::CardState& card = cards[id];
+        if (card.pile >= piles_.size()) {
             continue;
         }
-        const std::uint16_t top = game.TopCard(p);
-        if (top == engine::kAny) {
-            freeFoundation = true;
-        } else {
-            next[defs[top].suit] = defs[top].rank + 1;
-        }
-    }
-    if (freeFoundation) {
-        for (int& rank : next) {
-            rank = rank == 0 ? 1 : rank;
-        }
-    }
-    // Per pile, how deep under its top the nearest such card lies.
-    nearest_.assign(game.PileCount(), INT32_MAX);
-    for (std::size_t id = 0; id < cards.size(); ++id) {
-        const engine::CardState& card = cards[id];
-        if (card.pile < nearest_.size() && !goalPiles_[card.pile] &&
-            defs[id].rank == next[defs[id].suit]) {
-            nearest_[card.pile] = std::min<std::int32_t>(
-                nearest_[card.pile], game.Pile(card.pile).count - 1 - card.position);
-        }
-    }
-    const auto score = [&](const engine::FoundMove& move) {
-        if (move.destination == engine::kAny) {
-            return 0;
-        }
-        const engine::CardState& card = game.Card(move.source);
-        const std::int32_t depth = game.Pile(card.pile).count - 1 - card.position;
-        int value = 0;
-        if (goalPiles_[move.destination]) {
-            value += 16;
-        } else {
-            if (game.Pile(move.destination).count == 0) {
-                value -= 2;
-            }
-            if (nearest_[move.destination] != INT32_MAX) {
-                value -= 4;  // buries a card wanted soon
-            }
-        }
         if (goalPiles_[card.pile]) {
-            value -= 32;
-        } else {
-            const std::int32_t wanted = nearest_[card.pile];
-            if (wanted == depth + 1) {
-                value += 8;
-            } else if (wanted != INT32_MAX && wanted > depth) {
-                value += 4;
-            }
-            if (card.position == 0) {
-                value += 1;
-            }
+            ++home_;
+        } else if (card.position >= 0 &&
+                   static_cast<std::size_t>(card.position) < stacks_[card.pile].size()) {
+            stacks_[card.pile][static_cast<std::size_t>(card.position)] = id;
         }
-        return value;
-    };
+    }
+    for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
+        if (goalPiles_[p]) {
+            continue;
+        }
+        PileSummary& pile = piles_[p];
+        const std::vector<std::uint16_t>& stack = stacks_[p];
+        for (std::size_t i = 0; i < stack.size(); ++i) {
+            if (stack[i] == engine::kAny) {
+                continue;
+            }
+            const std::int32_t level = (*level_)[stack[i]];
+            if (wanted_[stack[i]]) {
+                pile.wantedDepth = static_cast<std::int32_t>(stack.size() - 1 - i);
+            }
+            if (level >= pile.lowestLevel && pile.lowestLevel != INT32_MAX) {
+                ++pile.blocking;
+            }
+            if (i + 1 == stack.size()) {
+                pile.lowestUnderTop = pile.lowestLevel;
+            }
+            pile.lowestLevel = std::min(pile.lowestLevel, level);
+        }
+    }
+}
+
+template <class Game>
+int MoveOrder::Value(const Game& game) {
+    Summarize(game);
+    int value = kHomeValue * home_;
+    for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
+        if (!goalPiles_[p]) {
+            value += piles_[p].count == 0 ? kSpaceValue : -kBlockingCost * piles_[p].blocking;
+        }
+    }
+    return value;
+}
+
+template <class Game>
+int MoveOrder::Score(const Game& game, const engine::FoundMove& move) const {
+    if (move.destination == engine::kAny) {
+        return 0;
+    }
+    const engine::CardState& card = game.Card(move.source);
+    const std::int32_t level = (*level_)[move.source];
+    int value = 0;
+    if (goalPiles_[move.destination]) {
+        value += kToFoundation;
+    } else {
+        const PileSummary& to = piles_[move.destination];
+        if (to.count == 0) {
+            value += kFillsSpace;
+        } else if (to.lowestLevel < level) {
+            value += kCoversLowerCard;
+        }
+        if (to.wantedDepth != INT32_MAX) {
+            value += kBuriesWanted;
+        }
+    }
+    if (goalPiles_[card.pile]) {
+        return value + kOffFoundation;
+    }
+    const PileSummary& from = piles_[card.pile];
+    const std::int32_t depth = from.count - 1 - card.position;
+    if (from.wantedDepth != INT32_MAX && from.wantedDepth > depth) {
+        value += from.wantedDepth == depth + 1 ? kUncoversWanted : kDigsTowardsWanted;
+    }
+    if (card.position == 0) {
+        value += kEmptiesPile;
+    } else if (depth == 0 && from.lowestUnderTop < level) {
+        value += kLeavesLowerCard;
+    }
+    return value;
+}
+
+template <class Game>
+void MoveOrder::Order(const Game& game, std::vector<engine::FoundMove>& moves) {
+    Summarize(game);
     scores_.resize(moves.size());
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        scores_[i] = {score(moves[i]), moves[i]};
+        scores_[i] = {Score(game, moves[i]), moves[i]};
     }
     std::stable_sort(scores_.begin(), scores_.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -91,5 +239,7 @@ void MoveOrder::Order(const Game& game, std::vector<engine::FoundMove>& moves) {
 
 template void MoveOrder::Order(const engine::SolitaireGame&, std::vector<engine::FoundMove>&);
 template void MoveOrder::Order(const Position&, std::vector<engine::FoundMove>&);
+template int MoveOrder::Value(const engine::SolitaireGame&);
+template int MoveOrder::Value(const Position&);
 
 }  // namespace solver

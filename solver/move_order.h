@@ -1,8 +1,9 @@
-// The order in which the search tries a position's moves. It changes only how soon a win is
-// found, never the verdict.
+// The order in which the search tries a position's moves: the moves that bring the next
+// foundation cards nearer first. It changes only how soon a win is found, never the verdict.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -18,10 +19,45 @@ class MoveOrder {
     // search's Position, which answers the same queries.
     template <class Game>
     void Order(const Game& game, std::vector<engine::FoundMove>& moves);
+    // How near the position looks to a win; higher is nearer.
+    template <class Game>
+    int Value(const Game& game);
 
   private:
+    // What a pile outside the foundations holds that matters to the order.
+    struct PileSummary {
+        std::int32_t count = 0;
+        std::int32_t wantedDepth = INT32_MAX;  // how deep under the top the nearest wanted card is
+        std::int32_t lowestLevel = INT32_MAX;
+        std::int32_t lowestUnderTop = INT32_MAX;  // the lowest level under the top card
+        std::int32_t blocking = 0;                // cards lying above a card of a lower level
+    };
+
+    // The cards a foundation's drop program takes onto top (engine::kAny: onto an empty pile).
+    const std::vector<std::uint16_t>& Takes(const engine::GameDefinition& def,
+                                            std::uint16_t program, std::uint16_t top);
+    // Per card, its place in the foundation sequence it belongs to under the foundations'
+    // present rules: 0 for the cards they start with, one more for each card taken before it.
+    template <class Game>
+    const std::vector<std::int32_t>& Levels(const Game& game);
+    template <class Game>
+    void Summarize(const Game& game);
+    template <class Game>
+    int Score(const Game& game, const engine::FoundMove& move) const;
+
     std::vector<bool> goalPiles_;  // piles the win does not need empty (foundations)
-    std::vector<std::int32_t> nearest_;
+    std::vector<std::uint16_t> goals_;
+    // takes_[program][top + 1], filled on first use.
+    std::vector<std::vector<std::vector<std::uint16_t>>> takes_;
+    std::vector<std::vector<bool>> known_;
+    // The levels per state of the foundations (their drop programs and bottom cards).
+    std::map<std::vector<std::uint16_t>, std::vector<std::int32_t>> levels_;
+    std::vector<std::uint16_t> foundationState_;
+    const std::vector<std::int32_t>* level_ = nullptr;
+    std::vector<bool> wanted_;
+    std::vector<PileSummary> piles_;
+    std::vector<std::vector<std::uint16_t>> stacks_;  // card ids per pile, bottom first
+    int home_ = 0;
     std::vector<std::pair<int, engine::FoundMove>> scores_;
 };
 

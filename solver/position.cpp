@@ -124,7 +124,7 @@ Position::Position(const engine::SolitaireGame& game, std::size_t tableAllowance
     const std::vector<bool> never = EventsThatNeverFire(*def_);
     events_.resize(def_->EventCount());
     for (std::size_t e = 0; e < events_.size(); ++e) {
-        const std::uint8_t kind = def_->eventKinds[e];
+        const std::uint8_t kind = def_->events[e].kind;
         events_[e].runsAutomatically =
             kind == engine::kEventAutomatic || kind == engine::kEventAutomaticRepeating;
         events_[e].repeats = kind == engine::kEventAutomaticRepeating;

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "solver/card_lists.h"
 #include "solver/position.h"
 #include "solver/rule_tables.h"
 #include "solver/state_key.h"
@@ -11,16 +12,6 @@
 namespace solver {
 
 namespace {
-
-engine::CardList ListOf(std::initializer_list<const engine::CardDef*> cards) {
-    engine::CardList list;
-    list.Reset(cards.size());
-    std::size_t i = 0;
-    for (const engine::CardDef* card : cards) {
-        list.Set(i++, {card->suit, card->rank});
-    }
-    return list;
-}
 
 // The program's answer when it holds for every pair of lists that agree with these on entries 0
 // and 1 of list A and on entries up to furthestB of list B (the evaluation read no further);
@@ -61,57 +52,97 @@ std::vector<bool> GoalPiles(const engine::SolitaireGame& game) {
     return goal;
 }
 
-SafeMoves::SafeMoves(const engine::SolitaireGame& game) : foundation_(GoalPiles(game)) {
-    for (const engine::CardDef& card : game.Definition().cards) {
+SafeMoves::SafeMoves(const engine::SolitaireGame& game)
+    : foundation_(GoalPiles(game)), neverFires_(EventsThatNeverFire(game.Definition())) {
+    const engine::GameDefinition& def = game.Definition();
+    for (const engine::CardDef& card : def.cards) {
         highestRank_ = std::max<int>(highestRank_, card.rank);
     }
     cardsOfRank_.assign(static_cast<std::size_t>(highestRank_) + 2, 0);
-    for (const engine::CardDef& card : game.Definition().cards) {
+    for (const engine::CardDef& card : def.cards) {
         ++cardsOfRank_[card.rank];
     }
-    apply_ = CheckShape(game);
+    // All foundations in one group of interchangeable piles.
+    int groups = 0;
+    bool mixed = false;
+    for (const std::vector<std::uint16_t>& group : InterchangeablePiles(game)) {
+        const auto count = std::count_if(group.begin(), group.end(),
+                                         [&](std::uint16_t p) { return foundation_[p]; });
+        groups += count > 0 ? 1 : 0;
+        mixed = mixed || (count > 0 && static_cast<std::size_t>(count) != group.size());
+    }
+    foundationsAlike_ = groups == 1 && !mixed;
+    // Every card is face up, movable and the only one of its suit and rank, so that only c fits
+    // where c goes.
+    cardsFit_ = std::all_of(game.Cards().begin(), game.Cards().end(),
+                            [](const auto& card) { return card.faceUp != 0 && card.movable != 0; });
+    for (std::size_t a = 0; a < def.cards.size(); ++a) {
+        cardsFit_ = cardsFit_ && def.cards[a].rank >= 1;
+        for (std::size_t b = 0; b < a; ++b) {
+            cardsFit_ = cardsFit_ && (def.cards[a].suit != def.cards[b].suit ||
+                                      def.cards[a].rank != def.cards[b].rank);
+        }
+    }
+    // Which pile a change names can depend on its range: any change that turns conditions on
+    // counts for every pile.
+    const bool reenables =
+        std::any_of(def.changes.begin(), def.changes.end(), [](const engine::ChangeRecord& c) {
+            return c.kind == engine::kChangePileProperty &&
+                   c.property == engine::kPileConditionsEnabled && c.value != 0;
+        });
+    canReenable_.assign(game.PileCount(), reenables);
 }
 
-bool SafeMoves::CheckShape(const engine::SolitaireGame& game) const {
-    const engine::GameDefinition& def = game.Definition();
-    if (!EventsOnlyWin(def) || game.PileCount() == 0) {
+template <class Game>
+bool SafeMoves::Live(const Game& game, std::uint16_t event) const {
+    if (event < neverFires_.size() && neverFires_[event]) {
         return false;
     }
-    const std::vector<bool> never = EventsThatNeverFire(def);
-    const auto fires = [&](std::uint16_t event) { return event >= never.size() || !never[event]; };
+    const engine::GameDefinition& def = game.Definition();
+    return std::none_of(def.conditionLinks.begin(), def.conditionLinks.end(),
+                        [&](const engine::ConditionLink& l) {
+                            const std::uint16_t pile = def.conditions[l.condition].firstPile;
+                            return l.event == event && pile < game.PileCount() &&
+                                   game.Pile(pile).conditionsEnabled == 0 && !canReenable_[pile];
+                        });
+}
+
+template <class Game>
+bool SafeMoves::Apply(const Game& game) {
+    signature_.clear();
+    for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
+        const engine::PileState& pile = game.Pile(p);
+        signature_.insert(signature_.end(), {pile.dropProgram, pile.pickUpProgram,
+                                             pile.conditionsEnabled, pile.active});
+    }
+    auto found = shapes_.find(signature_);
+    if (found == shapes_.end()) {
+        found = shapes_.emplace(signature_, CheckShape(game)).first;
+    }
+    shape_ = &found->second;
+    return shape_->applies;
+}
+
+template <class Game>
+SafeMoves::Shape SafeMoves::CheckShape(const Game& game) const {
+    const engine::GameDefinition& def = game.Definition();
+    if (!cardsFit_ || game.PileCount() == 0) {
+        return {};
+    }
+    for (const engine::EventChangeLink& link : def.eventChangeLinks) {
+        if (def.changes[link.change].kind != engine::kChangeWin && Live(game, link.event)) {
+            return {};
+        }
+    }
     for (const engine::PileDef& pile : def.piles) {
-        if (fires(pile.tapEvent) || fires(pile.emptyTapEvent)) {
-            return false;
+        if (Live(game, pile.tapEvent) || Live(game, pile.emptyTapEvent)) {
+            return {};
         }
     }
-    for (const engine::CardState& card : game.Cards()) {
-        if (card.faceUp == 0 || card.movable == 0) {
-            return false;
-        }
-    }
-    // Every card is the only one of its suit and rank, so that only c fits where c goes.
-    for (std::size_t a = 0; a < def.cards.size(); ++a) {
-        if (def.cards[a].rank < 1) {
-            return false;
-        }
-        for (std::size_t b = 0; b < a; ++b) {
-            if (def.cards[a].suit == def.cards[b].suit && def.cards[a].rank == def.cards[b].rank) {
-                return false;
-            }
-        }
-    }
-    // All foundations in one group of interchangeable piles.
-    bool grouped = false;
-    for (const std::vector<std::uint16_t>& group : InterchangeablePiles(game)) {
-        const bool holds = std::any_of(group.begin(), group.end(),
-                                       [&](std::uint16_t p) { return foundation_[p]; });
-        const bool only = std::all_of(group.begin(), group.end(),
-                                      [&](std::uint16_t p) { return foundation_[p]; });
-        if (holds && (grouped || !only)) {
-            return false;
-        }
-        grouped = grouped || holds;
-    }
+    const auto ranks = static_cast<std::size_t>(highestRank_) + 1;
+    std::vector<int> next(ranks, 0);  // the rank a foundation takes onto each rank
+    int base = 0;
+    std::vector<std::vector<bool>> onto(ranks, std::vector<bool>(ranks, false));
     const auto& cards = def.cards;
     const engine::CardList empty;
     // Each program is checked once for each part it plays (tableau or foundation drop, the
@@ -128,7 +159,7 @@ bool SafeMoves::CheckShape(const engine::SolitaireGame& game) const {
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
         const engine::PileState& pile = game.Pile(p);
         if (pile.dropProgram >= def.programs.size() || pile.pickUpProgram >= def.programs.size()) {
-            return false;
+            return {};
         }
         const engine::RuleProgram& drop = def.programs[pile.dropProgram];
         const engine::RuleProgram& pickUp = def.programs[pile.pickUpProgram];
@@ -139,30 +170,66 @@ bool SafeMoves::CheckShape(const engine::SolitaireGame& game) const {
             const engine::CardList lifted = ListOf({&x});
             if (checkDrop && foundation_[p]) {
                 const auto onEmpty = Settled(drop, lifted, empty, 0);
-                if (!onEmpty || (*onEmpty && x.rank != 1)) {
-                    return false;
+                if (!onEmpty || (*onEmpty && base != 0 && base != x.rank)) {
+                    return {};
                 }
+                base = *onEmpty ? x.rank : base;
             }
             for (const engine::CardDef& y : cards) {
                 if (checkDrop) {
                     const auto onTop = Settled(drop, lifted, ListOf({&y}), 0);
-                    const bool fits = foundation_[p] ? x.suit == y.suit && x.rank == y.rank + 1
-                                                     : x.rank + 1 == y.rank;
-                    if (!onTop || (*onTop && !fits)) {
-                        return false;
+                    if (!onTop) {
+                        return {};
+                    }
+                    if (*onTop && foundation_[p]) {
+                        if (x.suit != y.suit || (next[y.rank] != 0 && next[y.rank] != x.rank)) {
+                            return {};
+                        }
+                        next[y.rank] = x.rank;
+                    } else if (*onTop) {
+                        onto[y.rank][x.rank] = true;
                     }
                 }
                 // A run of two (x on top of y) must never be lifted where runs are offered.
                 if (checkRuns) {
                     const auto run = Settled(pickUp, ListOf({&x, &y}), empty, -1);
                     if (!run || *run) {
-                        return false;
+                        return {};
                     }
                 }
             }
         }
     }
-    return true;
+    // The places: from the base rank (the lowest rank where no foundation is ever empty) along
+    // what the foundations take next, through every rank the cards have.
+    Shape shape;
+    shape.place.assign(ranks, 0);
+    shape.rankOfPlace.push_back(0);
+    if (base == 0) {
+        base = 1;
+        while (static_cast<std::size_t>(base) < ranks && cardsOfRank_[base] == 0) {
+            ++base;
+        }
+    }
+    for (int rank = base;
+         rank != 0 && static_cast<std::size_t>(rank) < ranks && shape.place[rank] == 0;
+         rank = next[rank]) {
+        shape.place[rank] = static_cast<int>(shape.rankOfPlace.size());
+        shape.rankOfPlace.push_back(rank);
+    }
+    shape.freedAt.assign(ranks, 0);
+    for (std::size_t y = 1; y < ranks; ++y) {
+        if (cardsOfRank_[y] != 0 && shape.place[y] == 0) {
+            return {};
+        }
+        for (std::size_t x = 1; x < ranks; ++x) {
+            if (onto[y][x]) {
+                shape.freedAt[y] = std::max(shape.freedAt[y], shape.place[x]);
+            }
+        }
+    }
+    shape.applies = true;
+    return shape;
 }
 
 template <class Game>
@@ -175,11 +242,13 @@ int SafeMoves::HomeRank(const Game& game) const {
             ++home[defs[id].rank];
         }
     }
-    int rank = 0;
-    while (rank < highestRank_ && home[rank + 1] == cardsOfRank_[rank + 1]) {
-        ++rank;
+    const std::vector<int>& ranks = shape_->rankOfPlace;
+    int place = 0;
+    while (static_cast<std::size_t>(place) + 1 < ranks.size() &&
+           home[ranks[place + 1]] == cardsOfRank_[ranks[place + 1]]) {
+        ++place;
     }
-    return rank;
+    return place;
 }
 
 template <class Game>
@@ -190,11 +259,13 @@ bool SafeMoves::Forced(const Game& game, int homeRank, engine::FoundMove& move) 
             continue;
         }
         const std::uint16_t top = game.TopCard(p);
-        if (top == engine::kAny || defs[top].rank != homeRank + 1) {
+        if (top == engine::kAny || shape_->place[defs[top].rank] != homeRank + 1 ||
+            shape_->freedAt[defs[top].rank] > homeRank) {
             continue;
         }
         for (std::uint16_t f = 0; f < game.PileCount(); ++f) {
-            if (foundation_[f] && game.Pile(f).active != 0 && game.CanDrop(top, f)) {
+            if (foundation_[f] && game.Pile(f).active != 0 &&
+                (foundationsAlike_ || game.Pile(f).count > 0) && game.CanDrop(top, f)) {
                 move = {top, f};
                 return true;
             }
@@ -208,11 +279,14 @@ void SafeMoves::LeaveOutNeedless(const Game& game, int homeRank,
                                  std::vector<engine::FoundMove>& moves) const {
     const auto& defs = game.Definition().cards;
     std::erase_if(moves, [&](const engine::FoundMove& move) {
+        const int rank = defs[move.source].rank;
         return move.destination != engine::kAny && foundation_[game.Card(move.source).pile] &&
-               defs[move.source].rank <= homeRank;
+               shape_->place[rank] <= homeRank && shape_->freedAt[rank] <= homeRank;
     });
 }
 
+template bool SafeMoves::Apply(const engine::SolitaireGame&);
+template bool SafeMoves::Apply(const Position&);
 template int SafeMoves::HomeRank(const engine::SolitaireGame&) const;
 template int SafeMoves::HomeRank(const Position&) const;
 template bool SafeMoves::Forced(const engine::SolitaireGame&, int, engine::FoundMove&) const;

@@ -9,6 +9,9 @@ namespace {
 // What the search itself holds besides the visited table (the line of play, the rule tables)
 // is kept within a sixteenth of the memory budget each; the table gets the rest.
 constexpr std::size_t kWorkingShare = 16;
+// While the best-first pass runs, its tree of positions may take a quarter of the budget, and
+// the table gives that up.
+constexpr std::size_t kTreeShare = 4;
 
 }  // namespace
 
@@ -27,28 +30,33 @@ Search<Board>::Search(engine::SolitaireGame& game, const Budget& budget,
       deadline_(start + budget.time),
       board_(game, budget.memoryBytes / kWorkingShare),
       plainReversal_(EventsOnlyWin(game.Definition())),
-      visited_(board_.KeyWords(), budget.memoryBytes - 2 * (budget.memoryBytes / kWorkingShare)),
+      visited_(board_.KeyWords(), TableBytes() - budget.memoryBytes / kTreeShare),
       safe_(game),
       order_(game),
-      key_(board_.KeyWords()) {}
+      key_(board_.KeyWords()),
+      treeBudget_(budget.memoryBytes / kTreeShare) {}
 
 template <class Board>
-bool Search<Board>::OutOfBudget() {
+bool Search<Board>::OutOfBudget(std::uint32_t pollMask) {
     if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
         return true;
     }
-    // The clock is read every few dozen positions: well inside a millisecond.
-    if ((++polls_ & 31) == 0 && std::chrono::steady_clock::now() >= deadline_) {
+    if ((++polls_ & pollMask) == 0 && std::chrono::steady_clock::now() >= deadline_) {
         return true;
     }
     return WorkingBytes() > 2 * (budget_.memoryBytes / kWorkingShare);
 }
 
 template <class Board>
+std::size_t Search<Board>::TableBytes() const {
+    return budget_.memoryBytes - 2 * (budget_.memoryBytes / kWorkingShare);
+}
+
+template <class Board>
 void Search<Board>::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
                           std::size_t forcedFirst) {
     board_.Generate(generated_);
-    if (safe_.Apply()) {
+    if (safe_.Apply(board_.Queries())) {
         safe_.LeaveOutNeedless(board_.Queries(), safe_.HomeRank(board_.Queries()), generated_);
     }
     order_.Order(board_.Queries(), generated_);
@@ -61,7 +69,7 @@ void Search<Board>::Enter(const engine::FoundMove& enteredBy, std::uint16_t ente
 
 template <class Board>
 void Search<Board>::PlayForced() {
-    if (!safe_.Apply()) {
+    if (!safe_.Apply(board_.Queries())) {
         return;
     }
     engine::FoundMove move;
@@ -104,12 +112,115 @@ void Search<Board>::TakeBackLine() {
 }
 
 template <class Board>
+bool Search<Board>::Navigate(std::uint32_t target) {
+    targetPath_.clear();
+    for (std::uint32_t n = target; n != 0; n = tree_[n].parent) {
+        targetPath_.push_back(n);
+    }
+    std::reverse(targetPath_.begin(), targetPath_.end());
+    std::size_t common = 0;
+    while (common < path_.size() && common < targetPath_.size() &&
+           path_[common] == targetPath_[common]) {
+        ++common;
+    }
+    for (; path_.size() > common; path_.pop_back(), pathStart_.pop_back()) {
+        TakeBack(pathStart_.back(), false);
+    }
+    for (std::size_t i = common; i < targetPath_.size(); ++i) {
+        const TreeNode& node = tree_[targetPath_[i]];
+        pathStart_.push_back(forced_.size());
+        path_.push_back(targetPath_[i]);
+        // The move was played from this very position before: it plays again.
+        if (!board_.Make(node.move)) {
+            return false;
+        }
+        forced_.push_back(node.move);
+        PlayForced();
+    }
+    return true;
+}
+
+template <class Board>
+std::size_t Search<Board>::TreeBytes() const {
+    return tree_.capacity() * sizeof(TreeNode) + open_.capacity() * sizeof(open_[0]) +
+           (path_.capacity() + targetPath_.capacity()) * sizeof(std::uint32_t) +
+           pathStart_.capacity() * sizeof(std::size_t);
+}
+
+template <class Board>
+std::optional<Verdict> Search<Board>::BestFirst(Result& result) {
+    tree_.push_back({0, {}});
+    open_.push_back({order_.Value(board_.Queries()), 0});
+    while (!open_.empty()) {
+        // An expansion plays every move of a position: the clock is read every few.
+        if (OutOfBudget(3)) {
+            return Verdict::kUndecided;
+        }
+        peakBytes_ = std::max(peakBytes_, visited_.Bytes() + TreeBytes() + WorkingBytes());
+        if (TreeBytes() > treeBudget_) {
+            return std::nullopt;
+        }
+        std::pop_heap(open_.begin(), open_.end());
+        const std::uint32_t id = open_.back().second;
+        open_.pop_back();
+        if (!Navigate(id)) {
+            return Verdict::kUndecided;
+        }
+        board_.Generate(generated_);
+        if (safe_.Apply(board_.Queries())) {
+            safe_.LeaveOutNeedless(board_.Queries(), safe_.HomeRank(board_.Queries()), generated_);
+        }
+        // Among children of equal value the newest is taken first: push the best-ordered last.
+        order_.Order(board_.Queries(), generated_);
+        for (auto it = generated_.rbegin(); it != generated_.rend(); ++it) {
+            const engine::FoundMove& move = *it;
+            const std::size_t first = forced_.size();
+            if (!board_.Make(move)) {
+                continue;
+            }
+            forced_.push_back(move);
+            PlayForced();
+            if (board_.IsWon()) {
+                result.line = forced_;
+                TakeBack(first, false);
+                return Verdict::kWinnable;
+            }
+            if (!board_.EncodeKey(key_.data())) {
+                TakeBack(first, false);
+                return Verdict::kUndecided;
+            }
+            if (visited_.Add(key_.data(), false)) {
+                ++states_;
+                tree_.push_back({id, move});
+                open_.push_back(
+                    {order_.Value(board_.Queries()), static_cast<std::uint32_t>(tree_.size() - 1)});
+                std::push_heap(open_.begin(), open_.end());
+            }
+            TakeBack(first, false);
+        }
+    }
+    // Every position reached was expanded: none is won.
+    return Verdict::kLost;
+}
+
+template <class Board>
+void Search<Board>::LeaveTree() {
+    Navigate(0);
+    std::vector<TreeNode>().swap(tree_);
+    std::vector<std::pair<int, std::uint32_t>>().swap(open_);
+    std::vector<std::uint32_t>().swap(path_);
+    std::vector<std::uint32_t>().swap(targetPath_);
+    std::vector<std::size_t>().swap(pathStart_);
+}
+
+template <class Board>
 Result Search<Board>::Run() {
     Result result;
     const auto finish = [&](Verdict verdict) {
         result.verdict = verdict;
         result.states = states_;
-        result.peakMemoryBytes = visited_.PeakBytes() + WorkingBytes();
+        result.peakMemoryBytes = std::max(peakBytes_, visited_.PeakBytes() + WorkingBytes());
+        LeaveTree();
         TakeBackLine();
         return result;
     };
@@ -121,11 +232,24 @@ Result Search<Board>::Run() {
     if (!board_.EncodeKey(key_.data())) {
         return finish(Verdict::kUndecided);
     }
-    visited_.Add(key_.data(), true);
+    visited_.Add(key_.data(), false);
     states_ = 1;
+    // First best first, which finds wins soonest and proves small spaces lost; when its tree
+    // outgrows its share of the memory, depth first in place with a fresh table.
+    if (const std::optional<Verdict> verdict = BestFirst(result)) {
+        return finish(*verdict);
+    }
+    LeaveTree();
+    visited_ = VisitedTable(board_.KeyWords(), TableBytes());
+    // key_ holds the last position the best-first pass reached: the root's key is made again.
+    if (!board_.EncodeKey(key_.data())) {
+        return finish(Verdict::kUndecided);
+    }
+    visited_.Add(key_.data(), true);
     Enter({}, engine::kAny, 0);
     while (!frames_.empty()) {
-        if (OutOfBudget()) {
+        // The clock is read every few dozen positions: well inside a millisecond.
+        if (OutOfBudget(31)) {
             return finish(Verdict::kUndecided);
         }
         Frame& frame = frames_.back();

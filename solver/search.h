@@ -1,10 +1,14 @@
-// The depth-first search behind Solve: it makes and undoes moves in place on the game, keeps
-// the positions reached in a VisitedTable and the current line in a stack of frames.
+// The search behind Solve. A best-first pass expands the most promising position reached so
+// far, moving between positions in place along the tree of moves that reached them; when that
+// tree outgrows its memory, a depth-first pass in place with the current line in a stack of
+// frames takes over. Both keep the positions reached in a VisitedTable.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "solver/engine_position.h"
@@ -30,6 +34,9 @@ class Search {
     // Searches from the game's position and takes every move back before it returns (the won
     // flag of a winning line excepted).
     Result Run();
+    // The most the best-first tree may take before the search goes on depth first (by default a
+    // quarter of the memory budget).
+    void LimitTree(std::size_t bytes) { treeBudget_ = bytes; }
 
   private:
     // One position of the current line: reached by enteredBy and then the forced moves
@@ -44,7 +51,27 @@ class Search {
         std::size_t end = 0;
     };
 
-    bool OutOfBudget();
+    // A position of the best-first tree: reached from its parent's by move and the forced moves
+    // after it.
+    struct TreeNode {
+        std::uint32_t parent = 0;
+        engine::FoundMove move;
+    };
+
+    // Cancelled, past the deadline (read when the poll count has none of pollMask's bits) or
+    // over the working memory.
+    bool OutOfBudget(std::uint32_t pollMask);
+    // The visited table's budget when nothing else shares it.
+    std::size_t TableBytes() const;
+    // Expands the most valuable open position first, until a win, the proof that none is
+    // reachable, or the end of the budget; nullopt when the tree outgrew its memory.
+    std::optional<Verdict> BestFirst(Result& result);
+    // Plays from the position of the current tree node to that of target; false when the game
+    // refused a move it took before.
+    bool Navigate(std::uint32_t target);
+    // Back at the root, with the tree's memory given up.
+    void LeaveTree();
+    std::size_t TreeBytes() const;
     // Pushes a frame for the game's position, whose key is in key_.
     void Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
                std::size_t forcedFirst);
@@ -75,7 +102,14 @@ class Search {
     SafeMoves safe_;
     MoveOrder order_;
     std::vector<std::uint64_t> key_;
-    std::vector<std::uint64_t> lineKeys_;  // the key of every frame, in frame order
+    std::vector<std::uint64_t> lineKeys_;              // the key of every frame, in frame order
+    std::vector<TreeNode> tree_;                       // tree_[0] is the root
+    std::vector<std::pair<int, std::uint32_t>> open_;  // a heap of (value, node)
+    std::vector<std::uint32_t> path_;     // the nodes from the root's child to the current one
+    std::vector<std::size_t> pathStart_;  // per node of path_, where its steps begin in forced_
+    std::vector<std::uint32_t> targetPath_;
+    std::size_t treeBudget_;
+    std::size_t peakBytes_ = 0;
     std::uint64_t states_ = 0;
     std::uint32_t polls_ = 0;
 };

@@ -110,7 +110,7 @@ TEST(Deal, NumberZeroDrawsFourLowBytesSeededWithTheTickCount) {
 }
 
 TEST(Deal, PilesWithoutCardsAreSkippedAndTheNextStartsAtSlotZero) {
-    testing::DefinitionTables tables = testing::SandboxTables(5, 5);
+    soldbasm::SoldbImage tables = testing::SandboxTables(5, 5);
     const std::uint16_t counts[] = {0, 2, 0, 3, 0};
     for (int p = 0; p < 5; ++p) {
         tables.piles[p].dealCount = counts[p];
@@ -125,7 +125,7 @@ TEST(Deal, PilesWithoutCardsAreSkippedAndTheNextStartsAtSlotZero) {
 }
 
 TEST(Deal, DealClassesKeepCardsToTheirPiles) {
-    testing::DefinitionTables tables = testing::SandboxTables(12, 3);
+    soldbasm::SoldbImage tables = testing::SandboxTables(12, 3);
     tables.piles[0].dealCount = 4;
     tables.piles[1].dealCount = 4;
     tables.piles[2].dealCount = 4;
@@ -144,7 +144,7 @@ TEST(Deal, DealClassesKeepCardsToTheirPiles) {
 }
 
 TEST(Deal, AppliesPlacementsFlipsAndFlagsAfterPlacing) {
-    testing::DefinitionTables plain = testing::SandboxTables(6, 2);
+    soldbasm::SoldbImage plain = testing::SandboxTables(6, 2);
     plain.piles[0].dealCount = 3;
     plain.piles[1].dealCount = 3;
     plain.piles[1].dealFaceUp = 0;
@@ -154,7 +154,7 @@ TEST(Deal, AppliesPlacementsFlipsAndFlagsAfterPlacing) {
     const std::uint16_t bottom0 = PileCards(reference, 0)[0];
     const std::uint16_t top1 = PileCards(reference, 1)[2];
 
-    testing::DefinitionTables tables = plain;
+    soldbasm::SoldbImage tables = plain;
     // Already in place: nothing happens. Then the top of pile 1 swaps with the bottom of pile 0.
     tables.fixedPlacements = {{0, bottom0, 0}, {0, top1, 0}};
     tables.faceFlips = {{1, 0}, {1, 0}, {1, 1}};  // flipped twice: face down again

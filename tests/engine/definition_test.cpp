@@ -9,11 +9,11 @@
 namespace engine {
 namespace {
 
-using testing::DefinitionTables;
+using soldbasm::SoldbImage;
 using testing::FortalisTables;
 
 TEST(LoadDefinition, KeepsEveryTableAndTheTexts) {
-    DefinitionTables tables = FortalisTables();
+    SoldbImage tables = FortalisTables();
     tables.extraValues = {5, 200};
     tables.rulesText = "<b>Object</b>\nAll cards home.";
     SolitaireGame game;
@@ -38,7 +38,7 @@ TEST(LoadDefinition, KeepsEveryTableAndTheTexts) {
 }
 
 TEST(LoadDefinition, CutsLongNamesTo32Bytes) {
-    DefinitionTables tables = FortalisTables();
+    SoldbImage tables = FortalisTables();
     tables.name = std::string(40, 'n');
     SolitaireGame game;
     testing::Load(game, tables);
@@ -96,90 +96,89 @@ TEST(ScalePilePosition, ConvertsDesignUnitsToPixels) {
 }
 
 TEST(LoadDefinition, ScalesPilePositionsWithTheCardMetrics) {
-    DefinitionTables tables = FortalisTables();
+    SoldbImage tables = FortalisTables();
     tables.piles[0].xMode = kPlaceFromStart;
     SolitaireGame game;
-    ASSERT_TRUE(game.LoadDefinition(tables.Bytes(), kQvgaIntermediateCardMetrics));
+    ASSERT_TRUE(game.LoadDefinition(tables.Serialize(), kQvgaIntermediateCardMetrics));
     EXPECT_EQ(game.Definition().piles[0].x, 20);  // 10 * 36 / 18
     EXPECT_EQ(game.Definition().piles[0].y, 84);  // 42 * 48 / 24
     EXPECT_EQ(game.Definition().piles[1].x, 30);  // proportional
-    ASSERT_TRUE(game.LoadDefinition(tables.Bytes(), kVgaCardMetrics));
+    ASSERT_TRUE(game.LoadDefinition(tables.Serialize(), kVgaCardMetrics));
     EXPECT_EQ(game.Definition().piles[0].y, 122);  // 42 * 70 / 24
 }
 
 // Each damage turns the valid classic game into one that must be refused.
 const struct {
     const char* name;
-    std::function<void(DefinitionTables&)> damage;
+    std::function<void(SoldbImage&)> damage;
 } kDamages[] = {
-    {"drop program out of range", [](DefinitionTables& t) { t.piles[3].dropProgram = 6; }},
-    {"pick-up program out of range", [](DefinitionTables& t) { t.piles[9].pickUpProgram = 99; }},
-    {"tap event out of range", [](DefinitionTables& t) { t.piles[0].tapEvent = 2; }},
-    {"empty tap event out of range", [](DefinitionTables& t) { t.piles[0].emptyTapEvent = 5; }},
-    {"after-drop event out of range", [](DefinitionTables& t) { t.piles[8].afterDropEvent = 2; }},
-    {"condition program out of range", [](DefinitionTables& t) { t.conditions[4].program = 6; }},
-    {"condition link names no condition",
-     [](DefinitionTables& t) { t.conditionLinks[2].condition = 9; }},
-    {"condition link names no event", [](DefinitionTables& t) { t.conditionLinks[2].event = 2; }},
-    {"change link names no change", [](DefinitionTables& t) { t.eventChangeLinks[0].change = 1; }},
-    {"change link names no event", [](DefinitionTables& t) { t.eventChangeLinks[0].event = 7; }},
+    {"drop program out of range", [](SoldbImage& t) { t.piles[3].dropProgram = 6; }},
+    {"pick-up program out of range", [](SoldbImage& t) { t.piles[9].pickUpProgram = 99; }},
+    {"tap event out of range", [](SoldbImage& t) { t.piles[0].tapEvent = 2; }},
+    {"empty tap event out of range", [](SoldbImage& t) { t.piles[0].emptyTapEvent = 5; }},
+    {"after-drop event out of range", [](SoldbImage& t) { t.piles[8].afterDropEvent = 2; }},
+    {"condition program out of range", [](SoldbImage& t) { t.conditions[4].program = 6; }},
+    {"condition link names no condition", [](SoldbImage& t) { t.conditionLinks[2].condition = 9; }},
+    {"condition link names no event", [](SoldbImage& t) { t.conditionLinks[2].event = 2; }},
+    {"change link names no change", [](SoldbImage& t) { t.eventChangeLinks[0].change = 1; }},
+    {"change link names no event", [](SoldbImage& t) { t.eventChangeLinks[0].event = 7; }},
     {"move change from no pile",
-     [](DefinitionTables& t) { t.changes.push_back({.kind = kChangeMoveCards, .pile = 12}); }},
+     [](SoldbImage& t) { t.changes.push_back({.kind = kChangeMoveCards, .pile = 12}); }},
     {"move change to no pile",
-     [](DefinitionTables& t) {
+     [](SoldbImage& t) {
          t.changes.push_back({.kind = kChangeMoveCards, .pile = 1, .targetPile = 12});
      }},
     {"pile property on no pile",
-     [](DefinitionTables& t) { t.changes.push_back({.kind = kChangePileProperty, .pile = 40}); }},
+     [](SoldbImage& t) { t.changes.push_back({.kind = kChangePileProperty, .pile = 40}); }},
     {"drop program change names no program",
-     [](DefinitionTables& t) {
+     [](SoldbImage& t) {
          t.changes.push_back(
              {.kind = kChangePileProperty, .property = kPileDropProgram, .value = 6});
      }},
     {"card property on no pile",
-     [](DefinitionTables& t) { t.changes.push_back({.kind = kChangeCardProperty, .pile = 12}); }},
+     [](SoldbImage& t) { t.changes.push_back({.kind = kChangeCardProperty, .pile = 12}); }},
     {"permission change on no pile",
-     [](DefinitionTables& t) {
+     [](SoldbImage& t) {
          t.changes.push_back({.kind = kChangeAddPermission, .pile = 1, .targetPile = 13});
      }},
     {"counter reset names no counter",
-     [](DefinitionTables& t) { t.changes.push_back({.kind = kChangeResetCounter, .pile = 0}); }},
+     [](SoldbImage& t) { t.changes.push_back({.kind = kChangeResetCounter, .pile = 0}); }},
     {"permission names no pile",
-     [](DefinitionTables& t) {
-         t.permissions.push_back({12, 1});
+     [](SoldbImage& t) {
+         t.initialPermissions.push_back({12, 1});
      }},
-    {"fixed placement of no card", [](DefinitionTables& t) { t.fixedPlacements[1].card = 52; }},
-    {"fixed placement on no pile", [](DefinitionTables& t) { t.fixedPlacements[1].pile = 12; }},
+    {"fixed placement of no card", [](SoldbImage& t) { t.fixedPlacements[1].card = 52; }},
+    {"fixed placement on no pile", [](SoldbImage& t) { t.fixedPlacements[1].pile = 12; }},
     {"face flip on no pile",
-     [](DefinitionTables& t) {
+     [](SoldbImage& t) {
          t.faceFlips.push_back({12, 0});
      }},
     {"not-movable on no pile",
-     [](DefinitionTables& t) {
+     [](SoldbImage& t) {
          t.notMovable.push_back({12, 0});
      }},
     {"accepts-cards on no pile",
-     [](DefinitionTables& t) {
+     [](SoldbImage& t) {
          t.acceptsCards.push_back({99, 0});
      }},
     {"limit link names no counter",
-     [](DefinitionTables& t) {
+     [](SoldbImage& t) {
          t.limitLinks.push_back({1, 0});
      }},
     {"limit link names no event",
-     [](DefinitionTables& t) {
+     [](SoldbImage& t) {
          t.counters.push_back({1, 0});
          t.limitLinks.push_back({2, 0});
      }},
     {"exhausted event out of range",
-     [](DefinitionTables& t) {
+     [](SoldbImage& t) {
          t.counters.push_back({1, 2});
      }},
-    {"deal counts short of the cards", [](DefinitionTables& t) { t.piles[0].dealCount = 5; }},
-    {"deal counts beyond the cards", [](DefinitionTables& t) { t.piles[0].dealCount = 7; }},
-    {"a deal class no card serves", [](DefinitionTables& t) { t.piles[8].dealClass = 1; }},
-    {"a suit of 0", [](DefinitionTables& t) { t.cards[10].suit = 0; }},
-    {"a rank of 14", [](DefinitionTables& t) { t.cards[10].rank = 14; }},
+    {"deal counts short of the cards", [](SoldbImage& t) { t.piles[0].dealCount = 5; }},
+    {"deal counts beyond the cards", [](SoldbImage& t) { t.piles[0].dealCount = 7; }},
+    {"a deal class no card serves", [](SoldbImage& t) { t.piles[8].dealClass = 1; }},
+    {"a suit of 0", [](SoldbImage& t) { t.cards[10].suit = 0; }},
+    {"a rank of 14", [](SoldbImage& t) { t.cards[10].rank = 14; }},
 };
 
 TEST(LoadDefinition, RefusesBrokenIndicesAndDealsAndChangesNothing) {
@@ -188,17 +187,17 @@ TEST(LoadDefinition, RefusesBrokenIndicesAndDealsAndChangesNothing) {
     game.NewGame(5);
     const auto record = game.SavedRecord(0);
     for (const auto& damage : kDamages) {
-        DefinitionTables tables = FortalisTables();
+        SoldbImage tables = FortalisTables();
         tables.name = "Damaged";
         damage.damage(tables);
-        EXPECT_FALSE(game.LoadDefinition(tables.Bytes(), kQvgaCardMetrics)) << damage.name;
+        EXPECT_FALSE(game.LoadDefinition(tables.Serialize(), kQvgaCardMetrics)) << damage.name;
         EXPECT_EQ(game.Definition().Name(), "Fortalis") << damage.name;
         EXPECT_EQ(game.SavedRecord(0), record) << damage.name;
     }
 }
 
 TEST(LoadDefinition, RefusesEveryTruncationAndTrailingBytes) {
-    const auto bytes = FortalisTables().Bytes();
+    const auto bytes = FortalisTables().Serialize();
     SolitaireGame game;
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         ASSERT_FALSE(game.LoadDefinition(std::span(bytes).first(length), kQvgaCardMetrics))
@@ -212,11 +211,11 @@ TEST(LoadDefinition, RefusesEveryTruncationAndTrailingBytes) {
 }
 
 TEST(LoadDefinition, AcceptsConditionsOnPilesItDoesNotHave) {
-    DefinitionTables tables = FortalisTables();
+    SoldbImage tables = FortalisTables();
     tables.conditions[8].firstPile = 13;
     tables.conditions[7].secondPile = 12;
     SolitaireGame game;
-    EXPECT_TRUE(game.LoadDefinition(tables.Bytes(), kQvgaCardMetrics));
+    EXPECT_TRUE(game.LoadDefinition(tables.Serialize(), kQvgaCardMetrics));
 }
 
 TEST(LoadDefinition, ReplacesTheDefinitionAndDropsTheGameInPlay) {

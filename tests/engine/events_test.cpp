@@ -11,17 +11,17 @@ using testing::PileCards;
 using Cards = std::vector<std::uint16_t>;
 
 // Programs of the event tests: 0 yes, 1 no, 2 list A is empty, 3 list B is empty.
-testing::DefinitionTables EventTables() {
-    testing::DefinitionTables tables = testing::SandboxTables(10, 5);
+soldbasm::SoldbImage EventTables() {
+    soldbasm::SoldbImage tables = testing::SandboxTables(10, 5);
     tables.programs.push_back(Assemble("OTHER FIRST SECOND ADD"));
     return tables;
 }
 
 // Adds an event of the given kind with its changes; returns its id.
-std::uint16_t AddEvent(testing::DefinitionTables& tables, std::uint8_t kind,
+std::uint16_t AddEvent(soldbasm::SoldbImage& tables, std::uint8_t kind,
                        const std::vector<ChangeRecord>& changes) {
-    const auto event = static_cast<std::uint16_t>(tables.eventKinds.size());
-    tables.eventKinds.push_back(kind);
+    const auto event = static_cast<std::uint16_t>(tables.events.size());
+    tables.events.push_back({kind});
     for (const ChangeRecord& change : changes) {
         tables.eventChangeLinks.push_back(
             {event, static_cast<std::uint16_t>(tables.changes.size())});
@@ -30,7 +30,7 @@ std::uint16_t AddEvent(testing::DefinitionTables& tables, std::uint8_t kind,
     return event;
 }
 
-void AddCondition(testing::DefinitionTables& tables, std::uint16_t event, Condition condition) {
+void AddCondition(soldbasm::SoldbImage& tables, std::uint16_t event, Condition condition) {
     tables.conditionLinks.push_back({event, static_cast<std::uint16_t>(tables.conditions.size())});
     tables.conditions.push_back(condition);
 }
@@ -53,7 +53,7 @@ std::vector<HistoryEntry> EntriesOf(const SolitaireGame& game) {
 }
 
 TEST(Events, ConditionsReadPilesAndTheirEnabledFlags) {
-    testing::DefinitionTables tables = EventTables();
+    soldbasm::SoldbImage tables = EventTables();
     tables.piles[1].conditionsEnabled = 0;
     struct Case {
         const char* name;
@@ -111,7 +111,7 @@ class TapEvents : public ::testing::Test {
         Arrange(game_, {{0, 1, 2}, {3}, {4, 5}, {6, 7, 8, 9}});
     }
 
-    testing::DefinitionTables tables_;
+    soldbasm::SoldbImage tables_;
     SolitaireGame game_;
     std::vector<ChangeRecord> changes_;
 };
@@ -187,7 +187,7 @@ TEST_F(TapEvents, TapsNeedAMovableTopCardAnActivePileAndAMarkWhenEmpty) {
 }
 
 TEST(Events, AfterDropEventsFireWithinTheMove) {
-    testing::DefinitionTables tables = EventTables();
+    soldbasm::SoldbImage tables = EventTables();
     const std::uint16_t event = AddEvent(tables, kEventOnDemand, {SetPile(2, kPileActive, 0)});
     tables.piles[1].afterDropEvent = event;
     SolitaireGame game;
@@ -210,7 +210,7 @@ TEST(Events, AfterDropEventsFireWithinTheMove) {
 }
 
 TEST(Events, TheAutomaticScanRunsInIdOrderAndStopsAtTheWin) {
-    testing::DefinitionTables tables = EventTables();
+    soldbasm::SoldbImage tables = EventTables();
     AddEvent(tables, kEventOnDemand, {SetPile(0, kPileActive, 0)});
     AddEvent(tables, kEventAtStart, {SetPile(4, kPileReverse, 0)});
     AddEvent(tables, kEventAutomatic, {MoveTop(3, 2), MoveTop(3, 2)});
@@ -244,7 +244,7 @@ TEST(Events, TheAutomaticScanRunsInIdOrderAndStopsAtTheWin) {
 }
 
 TEST(Events, ARepeatingEventStopsAfterAThousandPasses) {
-    testing::DefinitionTables tables = EventTables();
+    soldbasm::SoldbImage tables = EventTables();
     AddEvent(tables, kEventAutomaticRepeating, {SetPile(0, kPileReverse, 0)});
     SolitaireGame game;
     testing::Load(game, tables);
@@ -257,7 +257,7 @@ TEST(Events, ARepeatingEventStopsAfterAThousandPasses) {
 }
 
 TEST(Events, StartEventsFireOnceAfterTheDealWithoutRecording) {
-    testing::DefinitionTables tables = EventTables();
+    soldbasm::SoldbImage tables = EventTables();
     tables.counters = {{1, 0}};
     const std::uint16_t start = AddEvent(tables, kEventAtStart, {SetPile(4, kPileActive, 0)});
     tables.limitLinks = {{start, 0}};

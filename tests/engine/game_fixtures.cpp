@@ -2,10 +2,88 @@
 
 #include <sstream>
 
+#include "soldbasm/definition_assembler.h"
+
 namespace engine::testing {
 
-void Load(SolitaireGame& game, const DefinitionTables& tables) {
-    ASSERT_TRUE(game.LoadDefinition(tables.Bytes(), kQvgaCardMetrics));
+namespace {
+
+std::string GameSource(std::string_view game) {
+    return std::string(PATIORA_GAME_SOURCES) + "/" + std::string(game) + ".gamedef";
+}
+
+const std::vector<soldbasm::SourceLine>& SharedBlocks() {
+    static const std::vector<soldbasm::SourceLine> lines = [] {
+        std::vector<soldbasm::SourceLine> read;
+        std::string error;
+        EXPECT_TRUE(
+            soldbasm::ReadSourceLines(GameSource("shared"), soldbasm::ReadHostFile, read, error))
+            << error;
+        return read;
+    }();
+    return lines;
+}
+
+std::vector<std::uint8_t> AssembleLine(std::string_view text, soldbasm::ProgramCheck check) {
+    std::vector<std::uint8_t> program;
+    std::string error;
+    EXPECT_TRUE(soldbasm::AssembleInstructions(text, program, error, SharedBlocks(), check))
+        << error << " in: " << text;
+    return program;
+}
+
+soldbasm::SoldbImage ShippedTables(std::string_view game) {
+    const std::string path = GameSource(game);
+    std::vector<soldbasm::SourceLine> lines;
+    soldbasm::SoldbImage image;
+    std::string error;
+    EXPECT_TRUE(soldbasm::ReadSourceLines(path, soldbasm::ReadHostFile, lines, error) &&
+                soldbasm::AssembleDefinition(lines, path, image, error))
+        << error;
+    return image;
+}
+
+// A pile of the shipped kind: proportional x, absolute y, dealt face up, active, conditions on.
+PileDef MakePile(std::int16_t x, std::int16_t y, std::uint8_t fan, std::uint16_t dealCount,
+                 std::uint16_t pickUp, std::uint16_t drop) {
+    PileDef pile;
+    pile.x = x;
+    pile.y = y;
+    pile.xMode = kPlaceProportional;
+    pile.yMode = kPlaceFromStart;
+    pile.fanDirection = fan;
+    pile.dealFaceUp = 1;
+    pile.active = 1;
+    pile.dealCount = dealCount;
+    pile.pickUpProgram = pickUp;
+    pile.dropProgram = drop;
+    pile.conditionsEnabled = 1;
+    pile.reachMode = 1;
+    return pile;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Assemble(std::string_view text) {
+    return AssembleLine(text, soldbasm::ProgramCheck::kChecked);
+}
+
+std::vector<std::uint8_t> AssembleRaw(std::string_view text) {
+    return AssembleLine(text, soldbasm::ProgramCheck::kRaw);
+}
+
+soldbasm::SoldbImage FortalisTables() {
+    static const soldbasm::SoldbImage tables = ShippedTables("fortalis");
+    return tables;
+}
+
+soldbasm::SoldbImage PenelopesWebTables() {
+    static const soldbasm::SoldbImage tables = ShippedTables("penelopes_web");
+    return tables;
+}
+
+void Load(SolitaireGame& game, const soldbasm::SoldbImage& tables) {
+    ASSERT_TRUE(game.LoadDefinition(tables.Serialize(), kQvgaCardMetrics));
 }
 
 std::vector<std::uint16_t> PileCards(const SolitaireGame& game, std::uint16_t pile) {
@@ -54,8 +132,14 @@ std::string InvariantBreak(const SolitaireGame& game) {
     return out.str();
 }
 
-DefinitionTables SandboxTables(std::uint16_t cardCount, std::uint16_t pileCount) {
-    DefinitionTables tables;
+soldbasm::SoldbImage SandboxTables(std::uint16_t cardCount, std::uint16_t pileCount) {
+    soldbasm::SoldbImage tables;
+    tables.gameId = 7;
+    tables.keptWords = {3, 1, 1};
+    tables.cardSize = 1;
+    tables.name = "Test Game";
+    tables.rulesText = "rules";
+    tables.initialPermissions = {{kAny, kAny}};
     for (std::uint16_t id = 0; id < cardCount; ++id) {
         tables.cards.push_back({0, static_cast<std::uint8_t>(1 + (id / 13) % 4),
                                 static_cast<std::uint8_t>(1 + id % 13)});
@@ -65,7 +149,7 @@ DefinitionTables SandboxTables(std::uint16_t cardCount, std::uint16_t pileCount)
                                         pile == 0 ? cardCount : 0, 0, 0));
     }
     tables.programs = {Assemble("PUSH 0"), Assemble("PUSH 1"), Assemble("FIRST SECOND ADD")};
-    tables.eventKinds = {kEventAutomatic};
+    tables.events = {{kEventAutomatic}};
     tables.conditions = {{1, 0, kAny}};
     tables.conditionLinks = {{0, 0}};
     return tables;

@@ -49,11 +49,11 @@ TEST(FindMove, ClassicHintsAreTheLiftableTopCardsOntoEveryPileThatTakesThem) {
 }
 
 TEST(FindMove, EnumeratesTopCardsThenDeeperCardsOfFannedPilesThenTaps) {
-    testing::DefinitionTables tables = testing::SandboxTables(10, 5);
+    soldbasm::SoldbImage tables = testing::SandboxTables(10, 5);
     tables.piles[1].fanDirection = kFanStacked;
     tables.piles[3].markKind = kMarkNone;
     tables.piles[4].active = 0;
-    tables.eventKinds.push_back(kEventOnDemand);  // event 1: no conditions, no changes
+    tables.events.push_back({kEventOnDemand});  // event 1: no conditions, no changes
     tables.piles[2].emptyTapEvent = 1;
     SolitaireGame game;
     testing::Load(game, tables);

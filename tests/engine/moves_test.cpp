@@ -34,7 +34,7 @@ class Moves : public ::testing::Test {
                 .insertArgument = argument};
     }
 
-    testing::DefinitionTables tables_;
+    soldbasm::SoldbImage tables_;
     SolitaireGame game_;
     std::vector<ChangeRecord> changes_;
 };
@@ -315,8 +315,8 @@ TEST_F(Moves, RemovingAPermissionForbidsExactlyThoseMoves) {
         {{kAny, kAny}}, {{2, 4}}, {{kAny, kAny}, {1, 3}}};
     for (const auto& start : starts) {
         for (const auto removal : removals) {
-            testing::DefinitionTables tables = tables_;
-            tables.permissions = start;
+            soldbasm::SoldbImage tables = tables_;
+            tables.initialPermissions = start;
             testing::Load(game_, tables);
             game_.NewGame(1);
             std::vector<bool> before;

@@ -9,7 +9,7 @@ namespace {
 
 // Random legal and illegal moves, undos and save/restore round trips keep the invariants, and
 // undoing everything returns to the deal byte for byte.
-void RandomPlay(const testing::DefinitionTables& tables, std::uint32_t seed) {
+void RandomPlay(const soldbasm::SoldbImage& tables, std::uint32_t seed) {
     SolitaireGame game;
     testing::Load(game, tables);
     std::mt19937 random(seed);

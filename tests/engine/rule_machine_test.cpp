@@ -5,12 +5,27 @@
 #include <optional>
 #include <string>
 
-#include "definition_builder.h"
+#include "game_fixtures.h"
 
 namespace engine {
 namespace {
 
-using testing::Assemble;
+// The machine must cope with any bytes, so its programs are assembled without the checks a
+// definition gets.
+using Program = std::vector<std::uint8_t>;
+
+Program Raw(const std::string& source) {
+    return testing::AssembleRaw(source);
+}
+
+// The shipped pick-up rule "only a top card may be lifted".
+constexpr const char* kTopCardOnly = "ENTRY(1) ABS ROTDOWN ABS ROTUP ADD";
+
+// Programs 0 to 5 of the shipped classic game.
+const std::vector<Program>& Fortalis() {
+    static const std::vector<Program> programs = testing::FortalisTables().programs;
+    return programs;
+}
 
 CardList ListOf(std::initializer_list<CardEntry> entries) {
     CardList list;
@@ -22,8 +37,12 @@ CardList ListOf(std::initializer_list<CardEntry> entries) {
     return list;
 }
 
+bool Evaluates(const Program& program, const CardList& a, const CardList* b = nullptr) {
+    return RuleMachine::Evaluate(a, b, RuleProgram(program));
+}
+
 bool Evaluates(const std::string& source, const CardList& a, const CardList* b = nullptr) {
-    return RuleMachine::Evaluate(a, b, RuleProgram(Assemble(source)));
+    return Evaluates(Raw(source), a, b);
 }
 
 std::string Repeat(const std::string& text, int times) {
@@ -39,10 +58,12 @@ TEST(RuleMachine, ShippedIdiomsAssembleToTheirLengths) {
         0x02, 0x01, 0x01, 0x01, 0x04, 0x1C, 0x16, 0x0D, 0x01, 0x00, 0x01, 0x01, 0x00,
         0x01, 0x13, 0x14, 0x0B, 0x16, 0x0D, 0x1C, 0x19, 0x13, 0x14, 0x01, 0x01, 0x01,
         0x07, 0x17, 0x05, 0x1A, 0x1B, 0x03, 0x0A, 0x0E, 0x0A, 0x0F, 0x06};
-    EXPECT_EQ(Assemble(testing::kFortalisPrograms[1]), pickUp);
+    EXPECT_EQ(Fortalis()[1], pickUp);
+    EXPECT_EQ(testing::Assemble(kTopCardOnly), pickUp);
     const std::size_t lengths[6] = {3, 37, 137, 75, 155, 3};
+    ASSERT_EQ(Fortalis().size(), 6u);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(Assemble(testing::kFortalisPrograms[i]).size(), lengths[i]) << "program " << i;
+        EXPECT_EQ(Fortalis()[i].size(), lengths[i]) << "program " << i;
     }
     EXPECT_EQ(RuleProgram(pickUp).Bytes().back(), 0);
     EXPECT_EQ(RuleProgram(pickUp).Length(), 37u);
@@ -146,8 +167,8 @@ TEST(RuleMachine, InstructionsAndJumps) {
 TEST(RuleMachine, ShippedPickUpRuleAcceptsOnlyASingleCard) {
     const CardList one = ListOf({{2, 7}});
     const CardList run = ListOf({{2, 7}, {1, 8}});
-    EXPECT_TRUE(Evaluates(testing::kFortalisPrograms[1], one));
-    EXPECT_FALSE(Evaluates(testing::kFortalisPrograms[1], run));
+    EXPECT_TRUE(Evaluates(Fortalis()[1], one));
+    EXPECT_FALSE(Evaluates(Fortalis()[1], run));
 }
 
 TEST(RuleMachine, ShippedDropRulesJudgeTheLandingCardAgainstTheTop) {
@@ -169,8 +190,7 @@ TEST(RuleMachine, ShippedDropRulesJudgeTheLandingCardAgainstTheTop) {
         {3, ListOf({{2, 5}}), ListOf({{2, 4}}), true},
     };
     for (const DropCase& c : cases) {
-        EXPECT_EQ(Evaluates(testing::kFortalisPrograms[c.program], c.lifted, &c.destination),
-                  c.expected)
+        EXPECT_EQ(Evaluates(Fortalis()[c.program], c.lifted, &c.destination), c.expected)
             << "program " << c.program << " landing " << c.lifted.Entries()[0].first << "/"
             << c.lifted.Entries()[0].second;
     }
@@ -243,14 +263,14 @@ TEST(RuleMachine, ReportsHowFarItReadIntoEachList) {
     };
     const ReachCase cases[] = {
         {"PUSH 1", &one, -1, -1},
-        {testing::kFortalisPrograms[1], &one, 1, -1},  // entry 1 is the terminator
-        {testing::kFortalisPrograms[1], &two, 1, -1},
+        {kTopCardOnly, &one, 1, -1},  // entry 1 is the terminator
+        {kTopCardOnly, &two, 1, -1},
         {"OTHER FIRST", &two, -1, 0},
         {"NEXT NEXT NEXT FIRST", &one, 3, -1},  // past the end: the evaluation fails there
     };
     for (const ReachCase& c : cases) {
         ListReach reach;
-        RuleMachine::Evaluate(*c.a, &one, RuleProgram(Assemble(c.program)), reach);
+        RuleMachine::Evaluate(*c.a, &one, RuleProgram(Raw(c.program)), reach);
         EXPECT_EQ(reach.a, c.reachA) << c.program;
         EXPECT_EQ(reach.b, c.reachB) << c.program;
     }

@@ -215,8 +215,8 @@ TEST(RestoreState, RefusesAStoredSizeThatDoesNotMatchTheData) {
 }
 
 TEST(RestoreState, EachGameKeepsItsOwnSavedGame) {
-    const auto classic = testing::FortalisTables().Bytes();
-    const auto web = testing::PenelopesWebTables().Bytes();
+    const auto classic = testing::FortalisTables().Serialize();
+    const auto web = testing::PenelopesWebTables().Serialize();
     SolitaireGame game;
     MemoryKeyValueStore store;
     ASSERT_TRUE(game.LoadDefinition(classic, kQvgaCardMetrics));

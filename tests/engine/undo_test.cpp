@@ -55,9 +55,9 @@ const UndoCase kCases[] = {
 // Every kind of event change is taken back exactly, down to the record's bytes.
 TEST(Undo, RevertsEveryKindOfEventChange) {
     for (const UndoCase& c : kCases) {
-        testing::DefinitionTables tables = testing::SandboxTables(10, 5);
+        soldbasm::SoldbImage tables = testing::SandboxTables(10, 5);
         tables.counters = {{3, 0}};
-        tables.eventKinds.push_back(kEventOnDemand);
+        tables.events.push_back({kEventOnDemand});
         tables.changes = {c.change};
         tables.eventChangeLinks = {{1, 0}};
         tables.limitLinks = {{1, 0}};
@@ -84,11 +84,11 @@ TEST(Undo, PermissionChangesComeBackAsTheSameRules) {
         {.kind = kChangeAddPermission, .pile = 3, .targetPile = 1},
     };
     for (const ChangeRecord& change : changes) {
-        testing::DefinitionTables tables = testing::SandboxTables(10, 5);
+        soldbasm::SoldbImage tables = testing::SandboxTables(10, 5);
         if (change.kind == kChangeAddPermission) {
-            tables.permissions = {{0, kAny}};
+            tables.initialPermissions = {{0, kAny}};
         }
-        tables.eventKinds.push_back(kEventOnDemand);
+        tables.events.push_back({kEventOnDemand});
         tables.changes = {change};
         tables.eventChangeLinks = {{1, 0}};
         tables.piles[0].tapEvent = 1;
@@ -155,10 +155,10 @@ TEST(Undo, EachStepNamesThePlayerActionThatBeganIt) {
 }
 
 TEST(Undo, ARemovedCardMarkReturnsWithItsRankOnly) {
-    testing::DefinitionTables tables = testing::SandboxTables(10, 5);
+    soldbasm::SoldbImage tables = testing::SandboxTables(10, 5);
     tables.piles[3].markKind = kMarkCard;
     tables.piles[3].mark = 0x0301;  // rank 1 of suit 3
-    tables.eventKinds.push_back(kEventOnDemand);
+    tables.events.push_back({kEventOnDemand});
     tables.changes = {{.kind = kChangePileProperty, .pile = 3, .property = kPileMark, .value = 0}};
     tables.eventChangeLinks = {{1, 0}};
     tables.piles[0].tapEvent = 1;

@@ -89,8 +89,8 @@ void FieldRig::Deal(int gameType, std::uint32_t number) {
     Start();
 }
 
-void FieldRig::Deal(const engine::testing::DefinitionTables& tables, std::uint32_t number) {
-    ASSERT_TRUE(game_.LoadDefinition(tables.Bytes(), metrics_));
+void FieldRig::Deal(const soldbasm::SoldbImage& tables, std::uint32_t number) {
+    ASSERT_TRUE(game_.LoadDefinition(tables.Serialize(), metrics_));
     game_.NewGame(number);
     Start();
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "definition_builder.h"
 #include "engine/solitaire_game.h"
 #include "field/game_field.h"
+#include "game_fixtures.h"
 
 namespace field::testing {
 
@@ -21,7 +21,7 @@ class FieldRig : public FieldHost {
 
     // Loads a built-in game or hand-made tables, deals `number` and lays the field out.
     void Deal(int gameType, std::uint32_t number);
-    void Deal(const engine::testing::DefinitionTables& tables, std::uint32_t number);
+    void Deal(const soldbasm::SoldbImage& tables, std::uint32_t number);
     // Lays the field out again from the game (after the test changed the game by hand).
     void Relayout();
 

@@ -213,7 +213,7 @@ TEST(GameFieldPaint, EveryMarkKindDrawsTheSkinsMarkerOfThatKind) {
         {engine::kMarkCard, 0x030C, CardImageSet::kMarkCard, 11, 2},  // the Queen of suit 3
         {engine::kMarkIndexed, 0, CardImageSet::kMarkIndexed, 0, -1},
     };
-    engine::testing::DefinitionTables tables = engine::testing::PenelopesWebTables();
+    soldbasm::SoldbImage tables = engine::testing::PenelopesWebTables();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         tables.piles[8 + i].markKind = cases[i].kind;
         tables.piles[8 + i].mark = cases[i].mark;
@@ -343,7 +343,7 @@ TEST(DragAndDrop, IllegalMissedAndSourceDropsDrawTheCardsBack) {
 
 TEST(DragAndDrop, TheBottomCardLiftsTheWholePileAtFullFanSteps) {
     // Sixteen cards on pile 0 (every card may be picked up and dropped anywhere), closed up.
-    engine::testing::DefinitionTables tables = engine::testing::SandboxTables(16, 3);
+    soldbasm::SoldbImage tables = engine::testing::SandboxTables(16, 3);
     for (std::size_t p = 0; p < 3; ++p) {
         tables.piles[p].x = static_cast<std::int16_t>(20 + 50 * p);
     }
@@ -376,10 +376,10 @@ TEST(DragAndDrop, TheBottomCardLiftsTheWholePileAtFullFanSteps) {
 // --- Hand-made games with tap events ----------------------------------------------------------
 
 // Adds an event of the given kind with its changes; returns its id.
-std::uint16_t AddEvent(engine::testing::DefinitionTables& tables, std::uint8_t kind,
+std::uint16_t AddEvent(soldbasm::SoldbImage& tables, std::uint8_t kind,
                        const std::vector<engine::ChangeRecord>& changes) {
-    const auto event = static_cast<std::uint16_t>(tables.eventKinds.size());
-    tables.eventKinds.push_back(kind);
+    const auto event = static_cast<std::uint16_t>(tables.events.size());
+    tables.events.push_back({kind});
     for (const engine::ChangeRecord& change : changes) {
         tables.eventChangeLinks.push_back(
             {event, static_cast<std::uint16_t>(tables.changes.size())});
@@ -403,8 +403,8 @@ engine::ChangeRecord SetPile(std::uint16_t pile, std::uint8_t property, std::uin
 }
 
 // The classic game where tapping pile 0 moves its top card onto pile 1.
-engine::testing::DefinitionTables TapTables() {
-    engine::testing::DefinitionTables tables = engine::testing::FortalisTables();
+soldbasm::SoldbImage TapTables() {
+    soldbasm::SoldbImage tables = engine::testing::FortalisTables();
     tables.piles[0].tapEvent = AddEvent(tables, engine::kEventOnDemand, {MoveTop(0, 1)});
     return tables;
 }
@@ -500,8 +500,8 @@ TEST(Tapping, AFailedMoveOntoACardSelectsThatCard) {
 // --- Replay -----------------------------------------------------------------------------------
 
 // Tapping pile 0 fires one change of every kind the field shows.
-engine::testing::DefinitionTables EveryStepTables() {
-    engine::testing::DefinitionTables tables = engine::testing::FortalisTables();
+soldbasm::SoldbImage EveryStepTables() {
+    soldbasm::SoldbImage tables = engine::testing::FortalisTables();
     engine::ChangeRecord turn{.kind = engine::kChangeCardProperty,
                               .rangeMode = 2,
                               .pile = 2,

@@ -77,7 +77,7 @@ TEST(DefinitionAssembler, BlocksLoopsAndExpressions) {
     SoldbImage image;
     std::string error;
     ASSERT_TRUE(sources.Assemble("games/g.gamedef", image, error)) << error;
-    const auto& programs = image.tables[soldbasm::kPrograms];
+    const auto& programs = image.programs;
     ASSERT_EQ(programs.size(), 4u);
     EXPECT_EQ(programs[1], (std::vector<std::uint8_t>{1, 6, 1, 1, 6, 1, 1, 7, 1, 1, 7, 1, 6}));
     EXPECT_EQ(programs[2], (std::vector<std::uint8_t>{4, 1, 2, 1, 19, 5}));
@@ -114,17 +114,25 @@ TEST(DefinitionAssembler, TablesDefaultsAndIncludes) {
     EXPECT_EQ(image.keptWords, (std::array<std::uint16_t, 3>{3, 2, 1}));
     EXPECT_EQ(image.cardSize, 1);
     EXPECT_EQ(image.rulesText, "a\nbc");
-    EXPECT_EQ(image.tables[soldbasm::kCards],
-              (std::vector<std::vector<std::uint8_t>>{{0, 0, 1, 12}, {0, 0, 2, 11}}));
+    ASSERT_EQ(image.cards.size(), 2u);
+    EXPECT_EQ(image.cards[1].suit, 2);
+    EXPECT_EQ(image.cards[1].rank, 11);
+    ASSERT_EQ(image.piles.size(), 1u);
+    EXPECT_EQ(image.piles[0].mark, 1 | 4 << 8);  // rank and suit bytes of a card mark
+    // An omitted "to" is any pile.
+    ASSERT_EQ(image.initialPermissions.size(), 1u);
+    EXPECT_EQ(image.initialPermissions[0].toPile, engine::kAny);
+
+    // The pile record as stored: behind the header, the texts and the two cards.
     const std::vector<std::uint8_t> pile = {0, 0, 0xF6, 0xFF, 42, 0, 0,    0, 0, 0, 0, 1,
                                             2, 0, 0,    0,    0,  0, 0,    0, 0, 0, 0, 0,
                                             0, 0, 0,    0,    0,  0, 0x10, 0, 1, 4};
-    EXPECT_EQ(image.tables[soldbasm::kPiles], (std::vector<std::vector<std::uint8_t>>{pile}));
-    // An omitted "to" is any pile.
-    EXPECT_EQ(image.tables[soldbasm::kPermissions],
-              (std::vector<std::vector<std::uint8_t>>{{0, 0, 0xFF, 0xFF}}));
     const std::vector<std::uint8_t> bytes = image.Serialize();
-    EXPECT_EQ(bytes.size(), 42u + 4 + 5 + 8 + 34 + 4 + 5);
+    ASSERT_EQ(bytes.size(), 42u + 4 + 5 + 8 + 34 + 4 + 5);
+    const auto pileAt = bytes.begin() + 42 + 4 + 5 + 8;
+    EXPECT_EQ(std::vector<std::uint8_t>(pileAt, pileAt + 34), pile);
+    EXPECT_EQ(std::vector<std::uint8_t>(pileAt + 34, pileAt + 38),
+              (std::vector<std::uint8_t>{0, 0, 0xFF, 0xFF}));
 }
 
 struct BadSource {
@@ -197,6 +205,43 @@ TEST(DefinitionAssembler, InstructionLineRefusesWhatIsNoInstruction) {
     EXPECT_EQ(error, "unknown instruction 'ENTRY(1)'");
     EXPECT_FALSE(soldbasm::AssembleInstructions("", program, error));
     EXPECT_EQ(error, "the program has no instructions");
+}
+
+// A line may use the blocks of source lines; a raw line skips the checks a definition gets, so
+// tests can write malformed programs, but still refuses what it cannot write.
+TEST(DefinitionAssembler, InstructionLineUsesBlocksAndMayBeRaw) {
+    Sources sources{{{"blocks.gamedef", "block TWICE(v)\n  PUSH v PUSH v\nend\n"}}};
+    std::vector<soldbasm::SourceLine> blocks;
+    std::string error;
+    ASSERT_TRUE(soldbasm::ReadSourceLines("blocks.gamedef", sources.Reader(), blocks, error));
+    std::vector<std::uint8_t> program;
+    ASSERT_TRUE(soldbasm::AssembleInstructions("TWICE(3) ADD", program, error, blocks)) << error;
+    EXPECT_EQ(program, (std::vector<std::uint8_t>{1, 3, 1, 1, 3, 1, 6}));
+
+    using soldbasm::ProgramCheck;
+    const struct {
+        const char* line;
+        const char* checkedError;
+        std::vector<std::uint8_t> raw;
+    } cases[] = {
+        {"PUSH 0 ELSE", "ELSE without its IF", {1, 0, 1, 21}},
+        {"LOOP BREAK", "LOOP without its ENDLOOP", {4, 19}},
+        {"ENDLOOP", "ENDLOOP without its LOOP", {5}},
+        {"", "the program has no instructions", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(soldbasm::AssembleInstructions(c.line, program, error, blocks));
+        EXPECT_EQ(error, c.checkedError) << c.line;
+        ASSERT_TRUE(
+            soldbasm::AssembleInstructions(c.line, program, error, blocks, ProgramCheck::kRaw))
+            << c.line;
+        EXPECT_EQ(program, c.raw) << c.line;
+    }
+    for (const char* refused : {"PUSH 256", "NOPE", "PUSH"}) {
+        EXPECT_FALSE(
+            soldbasm::AssembleInstructions(refused, program, error, blocks, ProgramCheck::kRaw))
+            << refused;
+    }
 }
 
 // The tool itself: one line on standard error, a failing exit status and no output file.

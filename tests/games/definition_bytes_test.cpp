@@ -19,46 +19,11 @@ std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-// The tables after the texts, located by the header counts (record sizes of tables 1 to 15;
-// table 11 holds length-prefixed programs).
-struct DefinitionView {
-    std::string name;
-    std::string rulesText;
-    std::vector<std::vector<std::uint8_t>> programs;
-    std::vector<std::array<std::uint16_t, 3>> conditions;
-    std::size_t end = 0;
-};
-
-DefinitionView View(std::span<const std::uint8_t> bytes) {
-    static constexpr std::size_t kRecordSizes[15] = {4, 34, 16, 4, 6, 4, 4, 4, 1, 4, 0, 6, 4, 4, 4};
-    DefinitionView view;
-    std::size_t at = 42;
-    while (bytes[at] != 0) {
-        view.name.push_back(static_cast<char>(bytes[at++]));
-    }
-    at += 1 + U16(bytes, 10);
-    while (bytes[at] != 0) {
-        view.rulesText.push_back(static_cast<char>(bytes[at++]));
-    }
-    ++at;
-    for (std::size_t table = 0; table < 15; ++table) {
-        const std::size_t count = U16(bytes, 12 + 2 * table);
-        for (std::size_t r = 0; r < count; ++r) {
-            if (table == 10) {
-                const std::size_t length = U16(bytes, at);
-                view.programs.emplace_back(bytes.begin() + at + 2, bytes.begin() + at + 2 + length);
-                at += 2 + length;
-            } else {
-                if (table == 11) {
-                    view.conditions.push_back(
-                        {U16(bytes, at), U16(bytes, at + 2), U16(bytes, at + 4)});
-                }
-                at += kRecordSizes[table];
-            }
-        }
-    }
-    view.end = at;
-    return view;
+// The tables read back through the definition layout; the counts must account for every byte.
+soldbasm::SoldbImage View(std::span<const std::uint8_t> bytes) {
+    soldbasm::SoldbImage image;
+    EXPECT_TRUE(soldbasm::ReadImage(bytes, image)) << "the tables fill the resource exactly";
+    return image;
 }
 
 struct Expected {
@@ -118,18 +83,36 @@ TEST(DefinitionBytes, SizesHeadersAndProgramLengths) {
         for (std::size_t word = 0; word < 21; ++word) {
             EXPECT_EQ(U16(bytes, 2 * word), expected.header[word]) << "header word " << word;
         }
-        const DefinitionView view = View(bytes);
+        const soldbasm::SoldbImage view = View(bytes);
         EXPECT_EQ(view.name, expected.name);
-        EXPECT_EQ(view.end, bytes.size()) << "the tables fill the resource exactly";
         std::vector<std::size_t> lengths;
         for (const auto& program : view.programs) {
             lengths.push_back(program.size());
         }
         EXPECT_EQ(lengths, expected.programLengths);
-        for (const auto& condition : view.conditions) {
-            EXPECT_EQ(condition[2], 0xFFFF) << "a condition names a second pile";
+        for (const engine::Condition& condition : view.conditions) {
+            EXPECT_EQ(condition.secondPile, engine::kAny) << "a condition names a second pile";
         }
         EXPECT_TRUE(view.rulesText.starts_with("<b>Object</b>\nTo move all the cards"));
+    }
+}
+
+// Reading a definition into tables and writing it again gives its bytes: the reading and the
+// writing side of the layout agree on every field. A cut or a longer resource reads as nothing.
+TEST(DefinitionBytes, ReadBackAndWrittenAgainGivesTheSameBytes) {
+    for (int type = 0; type < kBuiltinDefinitionCount; ++type) {
+        const auto bytes = BuiltinDefinition(type);
+        SCOPED_TRACE(type);
+        soldbasm::SoldbImage image;
+        ASSERT_TRUE(soldbasm::ReadImage(bytes, image));
+        EXPECT_EQ(image.Serialize(), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+
+        std::vector<std::uint8_t> longer(bytes.begin(), bytes.end());
+        longer.push_back(0);
+        EXPECT_FALSE(soldbasm::ReadImage(bytes.first(bytes.size() - 1), image));
+        EXPECT_FALSE(soldbasm::ReadImage(longer, image));
+        EXPECT_EQ(image.Serialize(), std::vector<std::uint8_t>(bytes.begin(), bytes.end()))
+            << "a refused read leaves the image as it was";
     }
 }
 
@@ -140,7 +123,7 @@ TEST(DefinitionBytes, UnknownGameTypesAreEmpty) {
 }
 
 TEST(DefinitionBytes, TopCardRuleMatchesItsMnemonics) {
-    const DefinitionView fortalis = View(BuiltinDefinition(0));
+    const soldbasm::SoldbImage fortalis = View(BuiltinDefinition(0));
     EXPECT_EQ(fortalis.programs[1],
               std::vector<std::uint8_t>(kTopCardOnly.begin(), kTopCardOnly.end()));
 

@@ -2,6 +2,8 @@
 // shape for them, and each rule on a small position, checked against the plain search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "solver/safe_moves.h"
 #include "solver/solver.h"
 #include "solver_fixtures.h"
@@ -12,7 +14,8 @@ namespace {
 using namespace solver::testing;
 
 TEST(SafeMovesTest, AppliesToTheGamesWithTheShapeItNeeds) {
-    // Selective Castle's foundations wrap round from their base rank, so it has no such moves.
+    // Until Selective Castle's first foundation card chooses the base rank, its events change the
+    // rules: no such moves yet.
     const std::pair<int, bool> cases[] = {{kFortalis, true},
                                           {kPenelopesWeb, true},
                                           {kSelectiveCastle, false},
@@ -22,7 +25,7 @@ TEST(SafeMovesTest, AppliesToTheGamesWithTheShapeItNeeds) {
         engine::SolitaireGame game;
         LoadBuiltin(game, type);
         game.NewGame(1);
-        EXPECT_EQ(SafeMoves(game).Apply(), applies) << type;
+        EXPECT_EQ(SafeMoves(game).Apply(game), applies) << type;
     }
 }
 
@@ -34,8 +37,8 @@ TEST(SafeMovesTest, ForcesTheNextRankAndLeavesOutLiftsOfLowerRanks) {
     Place(game, {"4c 5c 6c 7c 8c 9c 10c Jc Qc Kc 3c", "3d 4d 5d 6d 7d 8d 9d 10d Jd Qd Kd 2s",
                  "4h 5h 6h 7h 8h 9h 10h Jh Qh Kh 3h", "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks", "", "",
                  "", "", "Ac 2c", "Ad 2d", "Ah 2h", "As"});
-    const SafeMoves safe(game);
-    ASSERT_TRUE(safe.Apply());
+    SafeMoves safe(game);
+    ASSERT_TRUE(safe.Apply(game));
     EXPECT_EQ(safe.HomeRank(game), 1);
     engine::FoundMove forced;
     // Rank 2 is the next: the 2 of spades goes home first.
@@ -55,6 +58,49 @@ TEST(SafeMovesTest, ForcesTheNextRankAndLeavesOutLiftsOfLowerRanks) {
     safe.LeaveOutNeedless(game, 2, moves);
     EXPECT_EQ(moves,
               (std::vector<engine::FoundMove>{{CardId(game, "3c"), 4}, {CardId(game, "3h"), 4}}));
+}
+
+// Selective Castle once its base is 7: foundations build 7 to King, Ace to 6. A base card is
+// never forced (a 6 could still want to lie on it); once every 7 is home an 8 is, a 9 is not
+// yet. The base-rank events are silent for good, so the rules have the shape.
+TEST(SafeMovesTest, SelectiveCastleForcesFromItsBaseRankOn) {
+    const std::vector<std::string> used = {"7c", "8c", "7d", "7h", "7s", "8d", "9c"};
+    std::vector<std::string> rest;
+    for (const char suit : {'c', 'd', 'h', 's'}) {
+        for (const std::string rank :
+             {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"}) {
+            const std::string card = rank + suit;
+            if (std::find(used.begin(), used.end(), card) == used.end()) {
+                rest.push_back(card);
+            }
+        }
+    }
+    std::vector<std::string> piles = {"7c 8c", "7d", "7h", "", "", "", "", "", "", "", "", ""};
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        std::string& pile = piles[4 + i % 8];
+        pile += (pile.empty() ? "" : " ") + rest[i];
+    }
+    piles[4] += " 7s";
+    piles[5] += " 8d";
+    piles[6] += " 9c";
+    engine::SolitaireGame game;
+    LoadBuiltin(game, kSelectiveCastle);
+    Place(game, piles, 7);
+    SafeMoves safe(game);
+    ASSERT_TRUE(safe.Apply(game));
+    EXPECT_EQ(safe.HomeRank(game), 0);
+    engine::FoundMove forced;
+    EXPECT_FALSE(safe.Forced(game, 0, forced)) << "the 7 of spades stays a choice";
+    ASSERT_TRUE(PlayMove(game, {CardId(game, "7s"), 3}));
+    ASSERT_TRUE(safe.Apply(game));
+    EXPECT_EQ(safe.HomeRank(game), 1);
+    ASSERT_TRUE(safe.Forced(game, 1, forced));
+    EXPECT_EQ(forced, (engine::FoundMove{CardId(game, "8d"), 1}));
+    ASSERT_TRUE(PlayMove(game, forced));
+    EXPECT_EQ(safe.HomeRank(game), 1) << "not every 8 is home";
+    if (safe.Forced(game, 1, forced)) {
+        EXPECT_EQ(game.Definition().cards[forced.source].rank, 8);
+    }
 }
 
 // The spades lie in one pile in order: every one is forced home in turn, so the solver's line is

@@ -18,7 +18,7 @@ TEST(SearchTest, TheEngineAndTheFastPositionSearchAlike) {
     };
     const Case cases[] = {{kFortalis, 7},
                           {kPenelopesWeb, 9},
-                          {kSelectiveCastle, 27},
+                          {kSelectiveCastle, 18},
                           {kStreetsAndAlleys, 16},
                           {kStronghold, 11}};
     Budget budget;

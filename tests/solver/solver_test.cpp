@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "solver/move_generator.h"
+#include "solver/search.h"
 #include "solver/solver.h"
 #include "solver_fixtures.h"
 
@@ -173,6 +174,53 @@ TEST(SolverTest, StaysWithinItsMemoryBudget) {
     const Result result = SolveChecked(game, kStronghold, budget);
     EXPECT_GT(result.states, 0u);
     EXPECT_LE(result.peakMemoryBytes, budget.memoryBytes + budget.memoryBytes / 10);
+}
+
+// The depth-first pass, which takes over when the best-first tree outgrows its memory, on its
+// own from the start: the same verdicts, a line that wins.
+TEST(SolverTest, TheDepthFirstPassAloneReachesTheSameVerdicts) {
+    struct Case {
+        int type;
+        std::vector<std::string> piles;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {kPenelopesWeb,
+         {"2c 3c 5c Kc", "2h 3h 5h Kh", "2s 3s 5s Ks", "6c 7c 8c 4h Jc", "6h 7h 8h 4s Jh",
+          "6s 7s 8s 4c Js", "10c 10h 10s 9c", "Qc Qh 9h 9s Qs", "Ac", SuitRun('d', 1, 13), "Ah",
+          "As"},
+         Verdict::kLost},
+        {kStreetsAndAlleys,
+         {"2c 3c 4c 5c Kc", "2h 3h 4h 5h Kh", "2s 3s 4s 5s Ks", "6c 7c 8c Jd Jc", "6h 7h 8h Qd Jh",
+          "6s 7s 8s Kd Js", "Qc Qh Qs 10c 10h 10s 9h 9c", "9s", "Ac", SuitRun('d', 1, 10), "Ah",
+          "As"},
+         Verdict::kWinnable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        engine::SolitaireGame game;
+        LoadBuiltin(game, c.type);
+        Place(game, c.piles);
+        const std::vector<std::uint8_t> record = game.SavedRecord(0);
+        // At once, and after the best-first pass has reached a few positions.
+        for (const std::size_t limit : {0, 100}) {
+            SCOPED_TRACE(limit);
+            // The search through the engine leaves the won flag of a win it found.
+            std::uint32_t seconds = 0;
+            ASSERT_TRUE(game.RestoreRecord(record, seconds));
+            const auto check = [&]<class Board>(Search<Board> search) {
+                search.LimitTree(limit);
+                const Result result = search.Run();
+                EXPECT_EQ(result.verdict, c.verdict);
+                if (result.verdict == Verdict::kWinnable) {
+                    EXPECT_TRUE(LineWins(c.type, record, result.line));
+                }
+            };
+            const auto now = std::chrono::steady_clock::now();
+            check(Search<Position>(game, Millis(60000), nullptr, now));
+            check(Search<EnginePosition>(game, Millis(60000), nullptr, now));
+        }
+    }
 }
 
 TEST(SolverTest, CancellationEndsTheSearchAtOnce) {

@@ -5,79 +5,52 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
+#include "engine/definition_layout.h"
 #include "engine/rule_opcodes.h"
 
 namespace soldbasm {
 
 namespace {
 
+namespace layout = engine::definition_layout;
+using layout::FieldInfo;
+using layout::FieldType;
+using layout::Table;
+
 constexpr std::int64_t kNone = 0xFFFF;
 constexpr int kMaxBlockDepth = 16;
 
-enum class FieldType { kU8, kU16, kI16 };
-
-struct Field {
-    const char* name;
-    std::size_t offset;
-    FieldType type;
-    std::int64_t defaultValue = 0;
-};
-
+// A table of fixed-size records as the source names it, from the engine's layout.
 struct TableLayout {
-    const char* name;
-    TableId id;
+    std::string_view name;
+    Table id;
     std::size_t recordSize;
-    std::vector<Field> fields;
+    std::vector<FieldInfo> fields;
 };
 
 const std::vector<TableLayout>& TableLayouts() {
-    using enum FieldType;
-    static const std::vector<TableLayout> layouts = {
-        {"cards", kCards, 4, {{"class", 0, kU16}, {"suit", 2, kU8}, {"rank", 3, kU8}}},
-        {"piles",
-         kPiles,
-         34,
-         {{"class", 0, kU16},      {"x", 2, kI16},          {"y", 4, kI16},
-          {"xmode", 6, kU8},       {"ymode", 7, kU8},       {"fan", 8, kU8},
-          {"markkind", 9, kU8},    {"faceup", 10, kU8},     {"active", 11, kU8},
-          {"deal", 12, kU16},      {"pickup", 14, kU16},    {"drop", 16, kU16},
-          {"tap", 18, kU16},       {"reserved", 20, kU16},  {"emptytap", 22, kU16},
-          {"afterdrop", 24, kU16}, {"freeaccess", 26, kU8}, {"conditions", 27, kU8},
-          {"paintkey", 28, kU8},   {"reachmode", 29, kU8},  {"reach", 30, kI16},
-          {"mark", 32, kU16},      {"markrank", 32, kU8},   {"marksuit", 33, kU8}}},
-        {"changes",
-         kChanges,
-         16,
-         {{"kind", 0, kU8},
-          {"range", 1, kU8},
-          {"pile", 2, kU16},
-          {"start", 4, kI16},
-          {"count", 6, kU16},
-          {"target", 8, kU16},
-          {"insert", 10, kU8},
-          {"property", 11, kU8},
-          {"argument", 12, kI16},
-          {"value", 14, kU16}}},
-        {"permissions", kPermissions, 4, {{"from", 0, kU16, kNone}, {"to", 2, kU16, kNone}}},
-        {"placements",
-         kPlacements,
-         6,
-         {{"pile", 0, kU16}, {"card", 2, kU16}, {"position", 4, kU16}}},
-        {"faceflips", kFaceFlips, 4, {{"pile", 0, kU16}, {"position", 2, kU16}}},
-        {"notmovable", kNotMovable, 4, {{"pile", 0, kU16}, {"position", 2, kU16}}},
-        {"acceptscards", kAcceptsCards, 4, {{"pile", 0, kU16}, {"position", 2, kU16}}},
-        {"events", kEvents, 1, {{"kind", 0, kU8}}},
-        {"eventchanges", kEventChanges, 4, {{"event", 0, kU16}, {"change", 2, kU16}}},
-        {"conditions",
-         kConditions,
-         6,
-         {{"program", 0, kU16}, {"pile", 2, kU16}, {"second", 4, kU16, kNone}}},
-        {"conditionlinks", kConditionLinks, 4, {{"event", 0, kU16}, {"condition", 2, kU16}}},
-        {"counters", kCounters, 4, {{"remaining", 0, kU16}, {"exhausted", 2, kU16}}},
-        {"limitlinks", kLimitLinks, 4, {{"event", 0, kU16}, {"counter", 2, kU16}}},
-    };
+    static const std::vector<TableLayout> layouts = [] {
+        std::vector<TableLayout> tables;
+        const SoldbImage types;
+        layout::ForEachTable(types, [&](Table table, const auto& records) {
+            using Record = typename std::remove_cvref_t<decltype(records)>::value_type;
+            if constexpr (!std::is_same_v<Record, std::vector<std::uint8_t>>) {
+                constexpr auto infos = layout::LayoutOf<Record>::value.Infos();
+                tables.push_back({layout::kTableNames[table], table,
+                                  layout::LayoutOf<Record>::value.kSize,
+                                  std::vector<FieldInfo>(infos.begin(), infos.end())});
+            }
+        });
+        // A card mark may be given as its two bytes. (Only the programs have no entry here.)
+        static_assert(layout::kPiles < layout::kPrograms);
+        tables[layout::kPiles].fields.insert(tables[layout::kPiles].fields.end(),
+                                             layout::kPileMarkParts.begin(),
+                                             layout::kPileMarkParts.end());
+        return tables;
+    }();
     return layouts;
 }
 
@@ -90,8 +63,8 @@ const TableLayout* FindTable(std::string_view name) {
     return nullptr;
 }
 
-const Field* FindField(const TableLayout& table, std::string_view name) {
-    for (const Field& field : table.fields) {
+const FieldInfo* FindField(const TableLayout& table, std::string_view name) {
+    for (const FieldInfo& field : table.fields) {
         if (name == field.name) {
             return &field;
         }
@@ -99,15 +72,15 @@ const Field* FindField(const TableLayout& table, std::string_view name) {
     return nullptr;
 }
 
-std::size_t FieldWidth(const Field& field) {
+std::size_t FieldWidth(const FieldInfo& field) {
     return field.type == FieldType::kU8 ? 1 : 2;
 }
 
-bool Overlap(const Field& a, const Field& b) {
+bool Overlap(const FieldInfo& a, const FieldInfo& b) {
     return a.offset < b.offset + FieldWidth(b) && b.offset < a.offset + FieldWidth(a);
 }
 
-bool FitsField(const Field& field, std::int64_t value) {
+bool FitsField(const FieldInfo& field, std::int64_t value) {
     switch (field.type) {
         case FieldType::kU8:
             return value >= 0 && value <= 0xFF;
@@ -119,11 +92,12 @@ bool FitsField(const Field& field, std::int64_t value) {
     return false;
 }
 
-void StoreField(std::vector<std::uint8_t>& record, const Field& field, std::int64_t value) {
+void StoreField(std::vector<std::uint8_t>& record, const FieldInfo& field, std::int64_t value) {
     if (field.type == FieldType::kU8) {
         record[field.offset] = static_cast<std::uint8_t>(value);
     } else {
-        WriteU16(record, field.offset, static_cast<std::uint16_t>(value & 0xFFFF));
+        record[field.offset] = static_cast<std::uint8_t>(value & 0xFF);
+        record[field.offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
     }
 }
 
@@ -308,14 +282,13 @@ struct Block {
 // One program under construction, with the nesting of its loops and ifs.
 struct ProgramBuild {
     Location where;
+    ProgramCheck check = ProgramCheck::kChecked;
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint8_t> open;  // kOpLoop, kOpIf, or kOpElse once an if has had its ELSE
 };
 
-// Appends one opcode (and PUSH value) to the program, keeping LOOP/ENDLOOP and
-// IF/ELSE/ENDIF paired.
-bool EmitOpcode(ProgramBuild& program, std::uint8_t opcode, std::int64_t pushValue,
-                std::string& message) {
+// Keeps LOOP/ENDLOOP and IF/ELSE/ENDIF paired and BREAK inside a loop.
+bool TrackNesting(ProgramBuild& program, std::uint8_t opcode, std::string& message) {
     switch (opcode) {
         case kOpLoop:
         case kOpIf:
@@ -352,6 +325,15 @@ bool EmitOpcode(ProgramBuild& program, std::uint8_t opcode, std::int64_t pushVal
             break;
         default:
             break;
+    }
+    return true;
+}
+
+// Appends one opcode (and PUSH value) to the program; a raw program is not checked.
+bool EmitOpcode(ProgramBuild& program, std::uint8_t opcode, std::int64_t pushValue,
+                std::string& message) {
+    if (program.check == ProgramCheck::kChecked && !TrackNesting(program, opcode, message)) {
+        return false;
     }
     program.bytes.push_back(opcode);
     if (opcode == kOpPush) {
@@ -393,12 +375,31 @@ class Assembler {
         return true;
     }
 
+    // Assembles one line of instructions with the blocks the source lines define.
+    bool RunInstructionLine(std::string_view text, ProgramCheck check,
+                            std::vector<std::uint8_t>& program, std::string& error) {
+        std::size_t i = 0;
+        const Scope scope;
+        SourceLine line;  // no file: messages about the line carry no location
+        program_ = ProgramBuild{line.where, check, {}, {}};
+        if (!RunLines(i, Mode::kTop, scope, nullptr) || !SplitWords(text, line.words, error_) ||
+            !Instructions(line, 0, scope)) {
+            error = error_;
+            return false;
+        }
+        if (check == ProgramCheck::kChecked && !CloseProgram(program_, error)) {
+            return false;
+        }
+        program = std::move(program_.bytes);
+        return true;
+    }
+
   private:
     enum class Mode { kTop, kTable, kProgram };
 
     bool Fail(const Location& where, const std::string& message) {
         if (error_.empty()) {
-            error_ = where.Describe() + ": " + message;
+            error_ = where.file ? where.Describe() + ": " + message : message;
         }
         return false;
     }
@@ -636,7 +637,7 @@ class Assembler {
     std::vector<std::int64_t>& DefaultsOf(const TableLayout& table) {
         auto& values = defaults_[table.id];
         if (values.empty()) {
-            for (const Field& field : table.fields) {
+            for (const FieldInfo& field : table.fields) {
                 values.push_back(field.defaultValue);
             }
         }
@@ -658,7 +659,7 @@ class Assembler {
             if (line.words[w].quoted || eq == std::string::npos) {
                 return Fail(line.where, "'" + pair + "' is not FIELD=VALUE");
             }
-            const Field* field = FindField(*table, std::string_view(pair).substr(0, eq));
+            const FieldInfo* field = FindField(*table, std::string_view(pair).substr(0, eq));
             if (field == nullptr) {
                 return Fail(line.where, "table " + std::string(table->name) + " has no field '" +
                                             pair.substr(0, eq) + "'");
@@ -669,7 +670,7 @@ class Assembler {
             }
             if (!FitsField(*field, value)) {
                 return Fail(line.where, "value " + std::to_string(value) + " does not fit field '" +
-                                            field->name + "'");
+                                            std::string(field->name) + "'");
             }
             values[static_cast<std::size_t>(field - table->fields.data())] = value;
         }
@@ -690,12 +691,12 @@ class Assembler {
                 columns_.push_back(nullptr);
                 continue;
             }
-            const Field* field = FindField(table, name);
+            const FieldInfo* field = FindField(table, name);
             if (field == nullptr || line.words[w].quoted) {
                 return Fail(line.where,
                             "table " + std::string(table.name) + " has no field '" + name + "'");
             }
-            for (const Field* other : columns_) {
+            for (const FieldInfo* other : columns_) {
                 if (other != nullptr && Overlap(*other, *field)) {
                     return Fail(line.where, "columns '" + std::string(other->name) + "' and '" +
                                                 name + "' share bytes");
@@ -721,7 +722,7 @@ class Assembler {
         for (std::size_t f = 0; f < table.fields.size(); ++f) {
             StoreField(record, table.fields[f], defaults[f]);
         }
-        auto& records = image_.tables[table.id];
+        auto& records = rows_[table.id];
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             std::int64_t value = 0;
             if (!Evaluate(line, line.words[c], scope, value)) {
@@ -730,14 +731,14 @@ class Assembler {
             if (columns_[c] == nullptr) {
                 if (value != static_cast<std::int64_t>(records.size())) {
                     return Fail(line.where, "row index " + std::to_string(value) + ", but it is " +
-                                                table.name + " record " +
+                                                std::string(table.name) + " record " +
                                                 std::to_string(records.size()));
                 }
                 continue;
             }
             if (!FitsField(*columns_[c], value)) {
                 return Fail(line.where, "value " + std::to_string(value) + " does not fit field '" +
-                                            columns_[c]->name + "'");
+                                            std::string(columns_[c]->name) + "'");
             }
             StoreField(record, *columns_[c], value);
         }
@@ -748,7 +749,7 @@ class Assembler {
 
     bool Program(std::size_t& i, const Scope& scope) {
         const SourceLine& line = lines_[i];
-        auto& programs = image_.tables[kPrograms];
+        auto& programs = image_.programs;
         if (line.words.size() < 2) {
             return Fail(line.where, "program takes its index");
         }
@@ -760,7 +761,7 @@ class Assembler {
             return Fail(line.where, "program " + std::to_string(index) + " out of order, program " +
                                         std::to_string(programs.size()) + " comes next");
         }
-        program_ = ProgramBuild{line.where, {}, {}};
+        program_ = ProgramBuild{line.where, ProgramCheck::kChecked, {}, {}};
         if (!Instructions(line, 2, scope)) {
             return false;
         }
@@ -773,7 +774,7 @@ class Assembler {
             return Fail(line.where, "program " + std::to_string(index) + ": " + message);
         }
         programs.push_back(std::move(program_.bytes));
-        recordLines_[kPrograms].push_back(line.where);
+        recordLines_[layout::kPrograms].push_back(line.where);
         return true;
     }
 
@@ -899,59 +900,79 @@ class Assembler {
         return ok;
     }
 
+    std::size_t RecordCount(Table table) const {
+        std::size_t count = 0;
+        layout::ForEachTable(image_, [&](Table t, const auto& records) {
+            count = t == table ? records.size() : count;
+        });
+        return count;
+    }
+
     // Every index a record holds must name a record of its table.
-    bool CheckReference(TableId table, std::size_t record, std::size_t offset, TableId target,
-                        const char* what, bool zeroMeansNone) {
-        const std::uint16_t value = ReadU16(image_.tables[table][record], offset);
-        if (zeroMeansNone && value == 0) {
-            return true;
-        }
-        const std::size_t count = image_.tables[target].size();
-        if (value >= count) {
-            return Fail(recordLines_[table][record],
-                        std::string(what) + " " + std::to_string(value) + " does not exist (" +
-                            std::to_string(count) + " defined)");
+    template <typename Record>
+    bool CheckReference(Table table, const std::vector<Record>& records,
+                        std::uint16_t Record::*field, Table target, const char* what,
+                        bool zeroMeansNone = false) {
+        const std::size_t count = RecordCount(target);
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            const std::uint16_t value = records[r].*field;
+            if (value >= count && !(zeroMeansNone && value == 0)) {
+                return Fail(recordLines_[table][r],
+                            std::string(what) + " " + std::to_string(value) + " does not exist (" +
+                                std::to_string(count) + " defined)");
+            }
         }
         return true;
     }
 
     bool CheckReferences() {
-        struct Reference {
-            TableId table;
-            std::size_t offset;
-            TableId target;
-            const char* what;
-            bool zeroMeansNone;
-        };
-        static const Reference references[] = {
-            {kPiles, 14, kPrograms, "pick-up program", false},
-            {kPiles, 16, kPrograms, "drop program", false},
-            {kPiles, 18, kEvents, "tap event", true},
-            {kPiles, 22, kEvents, "empty tap event", true},
-            {kPiles, 24, kEvents, "after-drop event", true},
-            {kPlacements, 0, kPiles, "pile", false},
-            {kPlacements, 2, kCards, "card", false},
-            {kFaceFlips, 0, kPiles, "pile", false},
-            {kNotMovable, 0, kPiles, "pile", false},
-            {kAcceptsCards, 0, kPiles, "pile", false},
-            {kEventChanges, 0, kEvents, "event", false},
-            {kEventChanges, 2, kChanges, "change", false},
-            {kConditions, 0, kPrograms, "program", false},
-            {kConditionLinks, 0, kEvents, "event", false},
-            {kConditionLinks, 2, kConditions, "condition", false},
-            {kCounters, 2, kEvents, "exhausted event", true},
-            {kLimitLinks, 0, kEvents, "event", false},
-            {kLimitLinks, 2, kCounters, "counter", false},
-        };
-        for (const Reference& ref : references) {
-            for (std::size_t r = 0; r < image_.tables[ref.table].size(); ++r) {
-                if (!CheckReference(ref.table, r, ref.offset, ref.target, ref.what,
-                                    ref.zeroMeansNone)) {
-                    return false;
+        using namespace engine;
+        using namespace layout;
+        const SoldbImage& d = image_;
+        return CheckReference(kPiles, d.piles, &PileDef::pickUpProgram, kPrograms,
+                              "pick-up program") &&
+               CheckReference(kPiles, d.piles, &PileDef::dropProgram, kPrograms, "drop program") &&
+               CheckReference(kPiles, d.piles, &PileDef::tapEvent, kEvents, "tap event", true) &&
+               CheckReference(kPiles, d.piles, &PileDef::emptyTapEvent, kEvents, "empty tap event",
+                              true) &&
+               CheckReference(kPiles, d.piles, &PileDef::afterDropEvent, kEvents,
+                              "after-drop event", true) &&
+               CheckReference(kPlacements, d.fixedPlacements, &FixedPlacement::pile, kPiles,
+                              "pile") &&
+               CheckReference(kPlacements, d.fixedPlacements, &FixedPlacement::card, kCards,
+                              "card") &&
+               CheckReference(kFaceFlips, d.faceFlips, &PilePosition::pile, kPiles, "pile") &&
+               CheckReference(kNotMovable, d.notMovable, &PilePosition::pile, kPiles, "pile") &&
+               CheckReference(kAcceptsCards, d.acceptsCards, &PilePosition::pile, kPiles, "pile") &&
+               CheckReference(kEventChanges, d.eventChangeLinks, &EventChangeLink::event, kEvents,
+                              "event") &&
+               CheckReference(kEventChanges, d.eventChangeLinks, &EventChangeLink::change, kChanges,
+                              "change") &&
+               CheckReference(kConditions, d.conditions, &Condition::program, kPrograms,
+                              "program") &&
+               CheckReference(kConditionLinks, d.conditionLinks, &ConditionLink::event, kEvents,
+                              "event") &&
+               CheckReference(kConditionLinks, d.conditionLinks, &ConditionLink::condition,
+                              kConditions, "condition") &&
+               CheckReference(kCounters, d.counters, &RuleCounter::exhaustedEvent, kEvents,
+                              "exhausted event", true) &&
+               CheckReference(kLimitLinks, d.limitLinks, &LimitLink::event, kEvents, "event") &&
+               CheckReference(kLimitLinks, d.limitLinks, &LimitLink::counter, kCounters, "counter");
+    }
+
+    // Turns the packed rows into the image's records, through the engine's layout.
+    void DecodeRows() {
+        layout::ForEachTable(image_, [&](Table table, auto& records) {
+            using Record = typename std::remove_cvref_t<decltype(records)>::value_type;
+            if constexpr (!std::is_same_v<Record, std::vector<std::uint8_t>>) {
+                for (const auto& row : rows_[table]) {
+                    byte_io::ByteReader in(row);
+                    Record record{};
+                    layout::ReadRecord(in, record);
+                    records.push_back(record);
                 }
             }
-        }
-        return true;
+        });
     }
 
     bool Finish() {
@@ -964,21 +985,22 @@ class Assembler {
         if (image_.extraValues.size() > 0xFFFF) {
             return Fail(EndOfSource(), "more than 65535 extra values");
         }
-        for (std::size_t t = 0; t < kTableCount; ++t) {
-            if (image_.tables[t].size() > 0xFFFF) {
+        DecodeRows();
+        for (std::size_t t = 0; t < layout::kTableCount; ++t) {
+            if (RecordCount(static_cast<Table>(t)) > 0xFFFF) {
                 return Fail(EndOfSource(), "a table holds more than 65535 records");
             }
         }
-        const auto& cards = image_.tables[kCards];
+        const auto& cards = image_.cards;
         for (std::size_t c = 0; c < cards.size(); ++c) {
-            if (cards[c][2] < 1 || cards[c][2] > 4 || cards[c][3] < 1 || cards[c][3] > 13) {
-                return Fail(recordLines_[kCards][c],
+            if (cards[c].suit < 1 || cards[c].suit > 4 || cards[c].rank < 1 || cards[c].rank > 13) {
+                return Fail(recordLines_[layout::kCards][c],
                             "card " + std::to_string(c) + ": suits are 1-4, ranks 1-13");
             }
         }
         std::size_t dealt = 0;
-        for (const auto& pile : image_.tables[kPiles]) {
-            dealt += ReadU16(pile, 12);
+        for (const engine::PileDef& pile : image_.piles) {
+            dealt += pile.dealCount;
         }
         if (dealt != cards.size()) {
             return Fail(EndOfSource(), "the piles deal " + std::to_string(dealt) +
@@ -997,10 +1019,12 @@ class Assembler {
     bool seenName_ = false;
     bool seenCardSize_ = false;
     std::map<std::size_t, std::vector<std::int64_t>> defaults_;
-    std::array<std::vector<Location>, kTableCount> recordLines_;
+    // Rows of the fixed-size tables, packed as stored, until Finish decodes them.
+    std::array<std::vector<std::vector<std::uint8_t>>, layout::kTableCount> rows_;
+    std::array<std::vector<Location>, layout::kTableCount> recordLines_;
 
     const TableLayout* table_ = nullptr;
-    std::vector<const Field*> columns_;  // null for the index column
+    std::vector<const FieldInfo*> columns_;  // null for the index column
     std::optional<std::size_t> indexColumn_;
 
     ProgramBuild program_;
@@ -1029,40 +1053,11 @@ bool AssembleFile(const std::string& path, const FileReader& reader,
 }
 
 bool AssembleInstructions(std::string_view text, std::vector<std::uint8_t>& program,
-                          std::string& error) {
-    std::vector<Word> words;
-    if (!SplitWords(text, words, error)) {
-        return false;
-    }
-    ProgramBuild build;
-    const Scope scope;
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        const auto opcode = Opcodes().find(words[w].text);
-        if (words[w].quoted || opcode == Opcodes().end()) {
-            error = "unknown instruction '" + words[w].text + "'";
-            return false;
-        }
-        std::int64_t value = 0;
-        if (opcode->second == kOpPush) {
-            if (++w == words.size() ||
-                !ExpressionParser(words[w].text, scope).Parse(value, error)) {
-                error = error.empty() ? "PUSH takes a value" : error;
-                return false;
-            }
-            if (value < 0 || value > 255) {
-                error = "PUSH takes a value 0-255";
-                return false;
-            }
-        }
-        if (!EmitOpcode(build, opcode->second, value, error)) {
-            return false;
-        }
-    }
-    if (!CloseProgram(build, error)) {
-        return false;
-    }
-    program = std::move(build.bytes);
-    return true;
+                          std::string& error, const std::vector<SourceLine>& blocks,
+                          ProgramCheck check) {
+    SoldbImage unused;
+    const std::string noFile;
+    return Assembler(blocks, noFile, unused).RunInstructionLine(text, check, program, error);
 }
 
 }  // namespace soldbasm

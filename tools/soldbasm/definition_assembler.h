@@ -38,8 +38,15 @@ bool AssembleDefinition(const std::vector<SourceLine>& lines, const std::string&
 bool AssembleFile(const std::string& path, const FileReader& reader,
                   std::vector<std::uint8_t>& bytes, std::string& error);
 
-// Assembles one line of bare instructions (no blocks) into program bytes; false with a message.
+// How much AssembleInstructions checks. kChecked refuses what a definition may not hold (LOOP,
+// IF, ELSE and their ends unpaired, BREAK outside a loop, no instructions at all); kRaw writes the
+// instructions as given, for programs meant to be malformed.
+enum class ProgramCheck { kChecked, kRaw };
+
+// Assembles one line of instructions into program bytes; false with a message. The line may use
+// the blocks that `blocks` defines (source lines, such as the shared part of the shipped games).
 bool AssembleInstructions(std::string_view text, std::vector<std::uint8_t>& program,
-                          std::string& error);
+                          std::string& error, const std::vector<SourceLine>& blocks = {},
+                          ProgramCheck check = ProgramCheck::kChecked);
 
 }  // namespace soldbasm

@@ -1,34 +1,17 @@
-// The content of one `SOLDB` definition as the assembler builds it: header values, texts and the
-// fifteen tables as packed little-endian records, and its serialisation to the resource bytes.
+// One `SOLDB` game definition as typed tables, before the loader's checks and scaling: what the
+// assembler builds from source and what tests build by hand. Serialize writes whatever the image
+// holds, checked or not, so a hand-made image can also be a damaged definition.
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
-namespace soldbasm {
+#include "engine/game_definition.h"
 
-// The tables in their order in the resource; the header gives each one's record count.
-enum TableId : std::size_t {
-    kCards,
-    kPiles,
-    kChanges,
-    kPermissions,
-    kPlacements,
-    kFaceFlips,
-    kNotMovable,
-    kAcceptsCards,
-    kEvents,
-    kEventChanges,
-    kPrograms,
-    kConditions,
-    kConditionLinks,
-    kCounters,
-    kLimitLinks,
-    kTableCount,
-};
+namespace soldbasm {
 
 struct SoldbImage {
     std::uint16_t gameId = 0;
@@ -37,15 +20,32 @@ struct SoldbImage {
     std::string name;
     std::vector<std::uint8_t> extraValues;
     std::string rulesText;
-    // Each record packed as in the resource; a program record holds the program bytes only
-    // (its 16-bit length is written in front of it).
-    std::array<std::vector<std::vector<std::uint8_t>>, kTableCount> tables;
 
+    // The tables, named as in engine::GameDefinition; a program holds its bytes only (its
+    // 16-bit length is written in front of it).
+    std::vector<engine::CardDef> cards;
+    std::vector<engine::PileDef> piles;
+    std::vector<engine::ChangeRecord> changes;
+    std::vector<engine::MovePermission> initialPermissions;
+    std::vector<engine::FixedPlacement> fixedPlacements;
+    std::vector<engine::PilePosition> faceFlips;
+    std::vector<engine::PilePosition> notMovable;
+    std::vector<engine::PilePosition> acceptsCards;
+    std::vector<engine::EventDef> events;
+    std::vector<engine::EventChangeLink> eventChangeLinks;
+    std::vector<std::vector<std::uint8_t>> programs;
+    std::vector<engine::Condition> conditions;
+    std::vector<engine::ConditionLink> conditionLinks;
+    std::vector<engine::RuleCounter> counters;
+    std::vector<engine::LimitLink> limitLinks;
+
+    // The resource bytes. Counts and program lengths are written in 16 bits, as the format holds
+    // them; the assembler refuses an image beyond that.
     std::vector<std::uint8_t> Serialize() const;
 };
 
-// Little-endian 16-bit field of a packed record.
-std::uint16_t ReadU16(const std::vector<std::uint8_t>& record, std::size_t offset);
-void WriteU16(std::vector<std::uint8_t>& record, std::size_t offset, std::uint16_t value);
+// Reads resource bytes back into an image. Only the framing is checked: the texts end, and the
+// counts account for every byte. On false, image is left untouched.
+bool ReadImage(std::span<const std::uint8_t> bytes, SoldbImage& image);
 
 }  // namespace soldbasm
