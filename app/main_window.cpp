@@ -215,8 +215,10 @@ bool MainWindow::LoadGameDefinition() {
         prefs_.gameType = 0;
     }
     HINSTANCE instance = util::InstanceHandle();
-    HRSRC found = FindResourceW(
-        instance, MAKEINTRESOURCEW(static_cast<WORD>(3900 + prefs_.gameType)), u"SOLDB");
+    HRSRC found = FindResourceW(instance,
+                                MAKEINTRESOURCEW(static_cast<WORD>(
+                                    resource_ids::IDR_FIRST_GAME_DEFINITION + prefs_.gameType)),
+                                u"SOLDB");
     if (!found) {
         return false;
     }

@@ -303,7 +303,7 @@ TEST(UiResources, ProgramIcon) {
     }
 }
 
-// The game definitions the build assembled, byte for byte, in id order from 3900.
+// The game definitions the build assembled, byte for byte, in id order from the first.
 TEST(UiResources, GameDefinitionsWhenTheBuildMadeThem) {
     std::vector<std::string> paths;
     std::stringstream list(PATIORA_SOLDB_PATHS);
@@ -312,7 +312,7 @@ TEST(UiResources, GameDefinitionsWhenTheBuildMadeThem) {
     }
     ASSERT_EQ(paths.size(), static_cast<std::size_t>(PATIORA_SOLDB_COUNT));
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        const UINT id = 3900 + static_cast<UINT>(i);
+        const UINT id = resource_ids::IDR_FIRST_GAME_DEFINITION + static_cast<UINT>(i);
         SCOPED_TRACE(id);
         std::ifstream in(paths[i], std::ios::binary);
         const std::string expected{std::istreambuf_iterator<char>(in), {}};
@@ -322,7 +322,10 @@ TEST(UiResources, GameDefinitionsWhenTheBuildMadeThem) {
         const auto* bytes = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
         EXPECT_EQ(std::string(bytes, expected.size()), expected);
     }
-    EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(3900 + PATIORA_SOLDB_COUNT), u"SOLDB"),
+    EXPECT_EQ(FindResourceW(
+                  nullptr,
+                  MAKEINTRESOURCEW(resource_ids::IDR_FIRST_GAME_DEFINITION + PATIORA_SOLDB_COUNT),
+                  u"SOLDB"),
               nullptr);
 }
 
