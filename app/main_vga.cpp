@@ -1,10 +1,10 @@
 // The patiora-vga executable: the program built for VGA screens.
+#include "app/install_record.h"
 #include "app/main_window.h"
 #include "device/program.h"
 
 const ce::device::ProgramInfo ce::device::kProgramInfo = {
-    "patiora-vga", "vga", u"SOFTWARE\\Velmora Software\\Tessaro\\Fortalis\\InstallDir",
-    u"\\Program Files\\Fortalis"};
+    "patiora-vga", "vga", app::kInstallRecordKey, app::kInstallFolder};
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPWSTR /*commandLine*/, int show) {
     return app::RunMainWindow(instance, show, app::BuildVariant{true});

@@ -41,8 +41,8 @@ std::u16string LoadText(UINT id) {
 // The end-of-game examination's view of the main window.
 class MainWindow::EndHost final : public records::GameEndHost {
   public:
-    EndHost(MainWindow& window, const records::GameRecords& records)
-        : window_(window), records_(records) {}
+    EndHost(MainWindow& window, const records::GameRecords& gameRecords)
+        : window_(window), records_(gameRecords) {}
 
     bool IsWon() override { return window_.game_->IsWon(); }
     bool AnyMoveLeft() override {
@@ -215,8 +215,10 @@ bool MainWindow::LoadGameDefinition() {
         prefs_.gameType = 0;
     }
     HINSTANCE instance = util::InstanceHandle();
-    HRSRC found = FindResourceW(
-        instance, MAKEINTRESOURCEW(static_cast<WORD>(3900 + prefs_.gameType)), u"SOLDB");
+    HRSRC found = FindResourceW(instance,
+                                MAKEINTRESOURCEW(static_cast<WORD>(
+                                    resource_ids::IDR_FIRST_GAME_DEFINITION + prefs_.gameType)),
+                                u"SOLDB");
     if (!found) {
         return false;
     }
@@ -300,9 +302,9 @@ void MainWindow::CheckGameEnd() {
     if (playingSolution_) {
         return;  // the solution's own end is no game played
     }
-    const records::GameRecords records = Records();
-    EndHost host(*this, records);
-    records::ExamineGameEnd(host, clock_, prefs_, records, records::WallClockSeconds());
+    const records::GameRecords gameRecords = Records();
+    EndHost host(*this, gameRecords);
+    records::ExamineGameEnd(host, clock_, prefs_, gameRecords, records::WallClockSeconds());
 }
 
 // --- Commands ---------------------------------------------------------------------------------
@@ -416,16 +418,16 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::ShowBestTimes() {
-    const records::GameRecords records = Records();
-    dialogs::BestTimesDialog bestTimes(records.bestTimes);
+    const records::GameRecords gameRecords = Records();
+    dialogs::BestTimesDialog bestTimes(gameRecords.bestTimes);
     WithClockStopped([&] { return bestTimes.RunModal(hwnd_); });
 }
 
 void MainWindow::ShowStatistics() {
-    const records::GameRecords records = Records();
-    const records::GameStatistics statistics = records.statistics.Read();
+    const records::GameRecords gameRecords = Records();
+    const records::GameStatistics statistics = gameRecords.statistics.Read();
     dialogs::StatisticsDialog dialog(statistics.PlayedAndWon(), statistics.totalSeconds,
-                                     records.statistics);
+                                     gameRecords.statistics);
     WithClockStopped([&] { return dialog.RunModal(hwnd_); });
 }
 

@@ -27,6 +27,7 @@ constexpr std::array<std::uint32_t, 4> kTimeLimits{1, 3, 5, 10};
 constexpr std::array<const char16_t*, 4> kTimeTexts{u"1 min", u"3 min", u"5 min", u"10 min"};
 constexpr std::array<const char16_t*, 5> kGameTexts{u"Classic", u"Penny's Web", u"Selective",
                                                     u"Strs & Alleys", u"Stronghold"};
+static_assert(kGameTexts.size() == records::Preferences::kGameTypes);
 constexpr std::array<const char16_t*, 3> kPlayModeTexts{u"Tapping", u"Drag and Drop", u"Keyboard"};
 constexpr std::array<const char16_t*, 2> kNavigationTexts{u"Card-wise", u"Pile-wise"};
 

@@ -107,13 +107,15 @@ struct Field {
     Value Record::*member;
 };
 
-// A field as it lies in the packed record; the default is the record type's own.
+// A field as it lies in the packed record.
 struct FieldInfo {
     std::string_view name;
     std::size_t offset = 0;
     FieldType type = FieldType::kU8;
-    std::int64_t defaultValue = 0;
 };
+
+template <typename Record, typename Value>
+Value ValueOf(const Field<Record, Value>&);  // for decltype and sizeof only
 
 // The fields of a record in stored order, packed without padding.
 template <typename Record, typename... Values>
@@ -125,17 +127,13 @@ struct RecordLayout {
 
     constexpr std::array<FieldInfo, sizeof...(Values)> Infos() const {
         std::array<FieldInfo, sizeof...(Values)> infos{};
-        const Record defaults{};
         std::size_t index = 0;
         std::size_t offset = 0;
         std::apply(
             [&](const auto&... field) {
                 ((infos[index++] =
-                      FieldInfo{
-                          field.name, offset,
-                          FieldTypeOf<std::remove_cvref_t<decltype(defaults.*field.member)>>(),
-                          defaults.*field.member},
-                  offset += sizeof(defaults.*field.member)),
+                      FieldInfo{field.name, offset, FieldTypeOf<decltype(ValueOf(field))>()},
+                  offset += sizeof(ValueOf(field))),
                  ...);
             },
             fields);

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "skins/skin_format.h"
+
 namespace records {
 
 // The preference playMode: the stylus taps or drags, or the keys play (the arrows and Enter,
@@ -33,7 +35,7 @@ struct Preferences {
     static constexpr std::uint32_t kMaxTimeLimit = 24 * 60;
     static constexpr std::uint32_t kGameTypes = 5;
     static constexpr std::uint8_t kLastPlayMode = kPlayAllKeys;
-    static constexpr std::uint32_t kDefaultSkinUniqueId = 0x30303030;  // "0000"
+    static constexpr std::uint32_t kDefaultSkinUniqueId = skins::kDefaultSkinId;
     // A skin counts its back designs in one byte, so a design number is below 255.
     static constexpr std::uint32_t kMaxCardBacks = 255;
 

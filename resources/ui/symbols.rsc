@@ -113,6 +113,10 @@ define IDR_CLOSE_CLEAR_BAR 128
 define IDR_NEW_GAME_BAR 132
 define IDR_LOST_DEAL_BAR 133
 
+// The game definitions (type SOLDB), one for each game type from this id on in type order; the
+// build adds them to the table.
+define IDR_FIRST_GAME_DEFINITION 3900
+
 // Bitmaps, each in the size of either screen class, and the program icon.
 define IDB_MENU_ICONS 500
 define IDB_MENU_ICONS_VGA 501
@@ -232,3 +236,5 @@ define LBS_NOINTEGRALHEIGHT 0x0100
 define LVS_REPORT 0x0001
 define LVS_SINGLESEL 0x0004
 define LVS_NOSORTHEADER 0x8000
+
+define TCS_BOTTOM 0x0002

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/install_record.h"
 #include "ce/registry.h"
 #include "ce/window.h"
 #include "device/headless.h"
@@ -18,9 +19,8 @@ namespace headless = ce::headless;
 
 namespace {
 
-const ce::device::ProgramInfo kInstall = {
-    "patiora-test", "qvga", u"SOFTWARE\\Velmora Software\\Tessaro\\Fortalis\\InstallDir",
-    u"\\Program Files\\Fortalis"};
+const ce::device::ProgramInfo kInstall = {"patiora-test", "qvga", kInstallRecordKey,
+                                          kInstallFolder};
 
 int WINAPI QvgaEntry(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
     return RunMainWindow(instance, show, BuildVariant{false});

@@ -1101,7 +1101,7 @@ TEST_F(StartUpTest, AMissingInstallationEndsWithoutSavingAndTheNextStartAsks) {
          [] {
              HKEY key = nullptr;
              ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER,
-                                     u"SOFTWARE\\Velmora Software\\Tessaro\\Fortalis", 0, 0, &key),
+                                     std::u16string(records::testing::kBase).c_str(), 0, 0, &key),
                        ERROR_SUCCESS);
              RegDeleteKeyW(key, u"InstallDir");
              RegCloseKey(key);

@@ -11,13 +11,14 @@
 #include "records/game_statistics.h"
 #include "records/preferences.h"
 #include "records/registry_store.h"
+#include "registry_fixture.h"
 #include "resources/ids.h"
 
 namespace {
 
 using namespace dialogs_test;
 
-constexpr std::u16string_view kBase = u"SOFTWARE\\Velmora Software\\Tessaro\\Fortalis";
+using records::testing::kBase;
 constexpr std::u16string_view kGame = u"Fortalis";
 
 std::u16string ListText(HWND list, int item, int subItem) {

@@ -135,6 +135,26 @@ TEST(DefinitionAssembler, TablesDefaultsAndIncludes) {
               (std::vector<std::uint8_t>{0, 0, 0xFF, 0xFF}));
 }
 
+// Defaults apply in source order, so a field that shares bytes with another keeps the later
+// value: the whole mark, then its suit byte alone.
+TEST(DefinitionAssembler, DefaultsApplyInSourceOrder) {
+    Sources sources{{{"g.gamedef",
+                      "id 1\n"
+                      "name \"Mini\"\n"
+                      "defaults piles mark=0x0401\n"
+                      "cards suit rank\n  1 1\n  1 2\nend\n"
+                      "piles deal\n  1\nend\n"
+                      "defaults piles marksuit=2\n"
+                      "piles deal\n  1\nend\n"
+                      "program 0 PUSH 0\nend\n"}}};
+    SoldbImage image;
+    std::string error;
+    ASSERT_TRUE(sources.Assemble("g.gamedef", image, error)) << error;
+    ASSERT_EQ(image.piles.size(), 2u);
+    EXPECT_EQ(image.piles[0].mark, 0x0401);
+    EXPECT_EQ(image.piles[1].mark, 0x0201);
+}
+
 struct BadSource {
     const char* source;  // appended to the minimal definition unless it starts with '!'
     const char* error;

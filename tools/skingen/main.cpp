@@ -46,7 +46,7 @@ struct DeckSkin {
 };
 
 const DeckSkin kSkins[] = {
-    {"VelmoraKVskn_classic_", "Classic", 0x30303030, {{kBlack, kRed, kRed, kBlack}}},
+    {"VelmoraKVskn_classic_", "Classic", skins::kDefaultSkinId, {{kBlack, kRed, kRed, kBlack}}},
     {"VelmoraKVskn_fourcolour_", "Four Colour", 0x34303030, {{kGreen, kBlue, kRed, kBlack}}},
 };
 

@@ -27,8 +27,8 @@ constexpr int kMaxBlockDepth = 16;
 struct TableLayout {
     std::string_view name;
     Table id;
-    std::size_t recordSize;
     std::vector<FieldInfo> fields;
+    std::vector<std::uint8_t> defaultRow;  // the record type's own defaults, packed
 };
 
 const std::vector<TableLayout>& TableLayouts() {
@@ -39,9 +39,11 @@ const std::vector<TableLayout>& TableLayouts() {
             using Record = typename std::remove_cvref_t<decltype(records)>::value_type;
             if constexpr (!std::is_same_v<Record, std::vector<std::uint8_t>>) {
                 constexpr auto infos = layout::LayoutOf<Record>::value.Infos();
+                byte_io::ByteWriter defaults;
+                layout::WriteRecord(defaults, Record{});
                 tables.push_back({layout::kTableNames[table], table,
-                                  layout::LayoutOf<Record>::value.kSize,
-                                  std::vector<FieldInfo>(infos.begin(), infos.end())});
+                                  std::vector<FieldInfo>(infos.begin(), infos.end()),
+                                  defaults.Take()});
             }
         });
         // A card mark may be given as its two bytes. (Only the programs have no entry here.)
@@ -634,14 +636,24 @@ class Assembler {
         return Fail(line.where, "unknown statement '" + first + "'");
     }
 
-    std::vector<std::int64_t>& DefaultsOf(const TableLayout& table) {
-        auto& values = defaults_[table.id];
-        if (values.empty()) {
-            for (const FieldInfo& field : table.fields) {
-                values.push_back(field.defaultValue);
-            }
+    // The row a table's records start from: the record type's defaults, then each `defaults`
+    // value in source order, so a later value wins where fields share bytes.
+    std::vector<std::uint8_t>& DefaultRow(const TableLayout& table) {
+        auto& row = defaultRows_[table.id];
+        if (row.empty()) {
+            row = table.defaultRow;
         }
-        return values;
+        return row;
+    }
+
+    bool StoreValue(const SourceLine& line, std::vector<std::uint8_t>& record,
+                    const FieldInfo& field, std::int64_t value) {
+        if (!FitsField(field, value)) {
+            return Fail(line.where, "value " + std::to_string(value) + " does not fit field '" +
+                                        std::string(field.name) + "'");
+        }
+        StoreField(record, field, value);
+        return true;
     }
 
     bool Defaults(const SourceLine& line, const Scope& scope) {
@@ -652,7 +664,7 @@ class Assembler {
         if (table == nullptr) {
             return Fail(line.where, "unknown table '" + line.words[1].text + "'");
         }
-        std::vector<std::int64_t>& values = DefaultsOf(*table);
+        std::vector<std::uint8_t>& row = DefaultRow(*table);
         for (std::size_t w = 2; w < line.words.size(); ++w) {
             const std::string& pair = line.words[w].text;
             const std::size_t eq = pair.find('=');
@@ -665,14 +677,10 @@ class Assembler {
                                             pair.substr(0, eq) + "'");
             }
             std::int64_t value = 0;
-            if (!Evaluate(line, Word{pair.substr(eq + 1), false}, scope, value)) {
+            if (!Evaluate(line, Word{pair.substr(eq + 1), false}, scope, value) ||
+                !StoreValue(line, row, *field, value)) {
                 return false;
             }
-            if (!FitsField(*field, value)) {
-                return Fail(line.where, "value " + std::to_string(value) + " does not fit field '" +
-                                            std::string(field->name) + "'");
-            }
-            values[static_cast<std::size_t>(field - table->fields.data())] = value;
         }
         return true;
     }
@@ -717,11 +725,7 @@ class Assembler {
                                         " values, the table has " +
                                         std::to_string(columns_.size()) + " columns");
         }
-        std::vector<std::uint8_t> record(table.recordSize, 0);
-        const std::vector<std::int64_t>& defaults = DefaultsOf(table);
-        for (std::size_t f = 0; f < table.fields.size(); ++f) {
-            StoreField(record, table.fields[f], defaults[f]);
-        }
+        std::vector<std::uint8_t> record = DefaultRow(table);
         auto& records = rows_[table.id];
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             std::int64_t value = 0;
@@ -736,11 +740,9 @@ class Assembler {
                 }
                 continue;
             }
-            if (!FitsField(*columns_[c], value)) {
-                return Fail(line.where, "value " + std::to_string(value) + " does not fit field '" +
-                                            std::string(columns_[c]->name) + "'");
+            if (!StoreValue(line, record, *columns_[c], value)) {
+                return false;
             }
-            StoreField(record, *columns_[c], value);
         }
         records.push_back(std::move(record));
         recordLines_[table.id].push_back(line.where);
@@ -1018,7 +1020,7 @@ class Assembler {
     bool seenId_ = false;
     bool seenName_ = false;
     bool seenCardSize_ = false;
-    std::map<std::size_t, std::vector<std::int64_t>> defaults_;
+    std::map<std::size_t, std::vector<std::uint8_t>> defaultRows_;
     // Rows of the fixed-size tables, packed as stored, until Finish decodes them.
     std::array<std::vector<std::vector<std::uint8_t>>, layout::kTableCount> rows_;
     std::array<std::vector<Location>, layout::kTableCount> recordLines_;

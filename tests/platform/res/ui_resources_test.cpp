@@ -9,7 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "ce/controls.h"
+#include "ce/dialog.h"
 #include "ce/resources.h"
+#include "ce/shell.h"
+#include "ce/window.h"
 #include "res/accelerators.h"
 #include "res/icon.h"
 #include "res/image_resource.h"
@@ -17,6 +21,59 @@
 #include "res/menubar_resource.h"
 #include "res/resource_table.h"
 #include "resources/ids.h"
+
+// The scripts write the device's styles and standard ids again (they cannot read its headers);
+// these pin every copy the device also defines to the device's value.
+#define PATIORA_SAME_AS_DEVICE(name) static_assert(resource_ids::name == name, #name)
+PATIORA_SAME_AS_DEVICE(IDOK);
+PATIORA_SAME_AS_DEVICE(IDCANCEL);
+PATIORA_SAME_AS_DEVICE(WS_POPUP);
+PATIORA_SAME_AS_DEVICE(WS_CHILD);
+PATIORA_SAME_AS_DEVICE(WS_VISIBLE);
+PATIORA_SAME_AS_DEVICE(WS_DISABLED);
+PATIORA_SAME_AS_DEVICE(WS_CLIPSIBLINGS);
+PATIORA_SAME_AS_DEVICE(WS_CLIPCHILDREN);
+PATIORA_SAME_AS_DEVICE(WS_CAPTION);
+PATIORA_SAME_AS_DEVICE(WS_BORDER);
+PATIORA_SAME_AS_DEVICE(WS_VSCROLL);
+PATIORA_SAME_AS_DEVICE(WS_HSCROLL);
+PATIORA_SAME_AS_DEVICE(WS_SYSMENU);
+PATIORA_SAME_AS_DEVICE(WS_GROUP);
+PATIORA_SAME_AS_DEVICE(WS_TABSTOP);
+PATIORA_SAME_AS_DEVICE(WS_EX_CLIENTEDGE);
+PATIORA_SAME_AS_DEVICE(WS_EX_CONTROLPARENT);
+PATIORA_SAME_AS_DEVICE(DS_SETFONT);
+PATIORA_SAME_AS_DEVICE(DS_MODALFRAME);
+PATIORA_SAME_AS_DEVICE(DS_CONTROL);
+PATIORA_SAME_AS_DEVICE(DS_CENTER);
+PATIORA_SAME_AS_DEVICE(BS_PUSHBUTTON);
+PATIORA_SAME_AS_DEVICE(BS_DEFPUSHBUTTON);
+PATIORA_SAME_AS_DEVICE(BS_CHECKBOX);
+PATIORA_SAME_AS_DEVICE(BS_AUTOCHECKBOX);
+PATIORA_SAME_AS_DEVICE(BS_OWNERDRAW);
+PATIORA_SAME_AS_DEVICE(BS_NOTIFY);
+PATIORA_SAME_AS_DEVICE(SS_LEFT);
+PATIORA_SAME_AS_DEVICE(SS_CENTER);
+PATIORA_SAME_AS_DEVICE(SS_RIGHT);
+PATIORA_SAME_AS_DEVICE(SS_BITMAP);
+PATIORA_SAME_AS_DEVICE(SS_NOPREFIX);
+PATIORA_SAME_AS_DEVICE(SS_NOTIFY);
+PATIORA_SAME_AS_DEVICE(SS_CENTERIMAGE);
+PATIORA_SAME_AS_DEVICE(ES_LEFT);
+PATIORA_SAME_AS_DEVICE(ES_AUTOHSCROLL);
+PATIORA_SAME_AS_DEVICE(ES_READONLY);
+PATIORA_SAME_AS_DEVICE(ES_NUMBER);
+PATIORA_SAME_AS_DEVICE(CBS_DROPDOWNLIST);
+PATIORA_SAME_AS_DEVICE(LBS_NOTIFY);
+PATIORA_SAME_AS_DEVICE(LBS_SORT);
+PATIORA_SAME_AS_DEVICE(LBS_HASSTRINGS);
+PATIORA_SAME_AS_DEVICE(LBS_NOINTEGRALHEIGHT);
+PATIORA_SAME_AS_DEVICE(LVS_REPORT);
+PATIORA_SAME_AS_DEVICE(LVS_SINGLESEL);
+PATIORA_SAME_AS_DEVICE(LVS_NOSORTHEADER);
+PATIORA_SAME_AS_DEVICE(TCS_BOTTOM);
+static_assert(resource_ids::MENU_IMAGE_KEY == ce::res::kMenuBarImageKey);
+#undef PATIORA_SAME_AS_DEVICE
 
 namespace {
 
@@ -303,7 +360,7 @@ TEST(UiResources, ProgramIcon) {
     }
 }
 
-// The game definitions the build assembled, byte for byte, in id order from 3900.
+// The game definitions the build assembled, byte for byte, in id order from the first.
 TEST(UiResources, GameDefinitionsWhenTheBuildMadeThem) {
     std::vector<std::string> paths;
     std::stringstream list(PATIORA_SOLDB_PATHS);
@@ -312,7 +369,7 @@ TEST(UiResources, GameDefinitionsWhenTheBuildMadeThem) {
     }
     ASSERT_EQ(paths.size(), static_cast<std::size_t>(PATIORA_SOLDB_COUNT));
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        const UINT id = 3900 + static_cast<UINT>(i);
+        const UINT id = resource_ids::IDR_FIRST_GAME_DEFINITION + static_cast<UINT>(i);
         SCOPED_TRACE(id);
         std::ifstream in(paths[i], std::ios::binary);
         const std::string expected{std::istreambuf_iterator<char>(in), {}};
@@ -322,7 +379,10 @@ TEST(UiResources, GameDefinitionsWhenTheBuildMadeThem) {
         const auto* bytes = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
         EXPECT_EQ(std::string(bytes, expected.size()), expected);
     }
-    EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(3900 + PATIORA_SOLDB_COUNT), u"SOLDB"),
+    EXPECT_EQ(FindResourceW(
+                  nullptr,
+                  MAKEINTRESOURCEW(resource_ids::IDR_FIRST_GAME_DEFINITION + PATIORA_SOLDB_COUNT),
+                  u"SOLDB"),
               nullptr);
 }
 

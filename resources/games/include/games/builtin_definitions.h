@@ -6,10 +6,8 @@
 #include <span>
 
 // Game types 0 to 4 ("Fortalis", "Penelope's Web", "Selective Castle", "Streets and Alleys",
-// "Stronghold"; resources 3900 to 3904). Any other type gives an empty span.
+// "Stronghold"). Any other type gives an empty span.
 std::span<const std::uint8_t> BuiltinDefinition(int gameType);
 
-// The resource id of game type 0.
-inline constexpr int kFirstDefinitionResource = 3900;
 // How many definitions are built in.
 inline constexpr int kBuiltinDefinitionCount = 5;
