@@ -37,9 +37,11 @@ constexpr int kSpaceValue = 1;
 MoveOrder::MoveOrder(const engine::SolitaireGame& game)
     : goalPiles_(GoalPiles(game)),
       takes_(game.Definition().programs.size()),
-      known_(game.Definition().programs.size()) {
+      known_(game.Definition().programs.size()),
+      goalIndex_(game.PileCount(), engine::kAny) {
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
         if (goalPiles_[p]) {
+            goalIndex_[p] = static_cast<std::uint16_t>(goals_.size());
             goals_.push_back(p);
         }
     }
@@ -74,16 +76,18 @@ const std::vector<std::int32_t>& MoveOrder::Levels(const Game& game) {
     for (const std::uint16_t g : goals_) {
         foundationState_.push_back(game.Pile(g).dropProgram);
     }
+    foundationState_.resize(2 * goals_.size(), engine::kAny);
     const auto cards = game.Cards();
-    for (const std::uint16_t g : goals_) {
-        std::uint16_t bottom = engine::kAny;
-        for (std::uint16_t id = 0; id < cards.size(); ++id) {
-            if (cards[id].pile == g && cards[id].position == 0) {
-                bottom = id;
-            }
+    for (std::uint16_t id = 0; id < cards.size(); ++id) {
+        if (cards[id].position == 0 && cards[id].pile < goalIndex_.size() &&
+            goalIndex_[cards[id].pile] != engine::kAny) {
+            foundationState_[goals_.size() + goalIndex_[cards[id].pile]] = id;
         }
-        foundationState_.push_back(bottom);
     }
+    if (level_ != nullptr && foundationState_ == lastFoundationState_) {
+        return *level_;
+    }
+    lastFoundationState_ = foundationState_;
     const auto found = levels_.find(foundationState_);
     if (found != levels_.end()) {
         return found->second;
@@ -230,12 +234,14 @@ void MoveOrder::Order(const Game& game, std::vector<engine::FoundMove>& moves) {
     Summarize(game);
     scores_.resize(moves.size());
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        scores_[i] = {Score(game, moves[i]), moves[i]};
+        scores_[i] = {Score(game, moves[i]), i, moves[i]};
     }
-    std::stable_sort(scores_.begin(), scores_.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    // The order of std::stable_sort, without the buffer it takes on every call.
+    std::sort(scores_.begin(), scores_.end(), [](const ScoredMove& a, const ScoredMove& b) {
+        return a.score != b.score ? a.score > b.score : a.given < b.given;
+    });
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        moves[i] = scores_[i].second;
+        moves[i] = scores_[i].move;
     }
 }
 

@@ -2,9 +2,9 @@
 // foundation cards nearer first. It changes only how soon a win is found, never the verdict.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
-#include <utility>
 #include <vector>
 
 #include "engine/solitaire_game.h"
@@ -50,15 +50,25 @@ class MoveOrder {
     // takes_[program][top + 1], filled on first use.
     std::vector<std::vector<std::vector<std::uint16_t>>> takes_;
     std::vector<std::vector<bool>> known_;
-    // The levels per state of the foundations (their drop programs and bottom cards).
+    std::vector<std::uint16_t> goalIndex_;  // per pile: its index in goals_, or engine::kAny
+    // The levels per state of the foundations (their drop programs and bottom cards). Most
+    // positions keep the state of the one before, so lastFoundationState_ keeps the state level_
+    // belongs to and the map is searched only when it changes.
     std::map<std::vector<std::uint16_t>, std::vector<std::int32_t>> levels_;
     std::vector<std::uint16_t> foundationState_;
+    std::vector<std::uint16_t> lastFoundationState_;
     const std::vector<std::int32_t>* level_ = nullptr;
     std::vector<bool> wanted_;
     std::vector<PileSummary> piles_;
     std::vector<std::vector<std::uint16_t>> stacks_;  // card ids per pile, bottom first
     int home_ = 0;
-    std::vector<std::pair<int, engine::FoundMove>> scores_;
+    // A move's score and its place in the order given, which breaks ties.
+    struct ScoredMove {
+        int score = 0;
+        std::size_t given = 0;
+        engine::FoundMove move;
+    };
+    std::vector<ScoredMove> scores_;
 };
 
 }  // namespace solver

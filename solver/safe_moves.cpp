@@ -115,11 +115,14 @@ bool SafeMoves::Apply(const Game& game) {
         signature_.insert(signature_.end(), {pile.dropProgram, pile.pickUpProgram,
                                              pile.conditionsEnabled, pile.active});
     }
-    auto found = shapes_.find(signature_);
-    if (found == shapes_.end()) {
-        found = shapes_.emplace(signature_, CheckShape(game)).first;
+    if (shape_ == nullptr || signature_ != lastSignature_) {
+        auto found = shapes_.find(signature_);
+        if (found == shapes_.end()) {
+            found = shapes_.emplace(signature_, CheckShape(game)).first;
+        }
+        shape_ = &found->second;
+        lastSignature_ = signature_;
     }
-    shape_ = &found->second;
     return shape_->applies;
 }
 
@@ -233,19 +236,19 @@ SafeMoves::Shape SafeMoves::CheckShape(const Game& game) const {
 }
 
 template <class Game>
-int SafeMoves::HomeRank(const Game& game) const {
-    std::vector<int> home(cardsOfRank_.size(), 0);
+int SafeMoves::HomeRank(const Game& game) {
+    home_.assign(cardsOfRank_.size(), 0);
     const auto& defs = game.Definition().cards;
     const auto cards = game.Cards();
     for (std::size_t id = 0; id < cards.size(); ++id) {
         if (cards[id].pile < foundation_.size() && foundation_[cards[id].pile]) {
-            ++home[defs[id].rank];
+            ++home_[defs[id].rank];
         }
     }
     const std::vector<int>& ranks = shape_->rankOfPlace;
     int place = 0;
     while (static_cast<std::size_t>(place) + 1 < ranks.size() &&
-           home[ranks[place + 1]] == cardsOfRank_[ranks[place + 1]]) {
+           home_[ranks[place + 1]] == cardsOfRank_[ranks[place + 1]]) {
         ++place;
     }
     return place;
@@ -287,8 +290,8 @@ void SafeMoves::LeaveOutNeedless(const Game& game, int homeRank,
 
 template bool SafeMoves::Apply(const engine::SolitaireGame&);
 template bool SafeMoves::Apply(const Position&);
-template int SafeMoves::HomeRank(const engine::SolitaireGame&) const;
-template int SafeMoves::HomeRank(const Position&) const;
+template int SafeMoves::HomeRank(const engine::SolitaireGame&);
+template int SafeMoves::HomeRank(const Position&);
 template bool SafeMoves::Forced(const engine::SolitaireGame&, int, engine::FoundMove&) const;
 template bool SafeMoves::Forced(const Position&, int, engine::FoundMove&) const;
 template void SafeMoves::LeaveOutNeedless(const engine::SolitaireGame&, int,

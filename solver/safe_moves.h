@@ -53,7 +53,7 @@ class SafeMoves {
     bool Apply(const Game& game);
     // h above for the game's position.
     template <class Game>
-    int HomeRank(const Game& game) const;
+    int HomeRank(const Game& game);
     // A move to take without branching, if the position has one.
     template <class Game>
     bool Forced(const Game& game, int homeRank, engine::FoundMove& move) const;
@@ -84,9 +84,14 @@ class SafeMoves {
     bool cardsFit_ = false;          // face up, movable, each its own suit and rank
     std::vector<bool> canReenable_;  // per pile: a change can turn its conditions on
     std::vector<bool> neverFires_;
+    // The shape per state of the pile rules. The search mostly meets the state of its last call
+    // again, so lastSignature_ keeps the state shape_ belongs to and the map is searched only
+    // when it changes.
     std::map<std::vector<std::uint32_t>, Shape> shapes_;
     std::vector<std::uint32_t> signature_;
+    std::vector<std::uint32_t> lastSignature_;
     const Shape* shape_ = nullptr;
+    std::vector<int> home_;  // HomeRank's count of home cards per rank
 };
 
 // Whether every change an event can make only declares the win.
