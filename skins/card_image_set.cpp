@@ -37,11 +37,26 @@ bool CardImageSet::Create(const CardImageRequest& request, const skins::CardPict
                           HDC reference) {
     request_ = request;
     transparent_ = pictures.header.KeyColorRef();
+    packedMarkers_ = pictures.marks;
+    markers_.clear();
+    markers_.resize(packedMarkers_.size());
     return MakeImages(pictures.faces, reference, faces_) &&
            MakeImages(pictures.backs, reference, backs_) &&
            MakeImages(pictures.optionBacks, reference, optionBacks_) &&
-           MakeImages(pictures.marks, reference, markers_) &&
            MakeImages(pictures.extras, reference, extras_);
+}
+
+MemoryImage* CardImageSet::Marker(int index) {
+    MemoryImage& image = markers_[static_cast<std::size_t>(index)];
+    skins::Picture picture;
+    // Every device picture has the screen's format, so one compatible with the screen fits
+    // wherever the reference given to Create would.
+    if (!image.IsValid() &&
+        (!skins::Unpack(packedMarkers_[static_cast<std::size_t>(index)], picture) ||
+         !image.CreateFromPicture(nullptr, picture))) {
+        return nullptr;
+    }
+    return &image;
 }
 
 MemoryImage* CardImageSet::Face(int suit, int rank) {
@@ -90,7 +105,7 @@ MemoryImage* CardImageSet::PileMarker(int kind, int rank, int suit) {
         default:  // kMarkNone and any kind the set does not know
             return nullptr;
     }
-    return &markers_[static_cast<std::size_t>(index)];
+    return Marker(index);
 }
 
 bool CardImageSet::Draw(MemoryImage* image, HDC target, int x, int y, bool highlighted) {

@@ -29,7 +29,8 @@ class CardImageSet {
     CardImageSet(const CardImageSet&) = delete;
     CardImageSet& operator=(const CardImageSet&) = delete;
 
-    // Makes device pictures, compatible with `reference`, of every decoded picture.
+    // Makes device pictures, compatible with `reference`, of every decoded picture; a marker's
+    // is made when it is first asked for.
     bool Create(const CardImageRequest& request, const skins::CardPictures& pictures,
                 HDC reference);
 
@@ -58,12 +59,15 @@ class CardImageSet {
 
   private:
     bool Draw(MemoryImage* image, HDC target, int x, int y, bool highlighted);
+    // Marker `index`, made from its packed picture the first time; nullptr when that fails.
+    MemoryImage* Marker(int index);
 
     CardImageRequest request_;
     std::vector<MemoryImage> faces_;        // 52, suit * 13 + rank
     std::vector<MemoryImage> backs_;        // B
     std::vector<MemoryImage> optionBacks_;  // B, large card size
-    std::vector<MemoryImage> markers_;      // 70
-    std::vector<MemoryImage> extras_;       // M
+    std::vector<MemoryImage> markers_;      // 70, each empty until first asked for
+    std::vector<skins::PackedPicture> packedMarkers_;
+    std::vector<MemoryImage> extras_;  // M
     COLORREF transparent_ = 0;
 };

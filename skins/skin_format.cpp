@@ -217,6 +217,11 @@ bool DecodeRecord(const SkinRecord& record, int width, int height, std::uint32_t
     return width > 0 && height > 0 && Decode(record, width, height, fillPixel, out, inflated);
 }
 
+bool Unpack(const PackedPicture& packed, Picture& out) {
+    return DecodeRecord({packed.unpackedSize, packed.stream}, packed.width, packed.height,
+                        packed.fillPixel, out);
+}
+
 bool DecodeRecordAtOwnSize(const SkinRecord& record, Picture& out) {
     std::uint64_t inflated = 0;
     return Decode(record, 0, 0, 0, out, inflated);
@@ -230,7 +235,7 @@ std::uint64_t UnpackBound(const SkinHeader& header, CardDimensions card, CardDim
 namespace {
 
 // The groups one set needs, in decoding order: the set's own at the card size, then the large
-// set's backs for the options sheet.
+// set's backs for the options sheet. The markers are kept packed.
 struct GroupToDecode {
     CardSizeKind kind;
     SkinGroup group;
@@ -238,12 +243,32 @@ struct GroupToDecode {
     std::vector<Picture> CardPictures::*pictures;
 };
 
-std::array<GroupToDecode, 5> GroupsOf(CardSizeKind kind) {
+std::array<GroupToDecode, 4> GroupsOf(CardSizeKind kind) {
     return {{{kind, SkinGroup::Faces, false, &CardPictures::faces},
              {kind, SkinGroup::Backs, false, &CardPictures::backs},
-             {kind, SkinGroup::Marks, false, &CardPictures::marks},
              {kind, SkinGroup::Extras, false, &CardPictures::extras},
              {CardSizeKind::Large, SkinGroup::Backs, true, &CardPictures::optionBacks}}};
+}
+
+// The markers of `kind` at the card size, each decoded once to check it.
+bool PackMarks(const SkinLayout& layout, CardSizeKind kind, CardDimensions card,
+               std::vector<PackedPicture>& out, std::uint64_t& unpacked) {
+    out.assign(kMarkCount, PackedPicture{});
+    const std::uint32_t key = layout.Header().KeyPixel();
+    for (int i = 0; i < kMarkCount; ++i) {
+        const SkinRecord& record = layout.Record(kind, SkinGroup::Marks, i);
+        Picture check;
+        if (card.width <= 0 || card.height <= 0 ||
+            !Decode(record, card.width, card.height, key, check, unpacked)) {
+            return false;
+        }
+        out[static_cast<std::size_t>(i)] = {record.unpackedSize,
+                                            {record.stream.begin(), record.stream.end()},
+                                            card.width,
+                                            card.height,
+                                            key};
+    }
+    return true;
 }
 
 }  // namespace
@@ -266,6 +291,9 @@ bool DecodeCardPictures(std::span<const std::uint8_t> file, CardSizeKind kind, C
             claimed += layout.Record(g.kind, g.group, i).unpackedSize;
         }
     }
+    for (int i = 0; i < kMarkCount; ++i) {
+        claimed += layout.Record(kind, SkinGroup::Marks, i).unpackedSize;
+    }
     if (claimed > UnpackBound(layout.Header(), card, largeCard)) {
         return false;
     }
@@ -283,6 +311,7 @@ bool DecodeCardPictures(std::span<const std::uint8_t> file, CardSizeKind kind, C
                              size.height, key, group[i], unpacked);
         }
     }
+    decoded = decoded && PackMarks(layout, kind, card, pictures.marks, unpacked);
     if (inflated) {
         *inflated = unpacked;
     }

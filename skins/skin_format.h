@@ -98,13 +98,28 @@ bool DecodeRecord(const SkinRecord& record, int width, int height, std::uint32_t
 // The same at the BMP's own size, for tools that show a skin as it is.
 bool DecodeRecordAtOwnSize(const SkinRecord& record, Picture& out);
 
-// Every picture that one card size needs, decoded. Option backs always have the large card size.
+// A picture kept as its record's packed bytes until it is first shown, with the size and fill
+// it is decoded at.
+struct PackedPicture {
+    std::uint32_t unpackedSize = 0;
+    std::vector<std::uint8_t> stream;
+    int width = 0;
+    int height = 0;
+    std::uint32_t fillPixel = 0;
+};
+
+// Decodes it as DecodeRecord does.
+bool Unpack(const PackedPicture& packed, Picture& out);
+
+// Every picture that one card size needs. Option backs always have the large card size. The
+// pile markers, of which a game shows a few, stay packed: 70 decoded pictures would take five
+// times the room.
 struct CardPictures {
     SkinHeader header;
     std::vector<Picture> faces;        // 52, suit * 13 + rank
     std::vector<Picture> backs;        // B
     std::vector<Picture> optionBacks;  // B, large card size
-    std::vector<Picture> marks;        // 70
+    std::vector<PackedPicture> marks;  // 70, each checked to decode
     std::vector<Picture> extras;       // M
 };
 
@@ -117,7 +132,8 @@ struct CardDimensions {
 // to twice its card's width and height (a skin of the next screen class still loads, clipped).
 std::uint64_t UnpackBound(const SkinHeader& header, CardDimensions card, CardDimensions largeCard);
 
-// Decodes the set of `kind` at `card` size from a whole file. False when any record it needs is
+// Decodes the set of `kind` at `card` size from a whole file (the markers are decoded to check
+// them, then kept packed). False when any record it needs is
 // damaged: the skin is then unusable as a whole. A file whose records together claim more than
 // UnpackBound is refused before anything is inflated. `inflated`, when given, receives the bytes
 // the streams gave.

@@ -88,6 +88,11 @@ std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes) {
     return packed;
 }
 
+PackedPicture Pack(const Picture& picture) {
+    const std::vector<std::uint8_t> bmp = EncodeBmp(picture);
+    return {static_cast<std::uint32_t>(bmp.size()), Deflate(bmp), picture.width, picture.height, 0};
+}
+
 void AppendRawRecord(byte_io::ByteWriter& out, std::uint32_t unpackedSize,
                      std::span<const std::uint8_t> stream) {
     out.U32(unpackedSize);

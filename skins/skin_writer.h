@@ -24,6 +24,9 @@ void AppendRawRecord(byte_io::ByteWriter& out, std::uint32_t unpackedSize,
                      std::span<const std::uint8_t> stream);
 std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes);
 
+// The picture packed as a record holds it, to be decoded at its own size.
+PackedPicture Pack(const Picture& picture);
+
 struct SkinPictureSet {
     std::vector<Picture> faces;   // 52
     std::vector<Picture> backs;   // B

@@ -64,6 +64,7 @@ void Search<Board>::Enter(const engine::FoundMove& enteredBy, std::uint16_t ente
     lineMoves_.insert(lineMoves_.end(), generated_.begin(), generated_.end());
     frames_.push_back(
         {enteredBy, enteredFrom, forcedFirst, forced_.size(), first, first, lineMoves_.size()});
+    lineKeys_.insert(lineKeys_.end(), key_.begin(), key_.end());
 }
 
 template <class Board>
@@ -240,6 +241,10 @@ Result Search<Board>::Run() {
     }
     LeaveTree();
     visited_ = VisitedTable(board_.KeyWords(), TableBytes());
+    // key_ holds the last position the best-first pass reached: the root's key is made again.
+    if (!board_.EncodeKey(key_.data())) {
+        return finish(Verdict::kUndecided);
+    }
     visited_.Add(key_.data(), true);
     Enter({}, engine::kAny, 0);
     while (!frames_.empty()) {
@@ -249,10 +254,9 @@ Result Search<Board>::Run() {
         }
         Frame& frame = frames_.back();
         if (frame.next == frame.end) {
-            // The key is made again rather than kept for every frame of a long line.
-            if (board_.EncodeKey(key_.data())) {
-                visited_.MarkOnLine(key_.data(), false);
-            }
+            const std::size_t frameKey = lineKeys_.size() - key_.size();
+            visited_.MarkOnLine(&lineKeys_[frameKey], false);
+            lineKeys_.resize(frameKey);
             if (frames_.size() == 1) {
                 return finish(Verdict::kLost);
             }

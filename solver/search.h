@@ -82,7 +82,8 @@ class Search {
     void WinningLine(std::vector<engine::FoundMove>& line) const;
     std::size_t WorkingBytes() const {
         return frames_.capacity() * sizeof(Frame) +
-               lineMoves_.capacity() * sizeof(engine::FoundMove) + board_.Bytes();
+               lineMoves_.capacity() * sizeof(engine::FoundMove) +
+               lineKeys_.capacity() * sizeof(std::uint64_t) + board_.Bytes();
     }
     void TakeBackLine();
 
@@ -101,6 +102,7 @@ class Search {
     SafeMoves safe_;
     MoveOrder order_;
     std::vector<std::uint64_t> key_;
+    std::vector<std::uint64_t> lineKeys_;              // the key of every frame, in frame order
     std::vector<TreeNode> tree_;                       // tree_[0] is the root
     std::vector<std::pair<int, std::uint32_t>> open_;  // a heap of (value, node)
     std::vector<std::uint32_t> path_;     // the nodes from the root's child to the current one

@@ -13,6 +13,9 @@ std::unique_ptr<core::Backend> MakeHeadless();
 // error) when no window can be opened.
 std::unique_ptr<core::Backend> MakeSdl(std::string_view title);
 
+// Sets the allocator to give freed memory back to the system rather than keep it for later.
+void KeepHeapSmall();
+
 // Asks for WM_CLOSE on SIGTERM, SIGINT and SIGHUP.
 void InstallCloseSignals();
 

@@ -16,6 +16,7 @@
 #include "device/registry_session.h"
 
 int main(int, char** argv) {
+    ce::backend::KeepHeapSmall();
     const ce::device::ProgramInfo& program = ce::device::kProgramInfo;
     ce::device::SetProgramName(program.name);
     if (!ce::device::Configure(program.defaultProfile)) {

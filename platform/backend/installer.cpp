@@ -1,10 +1,11 @@
 #include "device/installer.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "backend/host_file.h"
 #include "ce/errors.h"
 #include "ce/registry.h"
 #include "core/utf8.h"
@@ -77,19 +78,14 @@ std::vector<std::filesystem::path> FindDefaultSkins(
 // already, the player's or an earlier installation's, stays as it is.
 void InstallSkin(files::ConfinedFolder& skins, const std::filesystem::path& source,
                  const char* programName) {
-    // Read whole in one call: the size is known once the file is open at its end.
-    std::ifstream in(source, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in.is_open() ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::optional<std::string> bytes = ReadHostFile(source, SIZE_MAX);
     std::u16string name;
     std::string problem;
-    if (!in.is_open() || size < 0 || !in) {
+    if (!bytes) {
         problem = "it cannot be read";
     } else if (!core::FromUtf8Exact(source.filename().string(), name)) {
         problem = "its name cannot be used on the device";
-    } else if (skins.CreateFile(name, bytes) == files::ConfinedFolder::Outcome::kRefused) {
+    } else if (skins.CreateFile(name, *bytes) == files::ConfinedFolder::Outcome::kRefused) {
         problem = skins.Problem();
     } else {
         return;

@@ -3,18 +3,17 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "backend/host_file.h"
 #include "device/device.h"
 
 namespace ce::backend {
 namespace {
 
-constexpr std::uintmax_t kMaxFileSize = 256;
+constexpr std::size_t kMaxFileSize = 256;
 constexpr int kMaxCoordinate = 1 << 20;  // far beyond any desktop
 
 // Reads "<keyword> N..." with exactly `count` whole numbers in range; false otherwise.
@@ -38,15 +37,23 @@ bool ParseLine(std::string_view line, std::string_view keyword, int* values, int
     return line.empty();
 }
 
-std::optional<WindowPlace> Parse(const std::string& text) {
-    std::istringstream lines(text);
-    std::string zoomLine;
-    std::string positionLine;
-    std::string rest;
+// Exactly two lines, the last one's line end optional.
+std::optional<WindowPlace> Parse(std::string_view text) {
+    const std::size_t zoomEnd = text.find('\n');
+    if (zoomEnd == std::string_view::npos || zoomEnd + 1 == text.size()) {
+        return std::nullopt;
+    }
+    const std::string_view zoomLine = text.substr(0, zoomEnd);
+    std::string_view positionLine = text.substr(zoomEnd + 1);
+    if (const std::size_t end = positionLine.find('\n'); end != std::string_view::npos) {
+        if (end + 1 != positionLine.size()) {
+            return std::nullopt;
+        }
+        positionLine.remove_suffix(1);
+    }
     WindowPlace place;
     int position[2] = {};
-    if (!std::getline(lines, zoomLine) || !std::getline(lines, positionLine) ||
-        std::getline(lines, rest) || !ParseLine(zoomLine, "zoom", &place.zoom, 1) ||
+    if (!ParseLine(zoomLine, "zoom", &place.zoom, 1) ||
         !ParseLine(positionLine, "position", position, 2) || place.zoom < 1 ||
         place.zoom > kMaxPlaceZoom) {
         return std::nullopt;
@@ -68,13 +75,8 @@ std::optional<WindowPlace> ReadWindowPlace(const std::filesystem::path& file) {
         return std::nullopt;
     }
     std::optional<WindowPlace> place;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (!error && size <= kMaxFileSize) {
-        std::ifstream in(file, std::ios::binary);
-        std::string text(static_cast<std::size_t>(size), '\0');
-        if (in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-            place = Parse(text);
-        }
+    if (const std::optional<std::string> text = ReadHostFile(file, kMaxFileSize)) {
+        place = Parse(*text);
     }
     if (!place) {
         std::fprintf(stderr, "%s: %s is damaged; the window opens in its default place\n",
@@ -87,9 +89,11 @@ bool WriteWindowPlace(const std::filesystem::path& file, const WindowPlace& plac
     std::filesystem::path temporary = file;
     temporary += ".new";
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << "zoom " << place.zoom << "\nposition " << place.x << ' ' << place.y << '\n';
-        if (!out.flush()) {
+        HostFile out = OpenHostFile(temporary, "wb");
+        if (!out ||
+            std::fprintf(out.get(), "zoom %d\nposition %d %d\n", place.zoom, place.x, place.y) <
+                0 ||
+            std::fclose(out.release()) != 0) {
             return false;
         }
     }

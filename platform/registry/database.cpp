@@ -519,6 +519,11 @@ fs::path MoveAside(const fs::path& path) {
 }  // namespace
 
 std::unique_ptr<Database> Database::Open(const fs::path& path) {
+    // Set before the library's first use (later it is refused, harmlessly): no pages taken in
+    // advance. SQLite otherwise sets aside twenty pages per connection at its first read, about
+    // 90 KiB, for a registry of a few hundred values that has five pages in all.
+    static const bool noPagesInAdvance [[maybe_unused]] =
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -36,8 +37,53 @@ class FontLibrary {
     FT_Library library_ = nullptr;
 };
 
-struct FontInstance::Impl {
+namespace {
+
+// One font file opened once for all the sizes drawn from it: its tables are read and its file
+// mapped a single time, each size (FT_Size) keeping only its own scaling and hinting state.
+class OpenFace {
+  public:
+    OpenFace(std::shared_ptr<FontLibrary> library, FT_Face face)
+        : library_(std::move(library)), face_(face) {}
+    ~OpenFace() { FT_Done_Face(face_); }
+    OpenFace(const OpenFace&) = delete;
+    OpenFace& operator=(const OpenFace&) = delete;
+
+    FT_Face Get() const { return face_; }
+
+  private:
+    std::shared_ptr<FontLibrary> library_;  // outlives the face
+    FT_Face face_;
+};
+
+// The open face of a file, opened when no instance holds it; null when it cannot be opened or
+// is not scalable.
+std::shared_ptr<OpenFace> OpenShared(const std::shared_ptr<FontLibrary>& library,
+                                     const std::string& path, int index) {
+    static std::map<std::pair<std::string, int>, std::weak_ptr<OpenFace>> open;
+    std::weak_ptr<OpenFace>& slot = open[{path, index}];
+    if (std::shared_ptr<OpenFace> face = slot.lock()) {
+        return face;
+    }
     FT_Face face = nullptr;
+    if (!library->Get() || FT_New_Face(library->Get(), path.c_str(), index, &face) != 0) {
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(face)) {
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    auto shared = std::make_shared<OpenFace>(library, face);
+    slot = shared;
+    return shared;
+}
+
+}  // namespace
+
+struct FontInstance::Impl {
+    std::shared_ptr<OpenFace> file;
+    FT_Face face = nullptr;  // the file's face, with `size` active while it is used
+    FT_Size size = nullptr;
     int emboldenPixels = 0;  // synthetic bold: extra stroke width
     int extraAdvance = 0;    // and the room it takes, unless the file already spaces for it
     bool oblique = false;    // synthetic italic: sheared outlines
@@ -93,8 +139,8 @@ FontInstance::FontInstance(std::shared_ptr<FontLibrary> library)
     : library_(std::move(library)), impl_(std::make_unique<Impl>()) {}
 
 FontInstance::~FontInstance() {
-    if (impl_->face) {
-        FT_Done_Face(impl_->face);
+    if (impl_->size) {
+        FT_Done_Size(impl_->size);
     }
 }
 
@@ -113,14 +159,14 @@ std::shared_ptr<FontInstance> FontInstance::Get(const FontRequest& request) {
     const FontFileChoice& choice = MatchFontFile(request.face, request.weight, request.italic);
     std::shared_ptr<FontInstance> made(new FontInstance(SharedLibrary()));
     Impl& impl = *made->impl_;
-    FT_Library library = made->library_->Get();
-    if (library && !choice.path.empty() &&
-        FT_New_Face(library, choice.path.c_str(), choice.index, &impl.face) != 0) {
-        impl.face = nullptr;
+    if (!choice.path.empty()) {
+        impl.file = OpenShared(made->library_, choice.path, choice.index);
     }
-    if (impl.face && !FT_IS_SCALABLE(impl.face)) {
-        FT_Done_Face(impl.face);
-        impl.face = nullptr;
+    if (impl.file && FT_New_Size(impl.file->Get(), &impl.size) == 0) {
+        impl.face = impl.file->Get();
+        FT_Activate_Size(impl.size);
+    } else {
+        impl.file.reset();
     }
 
     // Pixel sizes: a negative height is the em size itself, a positive one the whole cell.
@@ -206,10 +252,12 @@ std::shared_ptr<FontInstance> FontInstance::Get(const FontRequest& request) {
             m.lastChar = static_cast<char16_t>(os2->usLastCharIndex);
         }
     } else {
-        if (impl.face) {
-            FT_Done_Face(impl.face);
-            impl.face = nullptr;
+        if (impl.size) {
+            FT_Done_Size(impl.size);
         }
+        impl.size = nullptr;
+        impl.face = nullptr;
+        impl.file.reset();
         m.ascent = ppemY - ppemY / 5;
         m.descent = ppemY / 5;
         m.height = ppemY;
@@ -269,6 +317,7 @@ Glyph FontInstance::Render(char32_t c) {
             return fallback->GlyphFor(c);
         }
     }
+    FT_Activate_Size(impl_->size);
     const FT_Int32 loadFlags =
         FT_LOAD_NO_BITMAP | (impl_->antialiased ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO);
     if (FT_Load_Glyph(face, index, loadFlags) != 0) {

@@ -2,8 +2,6 @@
 // of the options. Positions are dialog units of 8-point Tahoma; the frame and the contents are
 // sized to the screen when they are shown, so only the controls' places matter here.
 
-define TCS_BOTTOM 0x0002
-
 // The frame: the title line; the content is placed below it.
 dialog IDD_FRAME
     rect 0 0 160 200

@@ -11,6 +11,7 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "skins/card_image_set.h"
+#include "skins/skin_writer.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class FakeHost : public dialogs::OptionsHost {
             const SIZE card = LargeCard();
             skins::CardPictures pictures;
             pictures.faces.assign(52, skins::Picture(card.cx, card.cy, 0xFFFFFF));
-            pictures.marks.assign(70, skins::Picture(card.cx, card.cy, 0x00FF00));
+            pictures.marks.assign(70, skins::Pack(skins::Picture(card.cx, card.cy, 0x00FF00)));
             for (std::uint32_t colour : {0xC00000u, 0x0000C0u, 0x008000u}) {
                 pictures.backs.emplace_back(card.cx, card.cy, colour);
                 pictures.optionBacks.emplace_back(card.cx, card.cy, colour);

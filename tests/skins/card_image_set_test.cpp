@@ -10,6 +10,7 @@
 #include "ce/gdi.h"
 #include "device/surface.h"
 #include "skins/card_image_set.h"
+#include "skins/skin_writer.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ skins::CardPictures Pictures(int backs, int extras) {
     fill(p.faces, 52, 0x100);
     fill(p.backs, backs, 0x200);
     fill(p.optionBacks, backs, 0x300, kW + 2, kH + 2);
-    fill(p.marks, 70, 0x400);
+    for (int i = 0; i < 70; ++i) {
+        p.marks.push_back(skins::Pack(Card(0x400 + static_cast<std::uint32_t>(i))));
+    }
     fill(p.extras, extras, 0x500);
     return p;
 }
@@ -174,6 +177,8 @@ TEST_F(CardImageSetTest, PileMarkerLookup) {
         EXPECT_EQ(Drawn(set.PileMarker(c.kind, c.rank, c.suit)), c.tag)
             << c.kind << " " << c.rank << " " << c.suit;
     }
+    // A marker is made once, when first asked for.
+    EXPECT_EQ(set.PileMarker(2, 4, 2), set.PileMarker(2, 4, 2));
 }
 
 TEST_F(CardImageSetTest, BackDesignsOutsideTheSetDrawDesignZero) {

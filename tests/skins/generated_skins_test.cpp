@@ -113,7 +113,8 @@ TEST_P(GeneratedSkins, ReadBackCompleteAtBothSizes) {
             ExpectCleanCardShape(pictures.backs[i], "back " + std::to_string(i));
         }
         // The plain place is only an outline: the table shows through its middle.
-        const Picture& plain = pictures.marks[skins::kPlainMark];
+        Picture plain;
+        ASSERT_TRUE(skins::Unpack(pictures.marks[skins::kPlainMark], plain));
         EXPECT_EQ(plain.At(plain.width / 2, plain.height / 2), kMagenta);
         EXPECT_NE(plain.At(plain.width / 2, 0), kMagenta);
     }

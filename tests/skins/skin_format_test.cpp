@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "skins/skin_format.h"
@@ -119,8 +120,11 @@ TEST(SkinFormat, ReadsEveryGroupOfBothSetsInOrder) {
         ASSERT_EQ(pictures->extras.size(), 1u);
         EXPECT_EQ(pictures->faces[51].pixels, Tagged(base + 51).pixels);
         EXPECT_EQ(pictures->backs[1].pixels, Tagged(base + 53).pixels);
-        EXPECT_EQ(pictures->marks[0].pixels, Tagged(base + 54).pixels);
-        EXPECT_EQ(pictures->marks[69].pixels, Tagged(base + 123).pixels);
+        for (const auto& [mark, record] : {std::pair{0, 54}, std::pair{69, 123}}) {
+            Picture unpacked;
+            ASSERT_TRUE(skins::Unpack(pictures->marks[mark], unpacked));
+            EXPECT_EQ(unpacked.pixels, Tagged(base + record).pixels);
+        }
         EXPECT_EQ(pictures->extras[0].pixels, Tagged(base + 124).pixels);
         // Option backs always come from the large set.
         EXPECT_EQ(pictures->optionBacks[1].pixels, Tagged(perSet + 53).pixels);

@@ -202,17 +202,24 @@ TEST(SolverTest, TheDepthFirstPassAloneReachesTheSameVerdicts) {
         LoadBuiltin(game, c.type);
         Place(game, c.piles);
         const std::vector<std::uint8_t> record = game.SavedRecord(0);
-        const auto check = [&]<class Board>(Search<Board> search) {
-            search.LimitTree(0);
-            const Result result = search.Run();
-            EXPECT_EQ(result.verdict, c.verdict);
-            if (result.verdict == Verdict::kWinnable) {
-                EXPECT_TRUE(LineWins(c.type, record, result.line));
-            }
-        };
-        const auto now = std::chrono::steady_clock::now();
-        check(Search<Position>(game, Millis(60000), nullptr, now));
-        check(Search<EnginePosition>(game, Millis(60000), nullptr, now));
+        // At once, and after the best-first pass has reached a few positions.
+        for (const std::size_t limit : {0, 100}) {
+            SCOPED_TRACE(limit);
+            // The search through the engine leaves the won flag of a win it found.
+            std::uint32_t seconds = 0;
+            ASSERT_TRUE(game.RestoreRecord(record, seconds));
+            const auto check = [&]<class Board>(Search<Board> search) {
+                search.LimitTree(limit);
+                const Result result = search.Run();
+                EXPECT_EQ(result.verdict, c.verdict);
+                if (result.verdict == Verdict::kWinnable) {
+                    EXPECT_TRUE(LineWins(c.type, record, result.line));
+                }
+            };
+            const auto now = std::chrono::steady_clock::now();
+            check(Search<Position>(game, Millis(60000), nullptr, now));
+            check(Search<EnginePosition>(game, Millis(60000), nullptr, now));
+        }
     }
 }
 

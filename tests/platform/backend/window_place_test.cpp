@@ -41,14 +41,17 @@ TEST_F(WindowPlaceFile, RefusesDamagedFiles) {
           std::string("zoom 17\nposition 1 2\n"), std::string("zoom 2\nposition 1\n"),
           std::string("zoom 2\nposition 1 2 3\n"), std::string("zoom 2\nposition 1 x\n"),
           std::string("zoom  2\nposition 1 2\n"), std::string("zoom 2\nposition 1 2\nmore\n"),
+          std::string("zoom 2\nposition 1 2\n\n"), std::string("zoom 2\n\n"),
           std::string("zoom 2\nposition 99999999999 2\n"),
           std::string("zoom 2\0\nposition 1 2\n", 20),
           "zoom 2\nposition 1 2\n" + std::string(300, ' ')}) {
         Write(text);
         EXPECT_FALSE(ce::backend::ReadWindowPlace(file_)) << text;
     }
-    Write("zoom 2\nposition 1 2\n");
-    EXPECT_TRUE(ce::backend::ReadWindowPlace(file_)) << "the same lines undamaged";
+    for (const char* undamaged : {"zoom 2\nposition 1 2\n", "zoom 2\nposition 1 2"}) {
+        Write(undamaged);
+        EXPECT_TRUE(ce::backend::ReadWindowPlace(file_)) << undamaged;
+    }
 }
 
 }  // namespace

@@ -103,6 +103,27 @@ TEST(FontInstances, EqualRequestsShareOneInstance) {
     EXPECT_NE(FontInstance::Get(a), FontInstance::Get(b));
 }
 
+// Sizes of one file share its face; each glyph must still come out at its own instance's size,
+// whichever size was set up or drawn last.
+TEST(FontInstances, SizesOfOneFileDrawAtTheirOwnSize) {
+    FontRequest small;
+    small.face = u"Tahoma";
+    small.height = -13;
+    FontRequest large = small;
+    large.height = -31;
+    const auto smallFont = FontInstance::Get(small);
+    const auto largeFont = FontInstance::Get(large);
+    const Glyph& smallH = smallFont->GlyphFor(U'H');
+    const Glyph& largeH = largeFont->GlyphFor(U'H');
+    const Glyph& smallE = smallFont->GlyphFor(U'E');
+    for (const Glyph* glyph : {&smallH, &smallE}) {
+        EXPECT_GT(glyph->height, 13 / 2);
+        EXPECT_LE(glyph->height, 13);
+    }
+    EXPECT_GT(largeH.height, 31 / 2);
+    EXPECT_LE(largeH.height, 31);
+}
+
 TEST(FontInstances, DamagedRequestsStayBounded) {
     for (int height : {-2147483647 - 1, 2147483647, -100000}) {
         FontRequest request;
