@@ -579,14 +579,14 @@ LONG Database::MatchSyncMode() {
     if (off == syncOff_ || sqlite3_get_autocommit(db_) == 0) {
         return ERROR_SUCCESS;
     }
-    // No automatic checkpoint while unsynced: a checkpoint would write unsynced pages into the
-    // database file, where a power loss could leave it damaged rather than just missing the
-    // last changes. The log alone is safe: its checksums make unsynced frames fall away.
     const int rc = sqlite3_exec(db_, off ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL",
                                 nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         return ErrorOf(rc, ERROR_CANTWRITE);
     }
+    // No automatic checkpoint while unsynced: a checkpoint would write unsynced pages into the
+    // database file, where a power loss could leave it damaged rather than just missing the
+    // last changes. The log alone is safe: its checksums make unsynced frames fall away.
     sqlite3_wal_autocheckpoint(db_, off ? 0 : kCheckpointPages);
     syncOff_ = off;
     if (off) {

@@ -114,10 +114,6 @@ HKEY NewHandle(Session& session, KeyId id) {
     return core::ToHandle<HKEY>(session.keys.Insert(std::make_unique<OpenKey>(OpenKey{id})));
 }
 
-}  // namespace
-
-namespace {
-
 // Opens a span (a group, a sync-later span) on the session's database, opening it first.
 void BeginSpan(LONG (Database::*begin)()) {
     Session& session = TheSession();
