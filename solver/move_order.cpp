@@ -25,7 +25,9 @@ constexpr int kCoversLowerCard = -1;
 constexpr int kBuriesWanted = -4;
 
 // Weights of a position's value: each card home brings it a move nearer the win, each card lying
-// above one that must go home before it needs at least one move more, a space makes room.
+// above one of its level or lower (which goes home no later) likely needs one move more, a
+// space makes room. Where the foundations fix no order yet, every level is 0 and every card
+// above another counts: a position that has yet to choose its order looks no better than it is.
 constexpr int kHomeValue = 8;
 constexpr int kBlockingCost = 1;
 constexpr int kSpaceValue = 1;

@@ -17,6 +17,7 @@ VisitedTable::VisitedTable(std::size_t keyWords, std::size_t budgetBytes)
     buckets_ = std::max<std::size_t>(1, std::min(kFirstBuckets, most));
     keys_.assign(buckets_ * kWays * keyWords_, 0);
     meta_.assign(buckets_ * kWays, 0);
+    tags_.assign(buckets_ * kWays, 0);
     bytes_ = peakBytes_ = buckets_ * kWays * SlotBytes();
     full_ = !CanGrow();
 }
@@ -52,16 +53,20 @@ bool VisitedTable::Equal(std::size_t slot, const std::uint64_t* key) const {
     return true;
 }
 
-std::size_t VisitedTable::Find(const std::uint64_t* key, std::size_t bucket) const {
+std::size_t VisitedTable::Find(const std::uint64_t* key, std::uint64_t hash,
+                               std::size_t bucket) const {
+    const std::uint32_t tag = TagOf(hash);
     for (std::size_t slot = bucket * kWays; slot < (bucket + 1) * kWays; ++slot) {
-        if ((meta_[slot] & kUsed) != 0 && Equal(slot, key)) {
+        if ((meta_[slot] & kUsed) != 0 && tags_[slot] == tag && Equal(slot, key)) {
             return slot;
         }
     }
     return SIZE_MAX;
 }
 
-void VisitedTable::Place(std::size_t slot, const std::uint64_t* key, std::uint32_t meta) {
+void VisitedTable::Place(std::size_t slot, const std::uint64_t* key, std::uint64_t hash,
+                         std::uint32_t meta) {
+    tags_[slot] = TagOf(hash);
     std::memcpy(&keys_[slot * keyWords_], key, keyWords_ * 8);
     meta_[slot] = meta;
 }
@@ -80,6 +85,7 @@ bool VisitedTable::Grow() {
     peakBytes_ = std::max(peakBytes_, bytes_ + buckets * bucketBytes);
     std::swap(keys, keys_);
     std::swap(meta, meta_);
+    tags_.assign(buckets * kWays, 0);
     const std::size_t oldBuckets = buckets_;
     buckets_ = buckets;
     entries_ = 0;
@@ -88,16 +94,17 @@ bool VisitedTable::Grow() {
             continue;
         }
         const std::uint64_t* key = &keys[slot * keyWords_];
-        const std::size_t bucket = BucketOf(Hash(key), buckets_);
+        const std::uint64_t hash = Hash(key);
+        const std::size_t bucket = BucketOf(hash, buckets_);
         for (std::size_t s = bucket * kWays; s < (bucket + 1) * kWays; ++s) {
             if ((meta_[s] & kUsed) == 0) {
-                Place(s, key, meta[slot]);
+                Place(s, key, hash, meta[slot]);
                 ++entries_;
                 break;
             }
         }
         // A bucket of the larger table overflowing drops the entry unless it is on the line.
-        if ((meta[slot] & kOnLine) != 0 && Find(key, bucket) == SIZE_MAX) {
+        if ((meta[slot] & kOnLine) != 0 && Find(key, hash, bucket) == SIZE_MAX) {
             overflow_.insert(Text(key));
         }
     }
@@ -109,7 +116,7 @@ bool VisitedTable::Grow() {
 bool VisitedTable::Add(const std::uint64_t* key, bool onLine) {
     const std::uint64_t hash = Hash(key);
     std::size_t bucket = BucketOf(hash, buckets_);
-    if (Find(key, bucket) != SIZE_MAX) {
+    if (Find(key, hash, bucket) != SIZE_MAX) {
         return false;
     }
     if (!overflow_.empty() && overflow_.count(Text(key)) != 0) {
@@ -122,7 +129,7 @@ bool VisitedTable::Add(const std::uint64_t* key, bool onLine) {
     std::size_t victim = SIZE_MAX;
     for (std::size_t slot = bucket * kWays; slot < (bucket + 1) * kWays; ++slot) {
         if ((meta_[slot] & kUsed) == 0) {
-            Place(slot, key, meta);
+            Place(slot, key, hash, meta);
             ++entries_;
             return true;
         }
@@ -138,7 +145,7 @@ bool VisitedTable::Add(const std::uint64_t* key, bool onLine) {
     // A full bucket in a table still filling up gives up its oldest entry rather than doubling
     // the table long before the rest is full.
     if (victim != SIZE_MAX) {
-        Place(victim, key, meta);
+        Place(victim, key, hash, meta);
         ++replaced_;
         return true;
     }
@@ -152,7 +159,8 @@ bool VisitedTable::Add(const std::uint64_t* key, bool onLine) {
 }
 
 void VisitedTable::MarkOnLine(const std::uint64_t* key, bool onLine) {
-    const std::size_t slot = Find(key, BucketOf(Hash(key), buckets_));
+    const std::uint64_t hash = Hash(key);
+    const std::size_t slot = Find(key, hash, BucketOf(hash, buckets_));
     if (slot != SIZE_MAX) {
         meta_[slot] = onLine ? (meta_[slot] | kOnLine) : (meta_[slot] & ~kOnLine);
         return;

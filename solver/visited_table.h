@@ -41,12 +41,13 @@ class VisitedTable {
     std::uint64_t Hash(const std::uint64_t* key) const;
     std::size_t BucketOf(std::uint64_t hash, std::size_t buckets) const;
     // The slot holding the key, or SIZE_MAX.
-    std::size_t Find(const std::uint64_t* key, std::size_t bucket) const;
+    std::size_t Find(const std::uint64_t* key, std::uint64_t hash, std::size_t bucket) const;
     bool Equal(std::size_t slot, const std::uint64_t* key) const;
     bool CanGrow() const;
     bool Grow();
-    void Place(std::size_t slot, const std::uint64_t* key, std::uint32_t meta);
-    std::size_t SlotBytes() const { return keyWords_ * 8 + 4; }
+    void Place(std::size_t slot, const std::uint64_t* key, std::uint64_t hash, std::uint32_t meta);
+    std::size_t SlotBytes() const { return keyWords_ * 8 + 8; }
+    static std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
     std::string Text(const std::uint64_t* key) const {
         return {reinterpret_cast<const char*>(key), keyWords_ * 8};
     }
@@ -56,6 +57,9 @@ class VisitedTable {
     std::size_t buckets_ = 0;
     std::vector<std::uint64_t> keys_;
     std::vector<std::uint32_t> meta_;
+    // Per slot, bits of its key's hash: a bucket's keys are compared only where they match, and
+    // the tags of a bucket share one cache line where its keys take several.
+    std::vector<std::uint32_t> tags_;
     // Positions on the line whose bucket held nothing but other positions of the line.
     std::unordered_set<std::string> overflow_;
     std::size_t entries_ = 0;

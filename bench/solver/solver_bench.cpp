@@ -8,6 +8,7 @@
 #include "games/builtin_definitions.h"
 #include "solver/move_generator.h"
 #include "solver/position.h"
+#include "solver/search.h"
 #include "solver/solver.h"
 #include "solver/state_key.h"
 
@@ -24,12 +25,15 @@ void DealOne(engine::SolitaireGame& game, int type) {
     game.NewGame(1);
 }
 
+// Solves the deals as Solve does (range 1 = 0), or with the search held to the engine's own
+// position (range 1 = 1), the speed the fast position is measured against.
 void BM_FiftyDeals(benchmark::State& state) {
     engine::SolitaireGame game;
     if (!game.LoadDefinition(BuiltinDefinition(static_cast<int>(state.range(0))),
                              engine::kQvgaCardMetrics)) {
         std::abort();
     }
+    const bool throughTheEngine = state.range(1) != 0;
     solver::Budget budget;
     budget.time = kBudgetPerDeal;
     std::uint64_t states = 0;
@@ -37,7 +41,11 @@ void BM_FiftyDeals(benchmark::State& state) {
     for (auto _ : state) {
         for (std::uint32_t deal = 1; deal <= kDeals; ++deal) {
             game.NewGame(deal);
-            const solver::Result result = solver::Solve(game, budget);
+            const solver::Result result =
+                throughTheEngine ? solver::Search<solver::EnginePosition>(
+                                       game, budget, nullptr, std::chrono::steady_clock::now())
+                                       .Run()
+                                 : solver::Solve(game, budget);
             states += result.states;
             ++verdicts[static_cast<int>(result.verdict)];
         }
@@ -47,10 +55,11 @@ void BM_FiftyDeals(benchmark::State& state) {
     state.counters["winnable"] = verdicts[0];
     state.counters["lost"] = verdicts[1];
     state.counters["undecided"] = verdicts[2];
-    state.SetLabel(game.Definition().Name() + ", 200 ms a deal");
+    state.SetLabel(game.Definition().Name() + ", 200 ms a deal" +
+                   (throughTheEngine ? ", through the engine" : ""));
 }
 BENCHMARK(BM_FiftyDeals)
-    ->DenseRange(0, 4)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
