@@ -21,6 +21,9 @@ void KeepHeapSmall() {
     // what was freed from being held.
     mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
     mallopt(M_TRIM_THRESHOLD, kOwnPagesFrom);
+    // One heap for both threads: the background solver's small blocks then reuse and give
+    // back the main heap's free room instead of keeping an arena of their own resident.
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

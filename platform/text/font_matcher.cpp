@@ -2,12 +2,14 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "core/utf8.h"
@@ -126,18 +128,28 @@ FontFileChoice Match(const std::string& family, int weight, bool italic, bool& e
     return choice;
 }
 
+// The weight from which fontconfig takes the bold file over the regular one: half-way between
+// its regular and bold weights, which its scale passes at 550 (FcWeightFromOpenType).
+constexpr int kFirstBoldWeight = 551;
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 // The interface face straight from the wine package's two Tahoma files when they are there,
 // chosen as fontconfig would choose between them: the bold file from half-way between regular
 // and bold on, italic made by slanting. This spares the start the whole fontconfig setup (its
-// configuration files and font caches) for the one face the device draws with.
+// configuration files and font caches) for the one face the device draws with, and calls no
+// fontconfig code at all, whose pages would otherwise become resident for two small answers.
 std::optional<FontFileChoice> InterfaceFaceFile(const std::string& family, int weight,
                                                 bool italic) {
-    if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(family.c_str()),
-                           reinterpret_cast<const FcChar8*>(kInterfaceFace)) != 0) {
+    if (!EqualIgnoringAsciiCase(family, kInterfaceFace)) {
         return std::nullopt;
     }
-    constexpr int kHalfWayToBold = (FC_WEIGHT_REGULAR + FC_WEIGHT_BOLD) / 2;
-    const bool bold = FcWeightFromOpenType(weight) > kHalfWayToBold;
+    const bool bold = weight >= kFirstBoldWeight;
     FontFileChoice choice;
     choice.path = std::string(kExtraFontFolders[0]) + (bold ? "/tahomabd.ttf" : "/tahoma.ttf");
     std::error_code error;

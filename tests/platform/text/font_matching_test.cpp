@@ -1,3 +1,4 @@
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +46,21 @@ TEST(FontMatching, BoldUsesTheBoldFile) {
     const FontFileChoice& bold = MatchFontFile(u"Tahoma", 700, false);
     EXPECT_NE(regular.path, bold.path);
     EXPECT_FALSE(bold.synthesizeBold);
+}
+
+// The interface face is chosen without fontconfig, but between its two files as fontconfig
+// would: the bold file from half-way between its regular and bold weights on.
+TEST(FontMatching, TheBoldFileStartsWhereFontconfigPutsIt) {
+    if (!WineTahomaInstalled()) {
+        GTEST_SKIP() << "no wine Tahoma";
+    }
+    const std::string boldFile = MatchFontFile(u"Tahoma", 700, false).path;
+    for (int weight : {-1, 0, 100, 400, 500, 549, 550, 551, 552, 600, 700, 900, 1000, 5000}) {
+        const bool fontconfigBold =
+            FcWeightFromOpenType(weight) > (FC_WEIGHT_REGULAR + FC_WEIGHT_BOLD) / 2;
+        EXPECT_EQ(MatchFontFile(u"TAHOMA", weight, false).path == boldFile, fontconfigBold)
+            << weight;
+    }
 }
 
 TEST(FontMetrics, HeightsFollowTheSignOfTheRequest) {
