@@ -96,10 +96,11 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     void SaveAll();
     // Saves the game in play (after every player action), its values in one transaction.
     void SaveGame();
-    // Commits what the start has written, with one sync. The start's writes (the run marker, a
-    // first start's defaults, the restored game's guard or the new deal) wait in one transaction
-    // until the first picture is up; the loop calls this when it first has nothing to do, and a
-    // message box calls it before it waits for the player.
+    // Syncs what the start has written, once. The start's writes (the run marker, a first
+    // start's defaults, the restored game's guard or the new deal) are in the registry file as
+    // soon as they are made, so a crash or kill during the start finds its markers at the next
+    // start, but they wait for the disk until the first picture is up; the loop calls this when
+    // it first has nothing to do, and a message box calls it before it waits for the player.
     void CommitStartChanges();
 
     // Runs `show` with the clock stopped, so that the time a dialog is open does not count.
@@ -208,7 +209,7 @@ class MainWindow final : public CeWnd, public field::FieldHost, public dialogs::
     bool inMenu_ = false;  // a popup menu is open: coming back to the window keeps the clock
     bool restoreUnconfirmed_ = false;  // a restored game not yet shown: its guard is still set
     // Open from creation to CommitStartChanges.
-    std::optional<ce::registry::ChangeGroup> startChanges_;
+    std::optional<ce::registry::SyncLater> startChanges_;
     // The first position's solve waits for the start's changes: a position that makes the solver
     // fail then finds its guard on disk at the next start.
     bool solveAfterStart_ = false;

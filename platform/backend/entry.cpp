@@ -52,9 +52,9 @@ int main(int, char** argv) {
     if (error) {
         executable = std::filesystem::absolute(argv[0], error);
     }
-    // What the installer writes waits in an open transaction, seen by the program, and is
-    // committed with the program's own first changes once its first picture is on the screen.
-    std::optional<ce::registry::ChangeGroup> installation(std::in_place);
+    // What the installer writes is committed at once but synced with the program's own first
+    // changes, once its first picture is on the screen.
+    std::optional<ce::registry::SyncLater> installation(std::in_place);
     if (!ce::backend::InstallIfNeeded(program, ce::backend::DefaultSkinSources(executable))) {
         return 2;
     }

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 constexpr int kApplicationId = 0x50415452;  // "PATR"
 constexpr int kSchemaVersion = 2;
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kCheckpointPages = 1000;  // SQLite's default log size for an automatic checkpoint
 
 constexpr const char* kKeysTable = R"sql(
 CREATE TABLE registry_keys (
@@ -550,7 +551,55 @@ std::unique_ptr<Database> Database::Open(const fs::path& path) {
 }
 
 Database::~Database() {
+    // The last connection's close copies the log into the file: with full sync again, that
+    // copy is synced too.
+    if (sqlite3_get_autocommit(db_) == 0) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    syncLater_ = 0;
+    MatchSyncMode();
     sqlite3_close_v2(db_);
+}
+
+LONG Database::BeginSyncLater() {
+    ++syncLater_;
+    return MatchSyncMode();
+}
+
+LONG Database::EndSyncLater() {
+    if (syncLater_ == 0) {
+        return ERROR_SUCCESS;
+    }
+    --syncLater_;
+    return MatchSyncMode();
+}
+
+LONG Database::MatchSyncMode() {
+    const bool off = syncLater_ > 0;
+    if (off == syncOff_ || sqlite3_get_autocommit(db_) == 0) {
+        return ERROR_SUCCESS;
+    }
+    const int rc = sqlite3_exec(db_, off ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL",
+                                nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        return ErrorOf(rc, ERROR_CANTWRITE);
+    }
+    // No automatic checkpoint while unsynced: a checkpoint would write unsynced pages into the
+    // database file, where a power loss could leave it damaged rather than just missing the
+    // last changes. The log alone is safe: its checksums make unsynced frames fall away.
+    sqlite3_wal_autocheckpoint(db_, off ? 0 : kCheckpointPages);
+    syncOff_ = off;
+    if (off) {
+        return ERROR_SUCCESS;
+    }
+    // The log is synced through SQLite's own file, which also syncs its folder the first
+    // time when the log was created by this connection.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
+        !log || !log->pMethods) {
+        return ERROR_SUCCESS;  // no log open: nothing was written
+    }
+    return ErrorOf(log->pMethods->xSync(log, SQLITE_SYNC_NORMAL), ERROR_CANTWRITE);
 }
 
 LONG Database::BeginGroup() {
@@ -571,9 +620,9 @@ LONG Database::EndGroup() {
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return ErrorOf(rc, ERROR_CANTWRITE);
     }
-    return ERROR_SUCCESS;
+    const LONG synced = MatchSyncMode();  // a switch that waited for the transaction's end
+    return rc != SQLITE_OK ? ErrorOf(rc, ERROR_CANTWRITE) : synced;
 }
 
 LONG Database::OpenKey(KeyId base, std::span<const std::u16string> path, KeyId& key) {

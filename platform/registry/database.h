@@ -57,11 +57,22 @@ class Database {
     LONG BeginGroup();
     LONG EndGroup();
 
+    // From BeginSyncLater to the matching EndSyncLater commits do not wait for the disk; the
+    // outermost end syncs the write-ahead log once. Nests; may be used inside or around groups.
+    LONG BeginSyncLater();
+    LONG EndSyncLater();
+
   private:
     explicit Database(sqlite3* db) : db_(db) {}
 
+    // Switches the connection's synchronisation to what the open sync-later spans ask for,
+    // unless a transaction is open (SQLite refuses the switch then; EndGroup makes it later).
+    LONG MatchSyncMode();
+
     sqlite3* db_;
-    int groups_ = 0;  // open groups
+    int groups_ = 0;     // open groups
+    int syncLater_ = 0;  // open sync-later spans
+    bool syncOff_ = false;
 };
 
 }  // namespace ce::registry

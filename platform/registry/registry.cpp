@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace ce::registry {
 namespace {
@@ -113,24 +114,41 @@ HKEY NewHandle(Session& session, KeyId id) {
     return core::ToHandle<HKEY>(session.keys.Insert(std::make_unique<OpenKey>(OpenKey{id})));
 }
 
-}  // namespace
-
-ChangeGroup::ChangeGroup() {
+// Opens a span (a group, a sync-later span) on the session's database, opening it first.
+void BeginSpan(LONG (Database::*begin)()) {
     Session& session = TheSession();
     std::lock_guard lock(session.mutex);
     if (Database* database = DatabaseOf(session)) {
-        database->BeginGroup();
+        (database->*begin)();
     }
 }
 
-bool ChangeGroup::End() {
-    if (!open_) {
+// Ends a span on the database it was begun on; a database reopened since never saw it.
+bool EndSpan(bool& open, LONG (Database::*end)()) {
+    if (!std::exchange(open, false)) {
         return true;
     }
-    open_ = false;
     Session& session = TheSession();
     std::lock_guard lock(session.mutex);
-    return !session.database || session.database->EndGroup() == ERROR_SUCCESS;
+    return !session.database || (session.database.get()->*end)() == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+ChangeGroup::ChangeGroup() {
+    BeginSpan(&Database::BeginGroup);
+}
+
+bool ChangeGroup::End() {
+    return EndSpan(open_, &Database::EndGroup);
+}
+
+SyncLater::SyncLater() {
+    BeginSpan(&Database::BeginSyncLater);
+}
+
+bool SyncLater::End() {
+    return EndSpan(open_, &Database::EndSyncLater);
 }
 
 void CloseDatabase() {

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 
+#include "app/shell_services.h"
 #include "ce/controls.h"
 #include "ce/dialog.h"
 #include "ce/registry.h"
 #include "device/device.h"
 #include "device/headless.h"
 #include "field/game_field.h"
+#include "framework/display_metrics.h"
 #include "game_fixtures.h"
 #include "program_driver.h"
 #include "records/game_statistics.h"
@@ -96,6 +98,29 @@ TEST_F(StartUpTest, TheStartsChangesAreOnDiskWhenThePlayerCanFirstAct) {
     OnDisk restored;
     Run({[&] { restored = ReadOnDisk(); }});
     EXPECT_EQ(restored.markersSet, 2) << "the run marker and the restored game's guard";
+}
+
+// A crash or kill while a saved game is restored, laid out or first painted must find both
+// markers at the next start, or it would restore the same game again. The start is made here as
+// the entry point makes it, up to the main window's creation, without the loop that ends the
+// start's wait for the disk.
+TEST_F(StartUpTest, ARestoresMarkersAreInTheFileBeforeItsFirstPicture) {
+    Run({});
+    ASSERT_TRUE(ReadOnDisk().savedGame);
+
+    ReadDisplayMetrics();
+    shell::InitExtraControls();
+    auto window = std::make_unique<MainWindow>(BuildVariant{false});
+    CeWnd::RegisterClassW(kMainWindowClass, CS_HREDRAW | CS_VREDRAW, 0, 0, nullptr, nullptr,
+                          nullptr, nullptr, GetModuleHandleW(nullptr));
+    ASSERT_TRUE(window->Create(kMainWindowClass, nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, u"Fortalis", WS_VISIBLE, 0, nullptr,
+                               GetModuleHandleW(nullptr)));
+    const OnDisk whileRestoring = ReadOnDisk();
+    window->DestroyWindow();
+    window.reset();
+    headless::RunUntilIdle();
+    EXPECT_EQ(whileRestoring.markersSet, 2) << "the run marker and the restored game's guard";
 }
 
 TEST_F(StartUpTest, ACloseSavesAndTheNextStartRestoresTheGameWithItsHistory) {

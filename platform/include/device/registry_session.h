@@ -24,4 +24,25 @@ class ChangeGroup {
     bool open_ = true;
 };
 
+// While it lives, every registry change still commits at once (it is in the registry file, seen
+// by other processes, and survives a crash or kill of the program) but without waiting for the
+// disk; when the outermost one ends, the write-ahead log is synced once and every later change
+// is synced at its commit again. What is traded: a power loss (not a crash or kill) while it is
+// open, or before its end's sync finishes, may lose the changes made under it, never the ones
+// made before. Meant for the first moments of a start. ChangeGroups inside it are one
+// transaction each, as anywhere. Nests.
+class SyncLater {
+  public:
+    SyncLater();
+    ~SyncLater() { End(); }
+    SyncLater(const SyncLater&) = delete;
+    SyncLater& operator=(const SyncLater&) = delete;
+
+    // Ends it now: false when the log could not be synced.
+    bool End();
+
+  private:
+    bool open_ = true;
+};
+
 }  // namespace ce::registry

@@ -455,6 +455,83 @@ TEST_F(Registry, AChangeGroupReachesTheDiskWholeWhenItEnds) {
     RegCloseKey(key);
 }
 
+// Counts the syncs SQLite asks of write-ahead logs while it lives: the default file system is
+// wrapped, and each log it opens keeps its own methods except for a counting sync.
+class LogSyncCounter {
+  public:
+    LogSyncCounter() {
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "log-sync-counter";
+        vfs_.pAppData = this;
+        vfs_.xOpen = &Open;
+        counter_ = this;
+        sqlite3_vfs_register(&vfs_, 1);
+        ce::registry::CloseDatabase();  // the registry opens again through the wrapper
+    }
+    ~LogSyncCounter() {
+        ce::registry::CloseDatabase();
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(base_, 1);
+        counter_ = nullptr;
+    }
+    LogSyncCounter(const LogSyncCounter&) = delete;
+    LogSyncCounter& operator=(const LogSyncCounter&) = delete;
+
+    int Syncs() const { return syncs_; }
+
+  private:
+    static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags,
+                    int* outFlags) {
+        auto* self = static_cast<LogSyncCounter*>(vfs->pAppData);
+        const int rc = self->base_->xOpen(self->base_, name, file, flags, outFlags);
+        if (rc == SQLITE_OK && (flags & SQLITE_OPEN_WAL) && file->pMethods) {
+            self->logMethods_ = *file->pMethods;
+            self->realSync_ = file->pMethods->xSync;
+            self->logMethods_.xSync = &Sync;
+            file->pMethods = &self->logMethods_;
+        }
+        return rc;
+    }
+    static int Sync(sqlite3_file* file, int flags) {
+        ++counter_->syncs_;
+        return counter_->realSync_(file, flags);
+    }
+
+    static inline LogSyncCounter* counter_ = nullptr;
+    sqlite3_vfs* base_ = nullptr;
+    sqlite3_vfs vfs_{};
+    sqlite3_io_methods logMethods_{};
+    int (*realSync_)(sqlite3_file*, int) = nullptr;
+    int syncs_ = 0;
+};
+
+TEST_F(Registry, UnderSyncLaterChangesAreInTheFileAtOnceAndSyncedOnceAtItsEnd) {
+    LogSyncCounter counter;
+    HKEY key = Create(u"later");
+    const fs::path path = ce::device::RegistryPath();
+    const int before = counter.Syncs();
+    ASSERT_GT(before, 0) << "a change outside syncs its log";
+    {
+        ce::registry::SyncLater later;
+        Set(key, u"a", REG_DWORD, {1, 0, 0, 0});
+        EXPECT_EQ(ValuesOnDisk(path), 1) << "committed at once, seen by another connection";
+        {
+            ce::registry::ChangeGroup together;
+            Set(key, u"b", REG_DWORD, {2, 0, 0, 0});
+            Set(key, u"c", REG_DWORD, {3, 0, 0, 0});
+            EXPECT_EQ(ValuesOnDisk(path), 1) << "a group inside is still one transaction";
+        }
+        EXPECT_EQ(ValuesOnDisk(path), 3);
+        EXPECT_EQ(counter.Syncs(), before) << "nothing waited for the disk";
+        EXPECT_TRUE(later.End());
+        EXPECT_EQ(counter.Syncs(), before + 1) << "the end syncs the log once";
+    }
+    Set(key, u"d", REG_DWORD, {4, 0, 0, 0});
+    EXPECT_EQ(counter.Syncs(), before + 2) << "after the end every change is synced again";
+    RegCloseKey(key);
+}
+
 TEST_F(Registry, AnEarlierVersionIsUpgradedKeepingEveryValue) {
     const fs::path path = ce::device::RegistryPath();
     sqlite3* db = nullptr;
