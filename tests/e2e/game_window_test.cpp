@@ -133,26 +133,33 @@ class GameWindowTest : public ::testing::Test {
         ce::registry::CloseDatabase();
     }
 
+    // A value's bytes as the registry (opened by the caller) holds them; none when it is missing.
+    static std::optional<std::vector<BYTE>> ReadValue(const std::u16string& path, LPCWSTR name) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, 0, &key) != ERROR_SUCCESS) {
+            return std::nullopt;
+        }
+        DWORD size = 0;
+        std::optional<std::vector<BYTE>> bytes;
+        if (RegQueryValueExW(key, name, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+            bytes.emplace(size);
+            if (size > 0 && RegQueryValueExW(key, name, nullptr, nullptr, bytes->data(), &size) !=
+                                ERROR_SUCCESS) {
+                bytes.reset();
+            }
+        }
+        RegCloseKey(key);
+        return bytes;
+    }
+
     // The game the program saved, restored into `game`. The record is only read: restoring
     // through the store would set the guard that makes the next start throw the game away.
     bool ReadSavedGame(engine::SolitaireGame& game) {
         OpenDeviceRegistry();
-        std::vector<std::uint8_t> record;
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, (kBase + u"\\gameState\\Fortalis").c_str(), 0, 0,
-                          &key) == ERROR_SUCCESS) {
-            DWORD size = 0;
-            RegQueryValueExW(key, u"data", nullptr, nullptr, nullptr, &size);
-            record.resize(size);
-            if (RegQueryValueExW(key, u"data", nullptr, nullptr, record.data(), &size) !=
-                ERROR_SUCCESS) {
-                record.clear();
-            }
-            RegCloseKey(key);
-        }
+        const auto record = ReadValue(kBase + u"\\gameState\\Fortalis", u"data");
         ce::registry::CloseDatabase();
         std::uint32_t elapsed = 0;
-        return !record.empty() && game.RestoreRecord(record, elapsed);
+        return record && !record->empty() && game.RestoreRecord(*record, elapsed);
     }
 
     std::unique_ptr<ChildProcess> StartProgram() {
@@ -324,22 +331,9 @@ TEST_F(GameWindowTest, AKillAfterTheFirstPictureOfAFirstStartFindsItsInstallatio
     EXPECT_EQ(program->Exit(), -1) << "killed, not ended";
 
     OpenDeviceRegistry();
-    const auto value = [](const std::u16string& key, LPCWSTR name) {
-        HKEY k = nullptr;
-        DWORD size = 0;
-        const bool found =
-            RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, 0, &k) == ERROR_SUCCESS &&
-            RegQueryValueExW(k, name, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
-        std::vector<BYTE> bytes(size);
-        if (found && size > 0) {
-            RegQueryValueExW(k, name, nullptr, nullptr, bytes.data(), &size);
-        }
-        RegCloseKey(k);
-        return found ? std::optional(bytes) : std::nullopt;
-    };
-    EXPECT_TRUE(value(kBase + u"\\InstallDir", u"InstallDir")) << "the install record";
-    EXPECT_EQ(value(kBase + u"\\prefs", u"failed"), std::vector<BYTE>{1}) << "the run marker";
-    EXPECT_TRUE(value(kBase + u"\\gameState\\Fortalis", u"data")) << "the new deal";
+    EXPECT_TRUE(ReadValue(kBase + u"\\InstallDir", u"InstallDir")) << "the install record";
+    EXPECT_EQ(ReadValue(kBase + u"\\prefs", u"failed"), std::vector<BYTE>{1}) << "the run marker";
+    EXPECT_TRUE(ReadValue(kBase + u"\\gameState\\Fortalis", u"data")) << "the new deal";
     ce::registry::CloseDatabase();
 }
 
