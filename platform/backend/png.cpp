@@ -1,26 +1,16 @@
 // Screens and surfaces as PNG files, for tests and their stored expectations.
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
-
+#include "backend/host_file.h"
 #include "device/headless.h"
 
 namespace ce::headless {
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
 
 bool SavePng(const gdi::Surface& surface, const std::filesystem::path& file) {
     if (surface.width <= 0 || surface.height <= 0) {
         return false;
     }
-    File f(std::fopen(file.c_str(), "wb"));
+    const backend::HostFile f = backend::OpenHostFile(file, "wb");
     if (!f) {
         return false;
     }
