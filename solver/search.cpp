@@ -12,6 +12,18 @@ constexpr std::size_t kWorkingShare = 16;
 // While the best-first pass runs, its tree of positions may take a quarter of the budget, and
 // the table gives that up.
 constexpr std::size_t kTreeShare = 4;
+// The passes of a search, in turn until one decides: a short depth-first dive along the move
+// order, which wins most easy deals in a few hundred positions; a short best-first pass, which
+// wins most of the others; a longer dive, which finds the deep wins best first comes to late;
+// then best first without a bound, which finds the harder wins soonest and proves small spaces
+// lost; and when its tree outgrows its share of the memory, depth first to the end.
+std::vector<Pass> DefaultPasses() {
+    return {{Pass::kDepthFirst, 2000},
+            {Pass::kBestFirst, 20000},
+            {Pass::kDepthFirst, 100000},
+            {Pass::kBestFirst, UINT64_MAX},
+            {Pass::kDepthFirst, UINT64_MAX}};
+}
 
 }  // namespace
 
@@ -30,11 +42,12 @@ Search<Board>::Search(engine::SolitaireGame& game, const Budget& budget,
       deadline_(start + budget.time),
       board_(game, budget.memoryBytes / kWorkingShare),
       plainReversal_(EventsOnlyWin(game.Definition())),
-      visited_(board_.KeyWords(), TableBytes() - budget.memoryBytes / kTreeShare),
+      visited_(board_.KeyWords(), 0),  // each pass makes its own
       safe_(game),
       order_(game),
       key_(board_.KeyWords()),
-      treeBudget_(budget.memoryBytes / kTreeShare) {}
+      treeBudget_(budget.memoryBytes / kTreeShare),
+      passes_(DefaultPasses()) {}
 
 template <class Board>
 bool Search<Board>::OutOfBudget(std::uint32_t pollMask) {
@@ -148,7 +161,8 @@ std::size_t Search<Board>::TreeBytes() const {
 }
 
 template <class Board>
-std::optional<Verdict> Search<Board>::BestFirst(Result& result) {
+std::optional<Verdict> Search<Board>::BestFirst(Result& result, std::uint64_t stateLimit) {
+    const std::uint64_t statesBefore = states_;
     tree_.push_back({0, {}});
     open_.push_back({order_.Value(board_.Queries()), 0});
     while (!open_.empty()) {
@@ -157,7 +171,7 @@ std::optional<Verdict> Search<Board>::BestFirst(Result& result) {
             return Verdict::kUndecided;
         }
         peakBytes_ = std::max(peakBytes_, visited_.Bytes() + TreeBytes() + WorkingBytes());
-        if (TreeBytes() > treeBudget_) {
+        if (TreeBytes() > treeBudget_ || states_ - statesBefore >= stateLimit) {
             return std::nullopt;
         }
         std::pop_heap(open_.begin(), open_.end());
@@ -214,43 +228,17 @@ void Search<Board>::LeaveTree() {
 }
 
 template <class Board>
-Result Search<Board>::Run() {
-    Result result;
-    const auto finish = [&](Verdict verdict) {
-        result.verdict = verdict;
-        result.states = states_;
-        result.peakMemoryBytes = std::max(peakBytes_, visited_.PeakBytes() + WorkingBytes());
-        LeaveTree();
-        TakeBackLine();
-        return result;
-    };
-    PlayForced();
-    if (board_.IsWon()) {
-        result.line = forced_;
-        return finish(Verdict::kWinnable);
-    }
-    if (!board_.EncodeKey(key_.data())) {
-        return finish(Verdict::kUndecided);
-    }
-    visited_.Add(key_.data(), false);
-    states_ = 1;
-    // First best first, which finds wins soonest and proves small spaces lost; when its tree
-    // outgrows its share of the memory, depth first in place with a fresh table.
-    if (const std::optional<Verdict> verdict = BestFirst(result)) {
-        return finish(*verdict);
-    }
-    LeaveTree();
-    visited_ = VisitedTable(board_.KeyWords(), TableBytes());
-    // key_ holds the last position the best-first pass reached: the root's key is made again.
-    if (!board_.EncodeKey(key_.data())) {
-        return finish(Verdict::kUndecided);
-    }
-    visited_.Add(key_.data(), true);
+std::optional<Verdict> Search<Board>::DepthFirst(Result& result, std::uint64_t stateLimit) {
+    visited_.MarkOnLine(key_.data(), true);
     Enter({}, engine::kAny, 0);
+    const std::uint64_t statesBefore = states_;
     while (!frames_.empty()) {
         // The clock is read every few dozen positions: well inside a millisecond.
         if (OutOfBudget(31)) {
-            return finish(Verdict::kUndecided);
+            return Verdict::kUndecided;
+        }
+        if (states_ - statesBefore >= stateLimit) {
+            return std::nullopt;
         }
         Frame& frame = frames_.back();
         if (frame.next == frame.end) {
@@ -258,7 +246,7 @@ Result Search<Board>::Run() {
             visited_.MarkOnLine(&lineKeys_[frameKey], false);
             lineKeys_.resize(frameKey);
             if (frames_.size() == 1) {
-                return finish(Verdict::kLost);
+                return Verdict::kLost;
             }
             TakeBack(frame.forcedFirst, true);
             lineMoves_.resize(frame.first);
@@ -287,11 +275,11 @@ Result Search<Board>::Run() {
                                forced_.begin() + static_cast<std::ptrdiff_t>(forcedFirst),
                                forced_.end());
             TakeBack(forcedFirst, true);
-            return finish(Verdict::kWinnable);
+            return Verdict::kWinnable;
         }
         if (!board_.EncodeKey(key_.data())) {
             TakeBack(forcedFirst, true);
-            return finish(Verdict::kUndecided);
+            return Verdict::kUndecided;
         }
         if (!visited_.Add(key_.data(), true)) {
             TakeBack(forcedFirst, true);
@@ -300,7 +288,69 @@ Result Search<Board>::Run() {
         ++states_;
         Enter(move, from, forcedFirst);
     }
-    return finish(Verdict::kLost);
+    return Verdict::kLost;
+}
+
+template <class Board>
+void Search<Board>::LeaveLine() {
+    for (; frames_.size() > 1; frames_.pop_back()) {
+        TakeBack(frames_.back().forcedFirst, true);
+    }
+    frames_.clear();
+    lineMoves_.clear();
+    lineKeys_.clear();
+}
+
+template <class Board>
+void Search<Board>::FreshTable(std::size_t bytes) {
+    peakBytes_ = std::max(peakBytes_, visited_.PeakBytes() + WorkingBytes());
+    visited_ = VisitedTable(board_.KeyWords(), bytes);
+    // key_ may hold a position the last pass reached. The root's key was made once before, so
+    // it fits.
+    board_.EncodeKey(key_.data());
+    visited_.Add(key_.data(), false);
+}
+
+template <class Board>
+Result Search<Board>::Run() {
+    Result result;
+    const auto finish = [&](Verdict verdict) {
+        result.verdict = verdict;
+        result.states = states_;
+        result.peakMemoryBytes = std::max(peakBytes_, visited_.PeakBytes() + WorkingBytes());
+        LeaveTree();
+        TakeBackLine();
+        return result;
+    };
+    PlayForced();
+    if (board_.IsWon()) {
+        result.line = forced_;
+        return finish(Verdict::kWinnable);
+    }
+    if (!board_.EncodeKey(key_.data())) {
+        return finish(Verdict::kUndecided);
+    }
+    states_ = 1;
+    for (const Pass& pass : passes_) {
+        // A fresh table for each: a position a pass left in it was not necessarily searched to
+        // the end.
+        std::optional<Verdict> verdict;
+        if (pass.kind == Pass::kBestFirst) {
+            FreshTable(TableBytes() - budget_.memoryBytes / kTreeShare);
+            verdict = BestFirst(result, pass.states);
+            LeaveTree();
+        } else {
+            FreshTable(TableBytes());
+            verdict = DepthFirst(result, pass.states);
+            if (!verdict) {
+                LeaveLine();
+            }
+        }
+        if (verdict) {
+            return finish(*verdict);
+        }
+    }
+    return finish(Verdict::kUndecided);
 }
 
 template class Search<Position>;

@@ -1,7 +1,7 @@
-// The search behind Solve. A best-first pass expands the most promising position reached so
-// far, moving between positions in place along the tree of moves that reached them; when that
-// tree outgrows its memory, a depth-first pass in place with the current line in a stack of
-// frames takes over. Both keep the positions reached in a VisitedTable.
+// The search behind Solve: passes of two kinds in turn, each from the root with a fresh table of
+// the positions it reached, until one decides. A depth-first pass plays in place with the current
+// line in a stack of frames; a best-first pass expands the most promising position reached so far,
+// moving between positions in place along the tree of moves that reached them.
 #pragma once
 
 #include <atomic>
@@ -20,6 +20,15 @@
 
 namespace solver {
 
+// One pass of a search: it ends with a verdict, at the end of the budget, or (without a verdict)
+// once it has reached states new positions; a best-first pass also when its tree outgrows its
+// memory.
+struct Pass {
+    enum Kind { kDepthFirst, kBestFirst };
+    Kind kind = kDepthFirst;
+    std::uint64_t states = UINT64_MAX;
+};
+
 // False when the search cannot be exact for the game's definition: a shuffle change makes what
 // a line leads to a matter of chance.
 bool SearchIsExact(const engine::SolitaireGame& game);
@@ -34,9 +43,11 @@ class Search {
     // Searches from the game's position and takes every move back before it returns (the won
     // flag of a winning line excepted).
     Result Run();
-    // The most the best-first tree may take before the search goes on depth first (by default a
-    // quarter of the memory budget).
+    // The most a best-first tree may take before its pass gives up (by default a quarter of the
+    // memory budget).
     void LimitTree(std::size_t bytes) { treeBudget_ = bytes; }
+    // The passes to run in place of the usual ones.
+    void SetPasses(std::vector<Pass> passes) { passes_ = std::move(passes); }
 
   private:
     // One position of the current line: reached by enteredBy and then the forced moves
@@ -63,9 +74,15 @@ class Search {
     bool OutOfBudget(std::uint32_t pollMask);
     // The visited table's budget when nothing else shares it.
     std::size_t TableBytes() const;
-    // Expands the most valuable open position first, until a win, the proof that none is
-    // reachable, or the end of the budget; nullopt when the tree outgrew its memory.
-    std::optional<Verdict> BestFirst(Result& result);
+    // The passes: from the root, whose key is in key_ and in the visited table, until a win, the
+    // proof that none is reachable, or the end of the budget; nullopt after stateLimit new
+    // positions or when the best-first tree outgrew its memory.
+    std::optional<Verdict> BestFirst(Result& result, std::uint64_t stateLimit);
+    std::optional<Verdict> DepthFirst(Result& result, std::uint64_t stateLimit);
+    // Back at the root from a depth-first line given up, the root's forced moves kept.
+    void LeaveLine();
+    // A new visited table of the given budget holding the root, whose key is made again in key_.
+    void FreshTable(std::size_t bytes);
     // Plays from the position of the current tree node to that of target; false when the game
     // refused a move it took before.
     bool Navigate(std::uint32_t target);
@@ -109,6 +126,7 @@ class Search {
     std::vector<std::size_t> pathStart_;  // per node of path_, where its steps begin in forced_
     std::vector<std::uint32_t> targetPath_;
     std::size_t treeBudget_;
+    std::vector<Pass> passes_;
     std::size_t peakBytes_ = 0;
     std::uint64_t states_ = 0;
     std::uint32_t polls_ = 0;

@@ -176,9 +176,9 @@ TEST(SolverTest, StaysWithinItsMemoryBudget) {
     EXPECT_LE(result.peakMemoryBytes, budget.memoryBytes + budget.memoryBytes / 10);
 }
 
-// The depth-first pass, which takes over when the best-first tree outgrows its memory, on its
-// own from the start: the same verdicts, a line that wins.
-TEST(SolverTest, TheDepthFirstPassAloneReachesTheSameVerdicts) {
+// Each kind of pass on its own, and a pass taking over from one that gave up (its tree outgrew
+// its memory, or it reached as many positions as it may): the same verdicts, a line that wins.
+TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
     struct Case {
         int type;
         std::vector<std::string> piles;
@@ -202,14 +202,27 @@ TEST(SolverTest, TheDepthFirstPassAloneReachesTheSameVerdicts) {
         LoadBuiltin(game, c.type);
         Place(game, c.piles);
         const std::vector<std::uint8_t> record = game.SavedRecord(0);
-        // At once, and after the best-first pass has reached a few positions.
-        for (const std::size_t limit : {0, 100}) {
-            SCOPED_TRACE(limit);
+        // Each kind of pass on its own, and depth first after best first gave up at once or
+        // after a few positions.
+        struct Passes {
+            std::vector<Pass> passes;
+            std::size_t tree;
+        };
+        const Pass depthFirst{Pass::kDepthFirst, UINT64_MAX};
+        const Pass bestFirst{Pass::kBestFirst, UINT64_MAX};
+        const Passes schedules[] = {{{depthFirst}, 0},
+                                    {{bestFirst}, SIZE_MAX},
+                                    {{bestFirst, depthFirst}, 0},
+                                    {{bestFirst, depthFirst}, 100},
+                                    {{{Pass::kBestFirst, 3}, depthFirst}, SIZE_MAX}};
+        for (const Passes& schedule : schedules) {
+            SCOPED_TRACE(&schedule - schedules);
             // The search through the engine leaves the won flag of a win it found.
             std::uint32_t seconds = 0;
             ASSERT_TRUE(game.RestoreRecord(record, seconds));
             const auto check = [&]<class Board>(Search<Board> search) {
-                search.LimitTree(limit);
+                search.SetPasses(schedule.passes);
+                search.LimitTree(schedule.tree);
                 const Result result = search.Run();
                 EXPECT_EQ(result.verdict, c.verdict);
                 if (result.verdict == Verdict::kWinnable) {
