@@ -20,6 +20,7 @@ struct CardDef {
     std::uint16_t dealClass = 0;
     std::uint8_t suit = 0;
     std::uint8_t rank = 0;
+    bool operator==(const CardDef&) const = default;
 };
 
 enum PlacementMode : std::uint8_t {
@@ -60,18 +61,21 @@ struct PileDef {
     std::uint8_t reachMode = 0;
     std::int16_t reach = 0;
     std::uint16_t mark = 0;  // for mark kind 2: low byte rank, high byte suit
+    bool operator==(const PileDef&) const = default;
 };
 
 struct FixedPlacement {
     std::uint16_t pile = 0;
     std::uint16_t card = 0;
     std::uint16_t position = 0;
+    bool operator==(const FixedPlacement&) const = default;
 };
 
 // A (pile, position) pair: face flips, not-movable and accepts-cards entries of the deal.
 struct PilePosition {
     std::uint16_t pile = 0;
     std::uint16_t position = 0;
+    bool operator==(const PilePosition&) const = default;
 };
 
 enum EventKind : std::uint8_t {
@@ -83,27 +87,32 @@ enum EventKind : std::uint8_t {
 
 struct EventDef {
     std::uint8_t kind = kEventAutomatic;
+    bool operator==(const EventDef&) const = default;
 };
 
 struct EventChangeLink {
     std::uint16_t event = 0;
     std::uint16_t change = 0;
+    bool operator==(const EventChangeLink&) const = default;
 };
 
 struct Condition {
     std::uint16_t program = 0;
     std::uint16_t firstPile = 0;
     std::uint16_t secondPile = kAny;
+    bool operator==(const Condition&) const = default;
 };
 
 struct ConditionLink {
     std::uint16_t event = 0;
     std::uint16_t condition = 0;
+    bool operator==(const ConditionLink&) const = default;
 };
 
 struct LimitLink {
     std::uint16_t event = 0;
     std::uint16_t counter = 0;
+    bool operator==(const LimitLink&) const = default;
 };
 
 struct GameDefinition {
@@ -141,6 +150,8 @@ struct GameDefinition {
     std::size_t CardCount() const { return cards.size(); }
     std::size_t PileCount() const { return piles.size(); }
     std::size_t EventCount() const { return events.size(); }
+    // Whole definitions, every table and field, compared (the programs by their bytes).
+    bool operator==(const GameDefinition&) const = default;
 };
 
 // Parses and checks definition bytes, scaling pile positions with the metrics. On false, out is

@@ -57,6 +57,8 @@ class RuleProgram {
     std::size_t Length() const { return bytes_.size() - 1; }
     // With the closing 0.
     std::span<const std::uint8_t> Bytes() const { return bytes_; }
+    // Programs are equal when their bytes are; the jump cache is only a cache.
+    bool operator==(const RuleProgram& other) const { return bytes_ == other.bytes_; }
 
   private:
     friend class RuleMachine;

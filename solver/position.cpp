@@ -94,10 +94,13 @@ bool Position::CanModel(const engine::SolitaireGame& game) {
 }
 
 Position::Position(const engine::SolitaireGame& game, std::size_t tableAllowance)
+    : Position(game, std::make_shared<RuleTables>(game, tableAllowance)) {}
+
+Position::Position(const engine::SolitaireGame& game, std::shared_ptr<RuleTables> tables)
     : def_(&game.Definition()),
       pileCount_(game.PileCount()),
       cardCount_(game.CardCount()),
-      tables_(game, tableAllowance),
+      tables_(std::move(tables)),
       cards_(pileCount_ * cardCount_, engine::kAny),
       cardStates_(game.Cards().begin(), game.Cards().end()),
       pileStates_(game.Piles().begin(), game.Piles().end()),
@@ -107,7 +110,7 @@ Position::Position(const engine::SolitaireGame& game, std::size_t tableAllowance
     for (std::uint16_t id = 0; id < cardCount_; ++id) {
         const engine::CardState& card = cardStates_[id];
         cards_[card.pile * cardCount_ + static_cast<std::size_t>(card.position)] = id;
-        codes_.push_back(tables_.CodeOf(card, id));
+        codes_.push_back(tables_->CodeOf(card, id));
         entries_.push_back(card.faceUp != 0
                                ? engine::CardEntry{def_->cards[id].suit, def_->cards[id].rank}
                                : engine::kFaceDownEntry);
@@ -163,11 +166,11 @@ void Position::RunCodes(std::uint16_t card, std::uint32_t& a0, std::uint32_t& a1
 bool Position::PickUpAllowed(std::uint16_t card, std::uint32_t a0, std::uint32_t a1) const {
     const std::uint16_t from = cardStates_[card].pile;
     const int at = cardStates_[card].position;
-    return tables_.Answer(*def_, pileStates_[from].pickUpProgram, a0, a1, CodeAt(from, at - 1),
-                          [&](engine::CardList& run, engine::CardList& rest) {
-                              FillList(from, at, Count(from), run);
-                              FillList(from, 0, at, rest);
-                          });
+    return tables_->Answer(*def_, pileStates_[from].pickUpProgram, a0, a1, CodeAt(from, at - 1),
+                           [&](engine::CardList& run, engine::CardList& rest) {
+                               FillList(from, at, Count(from), run);
+                               FillList(from, 0, at, rest);
+                           });
 }
 
 // The engine's drop checks once the destination is known to be another pile: its top card
@@ -178,12 +181,12 @@ bool Position::DropAllowed(std::uint16_t card, std::uint16_t pile, std::uint32_t
     if (!permitted_[from * pileCount_ + pile]) {
         return false;
     }
-    return tables_.Answer(*def_, pileStates_[pile].dropProgram, a0, a1,
-                          CodeAt(pile, Count(pile) - 1),
-                          [&](engine::CardList& run, engine::CardList& target) {
-                              FillList(from, cardStates_[card].position, Count(from), run);
-                              FillList(pile, 0, Count(pile), target);
-                          });
+    return tables_->Answer(*def_, pileStates_[pile].dropProgram, a0, a1,
+                           CodeAt(pile, Count(pile) - 1),
+                           [&](engine::CardList& run, engine::CardList& target) {
+                               FillList(from, cardStates_[card].position, Count(from), run);
+                               FillList(pile, 0, Count(pile), target);
+                           });
 }
 
 bool Position::CanDrop(std::uint16_t card, std::uint16_t pile) const {
@@ -201,8 +204,8 @@ void Position::Generate(std::vector<engine::FoundMove>& out) {
     out.clear();
     for (std::uint16_t p = 0; p < pileCount_; ++p) {
         topCodes_[p] = CodeAt(p, Count(p) - 1);
-        dropCells_[p] = tables_.Cells(*def_, pileStates_[p].dropProgram);
-        pickUpCells_[p] = tables_.Cells(*def_, pileStates_[p].pickUpProgram);
+        dropCells_[p] = tables_->Cells(*def_, pileStates_[p].dropProgram);
+        pickUpCells_[p] = tables_->Cells(*def_, pileStates_[p].pickUpProgram);
     }
     for (std::uint16_t card = 0; card < cardCount_; ++card) {
         const engine::CardState& state = cardStates_[card];
@@ -215,11 +218,11 @@ void Position::Generate(std::vector<engine::FoundMove>& out) {
         std::uint32_t a1 = 0;
         RunCodes(card, a0, a1);
         const std::uint8_t lift = Learned(
-            pickUpCells_[from], tables_.CellIndex(a0, a1, CodeAt(from, state.position - 1)));
+            pickUpCells_[from], tables_->CellIndex(a0, a1, CodeAt(from, state.position - 1)));
         if (Settled(lift) ? lift == RuleTables::kNo : !PickUpAllowed(card, a0, a1)) {
             continue;
         }
-        const std::size_t run = tables_.CellIndex(a0, a1, 0);
+        const std::size_t run = tables_->CellIndex(a0, a1, 0);
         for (std::uint16_t pile = 0; pile < pileCount_; ++pile) {
             if (pile == from || pileStates_[pile].active == 0 ||
                 (Count(pile) == 0 && refusesEmpty_[pile])) {
@@ -259,7 +262,7 @@ bool Position::ConditionsHold(std::uint16_t event) const {
         }
         const std::uint32_t b0 =
             c.secondPile == engine::kAny ? RuleTables::kTerminator : codeFromTop(c.secondPile, 0);
-        const bool holds = tables_.Answer(
+        const bool holds = tables_->Answer(
             *def_, c.program, codeFromTop(c.firstPile, 0), codeFromTop(c.firstPile, 1), b0,
             [&](engine::CardList& a, engine::CardList& b) {
                 fill(c.firstPile, a);
@@ -440,7 +443,7 @@ bool Position::EncodeKey(std::uint64_t* out) {
 }
 
 std::size_t Position::Bytes() const {
-    return tables_.Bytes() + cards_.capacity() * sizeof(std::uint16_t) +
+    return tables_->Bytes() + cards_.capacity() * sizeof(std::uint16_t) +
            steps_.capacity() * sizeof(Step) + undo_.capacity() * sizeof(PileUndo) +
            internedDynamics_.capacity() * sizeof(PileDynamic);
 }

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,8 @@ class Position {
     // A copy of the game's current position (CanModel must hold); the rule tables take at most
     // tableAllowance bytes.
     Position(const engine::SolitaireGame& game, std::size_t tableAllowance);
+    // The same, answering from tables made for the game's definition, which it goes on filling.
+    Position(const engine::SolitaireGame& game, std::shared_ptr<RuleTables> tables);
 
     // What the move order and the forced moves read: the position itself, which answers the
     // engine's queries under the engine's names.
@@ -118,7 +121,7 @@ class Position {
     std::size_t pileCount_;
     std::size_t cardCount_;
     // Learns as it answers: a cache, whatever the position's constness.
-    mutable RuleTables tables_;
+    std::shared_ptr<RuleTables> tables_;
 
     // The position.
     std::vector<std::uint16_t> cards_;  // pileCount_ rows of cardCount_, bottom first

@@ -1,6 +1,7 @@
 #include "solver/search.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace solver {
 
@@ -25,6 +26,16 @@ std::vector<Pass> DefaultPasses() {
             {Pass::kDepthFirst, UINT64_MAX}};
 }
 
+template <class Board>
+Board MakeBoard(engine::SolitaireGame& game, const LearnedRules& learned,
+                std::size_t tableAllowance) {
+    if constexpr (std::is_same_v<Board, Position>) {
+        return Position(game, learned.tables);
+    } else {
+        return EnginePosition(game, tableAllowance);
+    }
+}
+
 }  // namespace
 
 bool SearchIsExact(const engine::SolitaireGame& game) {
@@ -40,11 +51,12 @@ Search<Board>::Search(engine::SolitaireGame& game, const Budget& budget,
     : budget_(budget),
       cancel_(cancel),
       deadline_(start + budget.time),
-      board_(game, budget.memoryBytes / kWorkingShare),
+      learned_(LearnedRulesFor(game, budget.memoryBytes / kWorkingShare)),
+      board_(MakeBoard<Board>(game, learned_, budget.memoryBytes / kWorkingShare)),
       plainReversal_(EventsOnlyWin(game.Definition())),
       visited_(board_.KeyWords(), 0),  // each pass makes its own
-      safe_(game),
-      order_(game),
+      safe_(*learned_.safe),
+      order_(*learned_.order),
       key_(board_.KeyWords()),
       treeBudget_(budget.memoryBytes / kTreeShare),
       passes_(DefaultPasses()) {}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "solver/engine_position.h"
+#include "solver/learned_rules.h"
 #include "solver/move_order.h"
 #include "solver/position.h"
 #include "solver/safe_moves.h"
@@ -107,6 +108,7 @@ class Search {
     Budget budget_;
     const std::atomic<bool>* cancel_;
     std::chrono::steady_clock::time_point deadline_;
+    LearnedRules learned_;
     Board board_;
     // Every event change only declares the win: a move straight back restores the position
     // before the last move exactly.
@@ -116,8 +118,8 @@ class Search {
     std::vector<engine::FoundMove> lineMoves_;  // the moves of every frame, in frame order
     std::vector<engine::FoundMove> generated_;
     std::vector<engine::FoundMove> forced_;
-    SafeMoves safe_;
-    MoveOrder order_;
+    SafeMoves& safe_;  // both learned_'s
+    MoveOrder& order_;
     std::vector<std::uint64_t> key_;
     std::vector<std::uint64_t> lineKeys_;              // the key of every frame, in frame order
     std::vector<TreeNode> tree_;                       // tree_[0] is the root

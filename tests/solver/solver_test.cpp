@@ -251,6 +251,35 @@ TEST(SolverTest, CancellationEndsTheSearchAtOnce) {
     EXPECT_LT(result.elapsed.count(), 5000);
 }
 
+// What a search learns of the rules is kept for the next search on its thread: no result may
+// depend on what the thread solved before.
+TEST(SolverTest, ResultsDoNotDependOnWhatTheThreadSolvedBefore) {
+    const auto solveOnANewThread = [](const std::vector<std::pair<int, std::uint32_t>>& deals) {
+        std::vector<Result> results;
+        std::thread([&] {
+            for (const auto& [type, deal] : deals) {
+                engine::SolitaireGame game;
+                LoadBuiltin(game, type);
+                game.NewGame(deal);
+                results.push_back(SolveChecked(game, type, Millis(60000)));
+            }
+        }).join();
+        return results;
+    };
+    const Result fresh = solveOnANewThread({{kSelectiveCastle, 54}}).front();
+    ASSERT_EQ(fresh.verdict, Verdict::kWinnable);
+    const std::vector<Result> after = solveOnANewThread({{kSelectiveCastle, 39},
+                                                         {kStronghold, 26},
+                                                         {kSelectiveCastle, 54},
+                                                         {kSelectiveCastle, 54}});
+    for (const std::size_t again : {2, 3}) {
+        SCOPED_TRACE(again);
+        EXPECT_EQ(after[again].verdict, fresh.verdict);
+        EXPECT_EQ(after[again].states, fresh.states);
+        EXPECT_EQ(after[again].line, fresh.line);
+    }
+}
+
 TEST(SolverTest, AGameWithoutADealIsUndecided) {
     engine::SolitaireGame game;
     LoadBuiltin(game, kFortalis);
