@@ -1,6 +1,7 @@
 #include "solver/learned_rules.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace solver {
@@ -14,7 +15,6 @@ struct Origin {
     std::vector<std::pair<std::uint8_t, std::uint8_t>> cardFlags;  // face up, movable
     std::vector<engine::MovePermission> permissions;
     std::size_t tableAllowance = 0;
-    bool operator==(const Origin&) const = default;
 };
 
 Origin OriginOf(const engine::SolitaireGame& game, std::size_t tableAllowance) {
@@ -28,6 +28,17 @@ Origin OriginOf(const engine::SolitaireGame& game, std::size_t tableAllowance) {
     return origin;
 }
 
+// Compared in place: most searches find the rules they were made for, and copying the
+// definition only to compare it would be wasted.
+bool CameFrom(const Origin& origin, const engine::SolitaireGame& game, std::size_t tableAllowance) {
+    return origin.tableAllowance == tableAllowance && origin.definition == game.Definition() &&
+           std::ranges::equal(origin.permissions, game.Permissions()) &&
+           std::ranges::equal(origin.cardFlags, game.Cards(),
+                              [](const auto& flags, const engine::CardState& card) {
+                                  return flags.first == card.faceUp && flags.second == card.movable;
+                              });
+}
+
 struct Kept {
     Origin origin;
     LearnedRules rules;
@@ -37,11 +48,10 @@ struct Kept {
 
 LearnedRules LearnedRulesFor(const engine::SolitaireGame& game, std::size_t tableAllowance) {
     thread_local std::unique_ptr<Kept> kept;
-    Origin origin = OriginOf(game, tableAllowance);
-    if (kept == nullptr || !(kept->origin == origin)) {
+    if (kept == nullptr || !CameFrom(kept->origin, game, tableAllowance)) {
         kept.reset();  // the old tables go before the new ones grow
         kept = std::make_unique<Kept>(
-            Kept{std::move(origin),
+            Kept{OriginOf(game, tableAllowance),
                  {std::make_shared<RuleTables>(game, tableAllowance),
                   std::make_shared<SafeMoves>(game), std::make_shared<MoveOrder>(game)}});
     }
