@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <deque>
+#include <type_traits>
 
 #include "solver/card_lists.h"
 #include "solver/position.h"
@@ -35,10 +36,11 @@ constexpr int kSpaceValue = 1;
 }  // namespace
 
 MoveOrder::MoveOrder(const engine::SolitaireGame& game)
-    : goalPiles_(GoalPiles(game)),
-      takes_(game.Definition().programs.size()),
+    : takes_(game.Definition().programs.size()),
       known_(game.Definition().programs.size()),
       goalIndex_(game.PileCount(), engine::kAny) {
+    const std::vector<bool> goals = GoalPiles(game);
+    goalPiles_.assign(goals.begin(), goals.end());
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
         if (goalPiles_[p]) {
             goalIndex_[p] = static_cast<std::uint16_t>(goals_.size());
@@ -78,10 +80,18 @@ const std::vector<std::int32_t>& MoveOrder::Levels(const Game& game) {
     }
     foundationState_.resize(2 * goals_.size(), engine::kAny);
     const auto cards = game.Cards();
-    for (std::uint16_t id = 0; id < cards.size(); ++id) {
-        if (cards[id].position == 0 && cards[id].pile < goalIndex_.size() &&
-            goalIndex_[cards[id].pile] != engine::kAny) {
-            foundationState_[goals_.size() + goalIndex_[cards[id].pile]] = id;
+    if constexpr (std::is_same_v<Game, Position>) {
+        for (std::size_t i = 0; i < goals_.size(); ++i) {
+            if (game.Pile(goals_[i]).count > 0) {
+                foundationState_[goals_.size() + i] = game.CardAt(goals_[i], 0);
+            }
+        }
+    } else {
+        for (std::uint16_t id = 0; id < cards.size(); ++id) {
+            if (cards[id].position == 0 && cards[id].pile < goalIndex_.size() &&
+                goalIndex_[cards[id].pile] != engine::kAny) {
+                foundationState_[goals_.size() + goalIndex_[cards[id].pile]] = id;
+            }
         }
     }
     if (level_ != nullptr && foundationState_ == lastFoundationState_) {
@@ -127,32 +137,44 @@ template <class Game>
 void MoveOrder::Summarize(const Game& game) {
     const auto cards = game.Cards();
     level_ = &Levels(game);
-    wanted_.assign(cards.size(), false);
+    wanted_.assign(cards.size(), 0);
     for (const std::uint16_t g : goals_) {
         if (game.Pile(g).active != 0) {
             for (const std::uint16_t card :
                  Takes(game.Definition(), game.Pile(g).dropProgram, game.TopCard(g))) {
-                wanted_[card] = true;
+                wanted_[card] = 1;
             }
         }
     }
     piles_.assign(game.PileCount(), {});
     stacks_.resize(game.PileCount());
+    home_ = 0;
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
         piles_[p].count = game.Pile(p).count;
         stacks_[p].assign(static_cast<std::size_t>(std::max(0, piles_[p].count)), engine::kAny);
-    }
-    home_ = 0;
-    for (std::uint16_t id = 0; id < cards.size(); ++id) {
-        const engine::CardState& card = cards[id];
-        if (card.pile >= piles_.size()) {
-            continue;
+        if constexpr (std::is_same_v<Game, Position>) {
+            if (goalPiles_[p]) {
+                home_ += piles_[p].count;
+            } else {
+                for (int i = 0; i < piles_[p].count; ++i) {
+                    stacks_[p][static_cast<std::size_t>(i)] = game.CardAt(p, i);
+                }
+            }
         }
-        if (goalPiles_[card.pile]) {
-            ++home_;
-        } else if (card.position >= 0 &&
-                   static_cast<std::size_t>(card.position) < stacks_[card.pile].size()) {
-            stacks_[card.pile][static_cast<std::size_t>(card.position)] = id;
+    }
+    // The game itself has no pile lists: its cards say where they lie.
+    if constexpr (!std::is_same_v<Game, Position>) {
+        for (std::uint16_t id = 0; id < cards.size(); ++id) {
+            const engine::CardState& card = cards[id];
+            if (card.pile >= piles_.size()) {
+                continue;
+            }
+            if (goalPiles_[card.pile]) {
+                ++home_;
+            } else if (card.position >= 0 &&
+                       static_cast<std::size_t>(card.position) < stacks_[card.pile].size()) {
+                stacks_[card.pile][static_cast<std::size_t>(card.position)] = id;
+            }
         }
     }
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {

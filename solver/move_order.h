@@ -45,7 +45,9 @@ class MoveOrder {
     template <class Game>
     int Score(const Game& game, const engine::FoundMove& move) const;
 
-    std::vector<bool> goalPiles_;  // piles the win does not need empty (foundations)
+    // Per pile, whether the win does not need it empty (a foundation). This and wanted_ are read
+    // for every card of every position: bytes rather than bits.
+    std::vector<std::uint8_t> goalPiles_;
     std::vector<std::uint16_t> goals_;
     // takes_[program][top + 1], filled on first use.
     std::vector<std::vector<std::vector<std::uint16_t>>> takes_;
@@ -58,7 +60,7 @@ class MoveOrder {
     std::vector<std::uint16_t> foundationState_;
     std::vector<std::uint16_t> lastFoundationState_;
     const std::vector<std::int32_t>* level_ = nullptr;
-    std::vector<bool> wanted_;
+    std::vector<std::uint8_t> wanted_;
     std::vector<PileSummary> piles_;
     std::vector<std::vector<std::uint16_t>> stacks_;  // card ids per pile, bottom first
     int home_ = 0;

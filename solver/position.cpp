@@ -142,10 +142,17 @@ Position::Position(const engine::SolitaireGame& game, std::shared_ptr<RuleTables
     cardBits_ = std::max<std::size_t>(1, std::bit_width(cardCount_ > 0 ? cardCount_ - 1 : 0));
     countBits_ = std::bit_width(cardCount_);
     keyWords_ = (pileCount_ * (kDynamicBits + countBits_) + cardCount_ * cardBits_ + 63) / 64;
+    // One word more than the cards fill, so that Pack may touch the word after a card's first.
+    packedWords_ = cardCount_ * cardBits_ / 64 + 1;
+    packed_.assign(pileCount_ * packedWords_, 0);
+    for (std::uint16_t p = 0; p < pileCount_; ++p) {
+        for (int i = 0; i < Count(p); ++i) {
+            Pack(p, i, CardAt(p, i));
+        }
+    }
     everyMovePermitted_ =
         std::all_of(permitted_.begin(), permitted_.end(), [](bool b) { return b; });
-    topCodes_.resize(pileCount_);
-    dropCells_.resize(pileCount_);
+    liftable_.resize(std::max<std::size_t>(1, (cardCount_ + 63) / 64));
     pickUpCells_.resize(pileCount_);
 }
 
@@ -202,39 +209,59 @@ bool Position::CanDrop(std::uint16_t card, std::uint16_t pile) const {
 
 void Position::Generate(std::vector<engine::FoundMove>& out) {
     out.clear();
+    // The piles that may take a card at all, with what their drop rule needs.
+    destinations_.clear();
     for (std::uint16_t p = 0; p < pileCount_; ++p) {
-        topCodes_[p] = CodeAt(p, Count(p) - 1);
-        dropCells_[p] = tables_->Cells(*def_, pileStates_[p].dropProgram);
         pickUpCells_[p] = tables_->Cells(*def_, pileStates_[p].pickUpProgram);
+        if (pileStates_[p].active != 0 && (Count(p) > 0 || !refusesEmpty_[p])) {
+            destinations_.push_back({p, CodeAt(p, Count(p) - 1),
+                                     tables_->Cells(*def_, pileStates_[p].dropProgram)});
+        }
     }
-    for (std::uint16_t card = 0; card < cardCount_; ++card) {
-        const engine::CardState& state = cardStates_[card];
-        const std::uint16_t from = state.pile;
-        if (state.movable == 0 || pileStates_[from].active == 0 ||
-            (stacked_[from] && state.position + 1 != Count(from))) {
-            continue;
+    // The cards that may be lifted as bits, read lowest first: the engine's order, by card.
+    // The first 64, all the cards of most games, gather in a register.
+    std::fill(liftable_.begin(), liftable_.end(), 0);
+    std::uint64_t first = 0;
+    for (std::uint16_t p = 0; p < pileCount_; ++p) {
+        for (int i = stacked_[p] ? Count(p) - 1 : 0; i >= 0 && i < Count(p); ++i) {
+            const std::uint16_t card = CardAt(p, i);
+            if (card < 64) {
+                first |= std::uint64_t{1} << card;
+            } else {
+                liftable_[card / 64] |= std::uint64_t{1} << (card % 64);
+            }
         }
-        std::uint32_t a0 = 0;
-        std::uint32_t a1 = 0;
-        RunCodes(card, a0, a1);
-        const std::uint8_t lift = Learned(
-            pickUpCells_[from], tables_->CellIndex(a0, a1, CodeAt(from, state.position - 1)));
-        if (Settled(lift) ? lift == RuleTables::kNo : !PickUpAllowed(card, a0, a1)) {
-            continue;
-        }
-        const std::size_t run = tables_->CellIndex(a0, a1, 0);
-        for (std::uint16_t pile = 0; pile < pileCount_; ++pile) {
-            if (pile == from || pileStates_[pile].active == 0 ||
-                (Count(pile) == 0 && refusesEmpty_[pile])) {
+    }
+    liftable_[0] = first;
+    for (std::size_t word = 0; word < liftable_.size(); ++word) {
+        for (std::uint64_t bits = liftable_[word]; bits != 0; bits &= bits - 1) {
+            const auto card = static_cast<std::uint16_t>(word * 64 + std::countr_zero(bits));
+            const engine::CardState& state = cardStates_[card];
+            const std::uint16_t from = state.pile;
+            if (state.movable == 0 || pileStates_[from].active == 0) {
                 continue;
             }
-            // Answered from the table where it can be, without DropAllowed's call.
-            const std::uint8_t cell = Learned(dropCells_[pile], run + topCodes_[pile]);
-            const bool drops = everyMovePermitted_ && Settled(cell)
-                                   ? cell == RuleTables::kYes
-                                   : DropAllowed(card, pile, a0, a1);
-            if (drops) {
-                out.push_back({card, pile});
+            std::uint32_t a0 = 0;
+            std::uint32_t a1 = 0;
+            RunCodes(card, a0, a1);
+            const std::uint8_t lift = Learned(
+                pickUpCells_[from], tables_->CellIndex(a0, a1, CodeAt(from, state.position - 1)));
+            if (Settled(lift) ? lift == RuleTables::kNo : !PickUpAllowed(card, a0, a1)) {
+                continue;
+            }
+            const std::size_t run = tables_->CellIndex(a0, a1, 0);
+            for (const Destination& to : destinations_) {
+                if (to.pile == from) {
+                    continue;
+                }
+                // Answered from the table where it can be, without DropAllowed's call.
+                const std::uint8_t cell = Learned(to.dropCells, run + to.topCode);
+                const bool drops = everyMovePermitted_ && Settled(cell)
+                                       ? cell == RuleTables::kYes
+                                       : DropAllowed(card, to.pile, a0, a1);
+                if (drops) {
+                    out.push_back({card, to.pile});
+                }
             }
         }
     }
@@ -356,6 +383,7 @@ void Position::MoveRun(std::uint16_t from, std::uint16_t to, int moved) {
         const std::uint16_t card = CardAt(from, start + i);
         const int at = Count(to) + i;
         cards_[to * cardCount_ + static_cast<std::size_t>(at)] = card;
+        Pack(to, at, card);
         cardStates_[card].pile = to;
         cardStates_[card].position = static_cast<std::int16_t>(at);
     }
@@ -363,6 +391,19 @@ void Position::MoveRun(std::uint16_t from, std::uint16_t to, int moved) {
     pileStates_[to].count = static_cast<std::int16_t>(Count(to) + moved);
     if (start > 0) {
         cardStates_[TopCard(from)].acceptsCards = 1;
+    }
+}
+
+void Position::Pack(std::uint16_t pile, int index, std::uint16_t card) {
+    std::uint64_t* row = &packed_[pile * packedWords_];
+    const std::size_t bit = static_cast<std::size_t>(index) * cardBits_;
+    const std::size_t word = bit / 64;
+    const std::size_t offset = bit % 64;
+    const std::uint64_t mask = (std::uint64_t{1} << cardBits_) - 1;
+    row[word] = (row[word] & ~(mask << offset)) | std::uint64_t{card} << offset;
+    if (offset + cardBits_ > 64) {
+        const std::size_t spill = 64 - offset;
+        row[word + 1] = (row[word + 1] & ~(mask >> spill)) | std::uint64_t{card} >> spill;
     }
 }
 
@@ -431,10 +472,15 @@ bool Position::EncodeKey(std::uint64_t* out) {
             if (dynamicIds_[p] >= (1u << kDynamicBits)) {
                 return false;
             }
-            bits.Put(dynamicIds_[p], kDynamicBits);
-            bits.Put(static_cast<std::uint64_t>(Count(p)), countBits_);
-            for (int i = 0; i < Count(p); ++i) {
-                bits.Put(CardAt(p, i), cardBits_);
+            bits.Put(dynamicIds_[p] | static_cast<std::uint64_t>(Count(p)) << kDynamicBits,
+                     kDynamicBits + countBits_);
+            const std::uint64_t* row = &packed_[p * packedWords_];
+            const std::size_t cardBits = static_cast<std::size_t>(Count(p)) * cardBits_;
+            for (std::size_t word = 0; word < cardBits / 64; ++word) {
+                bits.Put(row[word], 64);
+            }
+            if (cardBits % 64 != 0) {
+                bits.Put(row[cardBits / 64], cardBits % 64);
             }
         }
     }
@@ -445,7 +491,8 @@ bool Position::EncodeKey(std::uint64_t* out) {
 std::size_t Position::Bytes() const {
     return tables_->Bytes() + cards_.capacity() * sizeof(std::uint16_t) +
            steps_.capacity() * sizeof(Step) + undo_.capacity() * sizeof(PileUndo) +
-           internedDynamics_.capacity() * sizeof(PileDynamic);
+           internedDynamics_.capacity() * sizeof(PileDynamic) +
+           packed_.capacity() * sizeof(std::uint64_t);
 }
 
 }  // namespace solver

@@ -115,6 +115,8 @@ class Position {
     void ApplyChange(const engine::ChangeRecord& change);
     void RunAutomaticEvents();
     void MoveRun(std::uint16_t from, std::uint16_t to, int moved);
+    // Writes the card into packed_ at index from the bottom of the pile.
+    void Pack(std::uint16_t pile, int index, std::uint16_t card);
     std::uint32_t InternDynamic(const PileDynamic& dynamic);
 
     const engine::GameDefinition* def_;
@@ -149,12 +151,23 @@ class Position {
     std::size_t cardBits_ = 0;
     std::size_t countBits_ = 0;
     std::size_t keyWords_ = 0;
+    // Per pile, its cards as the key lays them out, bottom first, so that the key copies them a
+    // word at a time: pileCount_ rows of packedWords_, the bits past the top card left stale.
+    std::vector<std::uint64_t> packed_;
+    std::size_t packedWords_ = 0;
 
     bool everyMovePermitted_ = false;
 
-    // Scratch of Generate, per pile: its top card's code and its programs' learned answers.
-    std::vector<std::uint32_t> topCodes_;
-    std::vector<const std::uint8_t*> dropCells_;
+    // Scratch of Generate: the cards that may be lifted, the piles that may take a card (with
+    // their top card's code and their drop program's learned answers), and per pile its pick-up
+    // program's learned answers.
+    struct Destination {
+        std::uint16_t pile = 0;
+        std::uint32_t topCode = 0;
+        const std::uint8_t* dropCells = nullptr;
+    };
+    std::vector<std::uint64_t> liftable_;
+    std::vector<Destination> destinations_;
     std::vector<const std::uint8_t*> pickUpCells_;
 };
 

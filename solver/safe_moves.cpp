@@ -61,7 +61,9 @@ SafeMoves::SafeMoves(const engine::SolitaireGame& game)
     cardsOfRank_.assign(static_cast<std::size_t>(highestRank_) + 2, 0);
     for (const engine::CardDef& card : def.cards) {
         ++cardsOfRank_[card.rank];
+        rankOf_.push_back(card.rank);
     }
+    onFoundation_.assign(foundation_.begin(), foundation_.end());
     // All foundations in one group of interchangeable piles.
     int groups = 0;
     bool mixed = false;
@@ -109,11 +111,14 @@ bool SafeMoves::Live(const Game& game, std::uint16_t event) const {
 
 template <class Game>
 bool SafeMoves::Apply(const Game& game) {
-    signature_.clear();
+    signature_.resize(4 * game.PileCount());
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
         const engine::PileState& pile = game.Pile(p);
-        signature_.insert(signature_.end(), {pile.dropProgram, pile.pickUpProgram,
-                                             pile.conditionsEnabled, pile.active});
+        std::uint32_t* entry = &signature_[4 * p];
+        entry[0] = pile.dropProgram;
+        entry[1] = pile.pickUpProgram;
+        entry[2] = pile.conditionsEnabled;
+        entry[3] = pile.active;
     }
     if (shape_ == nullptr || signature_ != lastSignature_) {
         auto found = shapes_.find(signature_);
@@ -238,11 +243,10 @@ SafeMoves::Shape SafeMoves::CheckShape(const Game& game) const {
 template <class Game>
 int SafeMoves::HomeRank(const Game& game) {
     home_.assign(cardsOfRank_.size(), 0);
-    const auto& defs = game.Definition().cards;
     const auto cards = game.Cards();
     for (std::size_t id = 0; id < cards.size(); ++id) {
-        if (cards[id].pile < foundation_.size() && foundation_[cards[id].pile]) {
-            ++home_[defs[id].rank];
+        if (cards[id].pile < onFoundation_.size() && onFoundation_[cards[id].pile] != 0) {
+            ++home_[rankOf_[id]];
         }
     }
     const std::vector<int>& ranks = shape_->rankOfPlace;

@@ -92,6 +92,10 @@ class SafeMoves {
     std::vector<std::uint32_t> lastSignature_;
     const Shape* shape_ = nullptr;
     std::vector<int> home_;  // HomeRank's count of home cards per rank
+    // HomeRank reads these for every card of every position: foundation_ and the cards' ranks
+    // in their plainest form.
+    std::vector<std::uint8_t> onFoundation_;
+    std::vector<int> rankOf_;
 };
 
 // Whether every change an event can make only declares the win.

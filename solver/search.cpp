@@ -138,23 +138,22 @@ void Search<Board>::TakeBackLine() {
 
 template <class Board>
 bool Search<Board>::Navigate(std::uint32_t target) {
+    // Up from the target to the nearest node of the current path (the root is on every path),
+    // then back along the path to that node and down to the target.
     targetPath_.clear();
-    for (std::uint32_t n = target; n != 0; n = tree_[n].parent) {
-        targetPath_.push_back(n);
+    std::uint32_t common = target;
+    for (; common != 0 && onPath_[common] == 0; common = tree_[common].parent) {
+        targetPath_.push_back(common);
     }
-    std::reverse(targetPath_.begin(), targetPath_.end());
-    std::size_t common = 0;
-    while (common < path_.size() && common < targetPath_.size() &&
-           path_[common] == targetPath_[common]) {
-        ++common;
-    }
-    for (; path_.size() > common; path_.pop_back(), pathStart_.pop_back()) {
+    for (; !path_.empty() && path_.back() != common; path_.pop_back(), pathStart_.pop_back()) {
+        onPath_[path_.back()] = 0;
         TakeBack(pathStart_.back(), false);
     }
-    for (std::size_t i = common; i < targetPath_.size(); ++i) {
-        const TreeNode& node = tree_[targetPath_[i]];
+    for (auto it = targetPath_.rbegin(); it != targetPath_.rend(); ++it) {
+        const TreeNode& node = tree_[*it];
         pathStart_.push_back(forced_.size());
-        path_.push_back(targetPath_[i]);
+        path_.push_back(*it);
+        onPath_[*it] = 1;
         // The move was played from this very position before: it plays again.
         if (!board_.Make(node.move)) {
             return false;
@@ -167,7 +166,8 @@ bool Search<Board>::Navigate(std::uint32_t target) {
 
 template <class Board>
 std::size_t Search<Board>::TreeBytes() const {
-    return tree_.capacity() * sizeof(TreeNode) + open_.capacity() * sizeof(open_[0]) +
+    return tree_.capacity() * sizeof(TreeNode) + onPath_.capacity() +
+           open_.capacity() * sizeof(open_[0]) +
            (path_.capacity() + targetPath_.capacity()) * sizeof(std::uint32_t) +
            pathStart_.capacity() * sizeof(std::size_t);
 }
@@ -176,6 +176,7 @@ template <class Board>
 std::optional<Verdict> Search<Board>::BestFirst(Result& result, std::uint64_t stateLimit) {
     const std::uint64_t statesBefore = states_;
     tree_.push_back({0, {}});
+    onPath_.push_back(0);
     open_.push_back({order_.Value(board_.Queries()), 0});
     while (!open_.empty()) {
         // An expansion plays every move of a position: the clock is read every few.
@@ -218,6 +219,7 @@ std::optional<Verdict> Search<Board>::BestFirst(Result& result, std::uint64_t st
             if (visited_.Add(key_.data(), false)) {
                 ++states_;
                 tree_.push_back({id, move});
+                onPath_.push_back(0);
                 open_.push_back(
                     {order_.Value(board_.Queries()), static_cast<std::uint32_t>(tree_.size() - 1)});
                 std::push_heap(open_.begin(), open_.end());
@@ -233,6 +235,7 @@ template <class Board>
 void Search<Board>::LeaveTree() {
     Navigate(0);
     std::vector<TreeNode>().swap(tree_);
+    std::vector<std::uint8_t>().swap(onPath_);
     std::vector<std::pair<int, std::uint32_t>>().swap(open_);
     std::vector<std::uint32_t>().swap(path_);
     std::vector<std::uint32_t>().swap(targetPath_);

@@ -123,6 +123,7 @@ class Search {
     std::vector<std::uint64_t> key_;
     std::vector<std::uint64_t> lineKeys_;              // the key of every frame, in frame order
     std::vector<TreeNode> tree_;                       // tree_[0] is the root
+    std::vector<std::uint8_t> onPath_;                 // per node: whether it is on path_
     std::vector<std::pair<int, std::uint32_t>> open_;  // a heap of (value, node)
     std::vector<std::uint32_t> path_;     // the nodes from the root's child to the current one
     std::vector<std::size_t> pathStart_;  // per node of path_, where its steps begin in forced_

@@ -16,8 +16,7 @@ VisitedTable::VisitedTable(std::size_t keyWords, std::size_t budgetBytes)
     const std::size_t most = budgetBytes_ / (SlotBytes() * kWays);
     buckets_ = std::max<std::size_t>(1, std::min(kFirstBuckets, most));
     keys_.assign(buckets_ * kWays * keyWords_, 0);
-    meta_.assign(buckets_ * kWays, 0);
-    tags_.assign(buckets_ * kWays, 0);
+    slots_.assign(buckets_, Bucket{});
     bytes_ = peakBytes_ = buckets_ * kWays * SlotBytes();
     full_ = !CanGrow();
 }
@@ -57,7 +56,7 @@ std::size_t VisitedTable::Find(const std::uint64_t* key, std::uint64_t hash,
                                std::size_t bucket) const {
     const std::uint32_t tag = TagOf(hash);
     for (std::size_t slot = bucket * kWays; slot < (bucket + 1) * kWays; ++slot) {
-        if ((meta_[slot] & kUsed) != 0 && tags_[slot] == tag && Equal(slot, key)) {
+        if ((Meta(slot) & kUsed) != 0 && Tag(slot) == tag && Equal(slot, key)) {
             return slot;
         }
     }
@@ -66,9 +65,9 @@ std::size_t VisitedTable::Find(const std::uint64_t* key, std::uint64_t hash,
 
 void VisitedTable::Place(std::size_t slot, const std::uint64_t* key, std::uint64_t hash,
                          std::uint32_t meta) {
-    tags_[slot] = TagOf(hash);
+    slots_[slot / kWays].tags[slot % kWays] = TagOf(hash);
     std::memcpy(&keys_[slot * keyWords_], key, keyWords_ * 8);
-    meta_[slot] = meta;
+    Meta(slot) = meta;
 }
 
 // Doubles the table (or grows it to what the budget leaves beside the old one).
@@ -81,30 +80,30 @@ bool VisitedTable::Grow() {
         return false;
     }
     std::vector<std::uint64_t> keys(buckets * kWays * keyWords_, 0);
-    std::vector<std::uint32_t> meta(buckets * kWays, 0);
+    std::vector<Bucket> slots(buckets);
     peakBytes_ = std::max(peakBytes_, bytes_ + buckets * bucketBytes);
     std::swap(keys, keys_);
-    std::swap(meta, meta_);
-    tags_.assign(buckets * kWays, 0);
+    std::swap(slots, slots_);
     const std::size_t oldBuckets = buckets_;
     buckets_ = buckets;
     entries_ = 0;
     for (std::size_t slot = 0; slot < oldBuckets * kWays; ++slot) {
-        if ((meta[slot] & kUsed) == 0) {
+        const std::uint32_t meta = Meta(slots, slot);
+        if ((meta & kUsed) == 0) {
             continue;
         }
         const std::uint64_t* key = &keys[slot * keyWords_];
         const std::uint64_t hash = Hash(key);
         const std::size_t bucket = BucketOf(hash, buckets_);
         for (std::size_t s = bucket * kWays; s < (bucket + 1) * kWays; ++s) {
-            if ((meta_[s] & kUsed) == 0) {
-                Place(s, key, hash, meta[slot]);
+            if ((Meta(s) & kUsed) == 0) {
+                Place(s, key, hash, meta);
                 ++entries_;
                 break;
             }
         }
         // A bucket of the larger table overflowing drops the entry unless it is on the line.
-        if ((meta[slot] & kOnLine) != 0 && Find(key, hash, bucket) == SIZE_MAX) {
+        if ((meta & kOnLine) != 0 && Find(key, hash, bucket) == SIZE_MAX) {
             overflow_.insert(Text(key));
         }
     }
@@ -128,17 +127,17 @@ bool VisitedTable::Add(const std::uint64_t* key, bool onLine) {
     const std::uint32_t meta = kUsed | (onLine ? kOnLine : 0) | (++age_ & kAgeMask);
     std::size_t victim = SIZE_MAX;
     for (std::size_t slot = bucket * kWays; slot < (bucket + 1) * kWays; ++slot) {
-        if ((meta_[slot] & kUsed) == 0) {
+        if ((Meta(slot) & kUsed) == 0) {
             Place(slot, key, hash, meta);
             ++entries_;
             return true;
         }
-        if ((meta_[slot] & kOnLine) != 0) {
+        if ((Meta(slot) & kOnLine) != 0) {
             continue;
         }
         // The oldest entry, counting ages round the wrap from the newest.
         if (victim == SIZE_MAX ||
-            ((age_ - meta_[slot]) & kAgeMask) > ((age_ - meta_[victim]) & kAgeMask)) {
+            ((age_ - Meta(slot)) & kAgeMask) > ((age_ - Meta(victim)) & kAgeMask)) {
             victim = slot;
         }
     }
@@ -162,7 +161,7 @@ void VisitedTable::MarkOnLine(const std::uint64_t* key, bool onLine) {
     const std::uint64_t hash = Hash(key);
     const std::size_t slot = Find(key, hash, BucketOf(hash, buckets_));
     if (slot != SIZE_MAX) {
-        meta_[slot] = onLine ? (meta_[slot] | kOnLine) : (meta_[slot] & ~kOnLine);
+        Meta(slot) = onLine ? (Meta(slot) | kOnLine) : (Meta(slot) & ~kOnLine);
         return;
     }
     if (!onLine) {

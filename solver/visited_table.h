@@ -55,11 +55,21 @@ class VisitedTable {
     std::size_t keyWords_;
     std::size_t budgetBytes_;
     std::size_t buckets_ = 0;
+    // What a lookup reads first, one cache line per bucket: per slot its flags and age, and bits
+    // of its key's hash, so that the bucket's keys are compared only where they match.
+    struct alignas(64) Bucket {
+        std::uint32_t meta[kWays] = {};
+        std::uint32_t tags[kWays] = {};
+    };
+    static std::uint32_t& Meta(std::vector<Bucket>& slots, std::size_t slot) {
+        return slots[slot / kWays].meta[slot % kWays];
+    }
+    std::uint32_t Meta(std::size_t slot) const { return slots_[slot / kWays].meta[slot % kWays]; }
+    std::uint32_t& Meta(std::size_t slot) { return Meta(slots_, slot); }
+    std::uint32_t Tag(std::size_t slot) const { return slots_[slot / kWays].tags[slot % kWays]; }
+
     std::vector<std::uint64_t> keys_;
-    std::vector<std::uint32_t> meta_;
-    // Per slot, bits of its key's hash: a bucket's keys are compared only where they match, and
-    // the tags of a bucket share one cache line where its keys take several.
-    std::vector<std::uint32_t> tags_;
+    std::vector<Bucket> slots_;
     // Positions on the line whose bucket held nothing but other positions of the line.
     std::unordered_set<std::string> overflow_;
     std::size_t entries_ = 0;
