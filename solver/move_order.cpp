@@ -26,11 +26,15 @@ constexpr int kCoversLowerCard = -1;
 constexpr int kBuriesWanted = -4;
 
 // Weights of a position's value: each card home brings it a move nearer the win, each card lying
-// above one of its level or lower (which goes home no later) likely needs one move more, a
-// space makes room. Where the foundations fix no order yet, every level is 0 and every card
-// above another counts: a position that has yet to choose its order looks no better than it is.
-constexpr int kHomeValue = 8;
+// above one of its level or lower (which goes home no later) likely needs one move more, each
+// card above a pile's nearest card that a foundation takes next must move before that card can
+// go home, a space makes room. Where the foundations fix no order yet, every level is 0 and every
+// card above another counts: a position that has yet to choose its order looks no better than it
+// is. Measured on deals of every game, the cards above the next foundation cards find wins in
+// fewer positions.
+constexpr int kHomeValue = 16;
 constexpr int kBlockingCost = 1;
+constexpr int kCoveringWantedCost = 2;
 constexpr int kSpaceValue = 1;
 
 }  // namespace
@@ -207,8 +211,17 @@ int MoveOrder::Value(const Game& game) {
     Summarize(game);
     int value = kHomeValue * home_;
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
-        if (!goalPiles_[p]) {
-            value += piles_[p].count == 0 ? kSpaceValue : -kBlockingCost * piles_[p].blocking;
+        const PileSummary& pile = piles_[p];
+        if (goalPiles_[p]) {
+            continue;
+        }
+        if (pile.count == 0) {
+            value += kSpaceValue;
+            continue;
+        }
+        value -= kBlockingCost * pile.blocking;
+        if (pile.wantedDepth != INT32_MAX) {
+            value -= kCoveringWantedCost * pile.wantedDepth;
         }
     }
     return value;
