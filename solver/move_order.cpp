@@ -83,7 +83,6 @@ const std::vector<std::int32_t>& MoveOrder::Levels(const Game& game) {
         foundationState_.push_back(game.Pile(g).dropProgram);
     }
     foundationState_.resize(2 * goals_.size(), engine::kAny);
-    const auto cards = game.Cards();
     if constexpr (std::is_same_v<Game, Position>) {
         for (std::size_t i = 0; i < goals_.size(); ++i) {
             if (game.Pile(goals_[i]).count > 0) {
@@ -91,6 +90,7 @@ const std::vector<std::int32_t>& MoveOrder::Levels(const Game& game) {
             }
         }
     } else {
+        const auto cards = game.Cards();
         for (std::uint16_t id = 0; id < cards.size(); ++id) {
             if (cards[id].position == 0 && cards[id].pile < goalIndex_.size() &&
                 goalIndex_[cards[id].pile] != engine::kAny) {
@@ -107,7 +107,7 @@ const std::vector<std::int32_t>& MoveOrder::Levels(const Game& game) {
         return found->second;
     }
     // Breadth first from the cards the foundations start with along what they take next.
-    std::vector<std::int32_t> level(cards.size(), INT32_MAX);
+    std::vector<std::int32_t> level(game.CardCount(), INT32_MAX);
     std::deque<std::uint16_t> queue;
     const auto reach = [&](std::uint16_t card, std::int32_t value) {
         if (level[card] == INT32_MAX) {

@@ -214,8 +214,8 @@ void Position::Generate(std::vector<engine::FoundMove>& out) {
     for (std::uint16_t p = 0; p < pileCount_; ++p) {
         pickUpCells_[p] = tables_->Cells(*def_, pileStates_[p].pickUpProgram);
         if (pileStates_[p].active != 0 && (Count(p) > 0 || !refusesEmpty_[p])) {
-            destinations_.push_back({p, CodeAt(p, Count(p) - 1),
-                                     tables_->Cells(*def_, pileStates_[p].dropProgram)});
+            destinations_.push_back(
+                {p, CodeAt(p, Count(p) - 1), tables_->Cells(*def_, pileStates_[p].dropProgram)});
         }
     }
     // The cards that may be lifted as bits, read lowest first: the engine's order, by card.

@@ -53,7 +53,9 @@ std::vector<bool> GoalPiles(const engine::SolitaireGame& game) {
 }
 
 SafeMoves::SafeMoves(const engine::SolitaireGame& game)
-    : foundation_(GoalPiles(game)), neverFires_(EventsThatNeverFire(game.Definition())) {
+    : neverFires_(EventsThatNeverFire(game.Definition())) {
+    const std::vector<bool> foundations = GoalPiles(game);
+    foundation_.assign(foundations.begin(), foundations.end());
     const engine::GameDefinition& def = game.Definition();
     for (const engine::CardDef& card : def.cards) {
         highestRank_ = std::max<int>(highestRank_, card.rank);
@@ -63,7 +65,6 @@ SafeMoves::SafeMoves(const engine::SolitaireGame& game)
         ++cardsOfRank_[card.rank];
         rankOf_.push_back(card.rank);
     }
-    onFoundation_.assign(foundation_.begin(), foundation_.end());
     // All foundations in one group of interchangeable piles.
     int groups = 0;
     bool mixed = false;
@@ -245,7 +246,7 @@ int SafeMoves::HomeRank(const Game& game) {
     home_.assign(cardsOfRank_.size(), 0);
     const auto cards = game.Cards();
     for (std::size_t id = 0; id < cards.size(); ++id) {
-        if (cards[id].pile < onFoundation_.size() && onFoundation_[cards[id].pile] != 0) {
+        if (cards[id].pile < foundation_.size() && foundation_[cards[id].pile] != 0) {
             ++home_[rankOf_[id]];
         }
     }

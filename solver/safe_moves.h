@@ -77,7 +77,9 @@ class SafeMoves {
     template <class Game>
     bool Live(const Game& game, std::uint16_t event) const;
 
-    std::vector<bool> foundation_;
+    // Per pile, whether it is a foundation; bytes rather than bits, as HomeRank reads it for every
+    // card of every position.
+    std::vector<std::uint8_t> foundation_;
     std::vector<int> cardsOfRank_;
     int highestRank_ = 0;
     bool foundationsAlike_ = false;
@@ -92,9 +94,7 @@ class SafeMoves {
     std::vector<std::uint32_t> lastSignature_;
     const Shape* shape_ = nullptr;
     std::vector<int> home_;  // HomeRank's count of home cards per rank
-    // HomeRank reads these for every card of every position: foundation_ and the cards' ranks
-    // in their plainest form.
-    std::vector<std::uint8_t> onFoundation_;
+    // Per card, its rank: HomeRank's copy of the definition's, read for every card.
     std::vector<int> rankOf_;
 };
 
