@@ -1,6 +1,7 @@
 #include "solver/search.h"
 
 #include <algorithm>
+#include <set>
 #include <type_traits>
 
 namespace solver {
@@ -15,12 +16,17 @@ constexpr std::size_t kWorkingShare = 16;
 constexpr std::size_t kTreeShare = 4;
 // The passes of a search, in turn until one decides: a short depth-first dive along the move
 // order, which wins most easy deals in a few hundred positions; a short best-first pass, which
-// wins most of the others; a longer dive, which finds the deep wins best first comes to late;
-// then best first without a bound, which finds the harder wins soonest and proves small spaces
-// lost; and when its tree outgrows its share of the memory, depth first to the end.
+// wins most of the others; short dives from every position two moves on and then from every
+// first move, which find the wins a single dive misses behind a poor early move (Selective
+// Castle's choice of base among them); a long dive, which finds deep wins; then best first
+// without a bound, which finds the harder wins soonest and proves small spaces lost; and when its
+// tree outgrows its share of the memory, depth first to the end.
 std::vector<Pass> DefaultPasses() {
     return {{Pass::kDepthFirst, 2000},
             {Pass::kBestFirst, 20000},
+            {Pass::kDives, 300, 2},
+            {Pass::kDives, 2000, 1},
+            {Pass::kDives, 10000, 1},
             {Pass::kDepthFirst, 100000},
             {Pass::kBestFirst, UINT64_MAX},
             {Pass::kDepthFirst, UINT64_MAX}};
@@ -78,13 +84,18 @@ std::size_t Search<Board>::TableBytes() const {
 }
 
 template <class Board>
-void Search<Board>::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
-                          std::size_t forcedFirst) {
+void Search<Board>::MovesToTry() {
     board_.Generate(generated_);
     if (safe_.Apply(board_.Queries())) {
         safe_.LeaveOutNeedless(board_.Queries(), safe_.HomeRank(board_.Queries()), generated_);
     }
     order_.Order(board_.Queries(), generated_);
+}
+
+template <class Board>
+void Search<Board>::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
+                          std::size_t forcedFirst) {
+    MovesToTry();
     const std::size_t first = lineMoves_.size();
     lineMoves_.insert(lineMoves_.end(), generated_.begin(), generated_.end());
     frames_.push_back(
@@ -103,6 +114,16 @@ void Search<Board>::PlayForced() {
            board_.Make(move)) {
         forced_.push_back(move);
     }
+}
+
+template <class Board>
+bool Search<Board>::PlayWithForced(const engine::FoundMove& move) {
+    if (!board_.Make(move)) {
+        return false;
+    }
+    forced_.push_back(move);
+    PlayForced();
+    return true;
 }
 
 template <class Board>
@@ -155,11 +176,9 @@ bool Search<Board>::Navigate(std::uint32_t target) {
         path_.push_back(*it);
         onPath_[*it] = 1;
         // The move was played from this very position before: it plays again.
-        if (!board_.Make(node.move)) {
+        if (!PlayWithForced(node.move)) {
             return false;
         }
-        forced_.push_back(node.move);
-        PlayForced();
     }
     return true;
 }
@@ -193,20 +212,14 @@ std::optional<Verdict> Search<Board>::BestFirst(Result& result, std::uint64_t st
         if (!Navigate(id)) {
             return Verdict::kUndecided;
         }
-        board_.Generate(generated_);
-        if (safe_.Apply(board_.Queries())) {
-            safe_.LeaveOutNeedless(board_.Queries(), safe_.HomeRank(board_.Queries()), generated_);
-        }
+        MovesToTry();
         // Among children of equal value the newest is taken first: push the best-ordered last.
-        order_.Order(board_.Queries(), generated_);
         for (auto it = generated_.rbegin(); it != generated_.rend(); ++it) {
             const engine::FoundMove& move = *it;
             const std::size_t first = forced_.size();
-            if (!board_.Make(move)) {
+            if (!PlayWithForced(move)) {
                 continue;
             }
-            forced_.push_back(move);
-            PlayForced();
             if (board_.IsWon()) {
                 result.line = forced_;
                 TakeBack(first, false);
@@ -307,6 +320,55 @@ std::optional<Verdict> Search<Board>::DepthFirst(Result& result, std::uint64_t s
 }
 
 template <class Board>
+std::optional<Verdict> Search<Board>::Dives(Result& result, std::uint64_t stateLimit, int depth) {
+    std::set<std::vector<std::uint64_t>> started;
+    return DivesFrom(result, stateLimit, depth, started);
+}
+
+template <class Board>
+std::optional<Verdict> Search<Board>::DivesFrom(Result& result, std::uint64_t stateLimit,
+                                                int depth,
+                                                std::set<std::vector<std::uint64_t>>& started) {
+    MovesToTry();
+    const std::vector<engine::FoundMove> moves = generated_;
+    const std::size_t here = forced_.size();
+    for (const engine::FoundMove& move : moves) {
+        // The move and the forced moves after it join those that led here, so that a winning
+        // line found further on starts with them.
+        if (!PlayWithForced(move)) {
+            continue;
+        }
+        if (board_.IsWon()) {
+            result.line = forced_;
+            return Verdict::kWinnable;
+        }
+        std::optional<Verdict> verdict;
+        if (depth > 1) {
+            verdict = DivesFrom(result, stateLimit, depth - 1, started);
+        } else if (!board_.EncodeKey(key_.data())) {
+            return Verdict::kUndecided;
+        } else if (started.insert(key_).second) {
+            // Each dive has a table of its own: what an earlier one left there was not searched
+            // to the end. A dive that searched its position to the end shows that position lost,
+            // not the game: the pass goes on with the next.
+            FreshTable(TableBytes());
+            verdict = DepthFirst(result, stateLimit);
+            if (verdict == Verdict::kLost) {
+                verdict.reset();
+            }
+            if (!verdict) {
+                LeaveLine();
+            }
+        }
+        if (verdict) {
+            return verdict;
+        }
+        TakeBack(here, false);
+    }
+    return std::nullopt;
+}
+
+template <class Board>
 void Search<Board>::LeaveLine() {
     for (; frames_.size() > 1; frames_.pop_back()) {
         TakeBack(frames_.back().forcedFirst, true);
@@ -354,6 +416,8 @@ Result Search<Board>::Run() {
             FreshTable(TableBytes() - budget_.memoryBytes / kTreeShare);
             verdict = BestFirst(result, pass.states);
             LeaveTree();
+        } else if (pass.kind == Pass::kDives) {
+            verdict = Dives(result, pass.states, pass.depth);
         } else {
             FreshTable(TableBytes());
             verdict = DepthFirst(result, pass.states);

@@ -1,13 +1,15 @@
-// The search behind Solve: passes of two kinds in turn, each from the root with a fresh table of
-// the positions it reached, until one decides. A depth-first pass plays in place with the current
-// line in a stack of frames; a best-first pass expands the most promising position reached so far,
-// moving between positions in place along the tree of moves that reached them.
+// The search behind Solve: passes in turn, each from the root with a fresh table of the positions
+// it reached, until one decides. A depth-first pass plays in place with the current line in a
+// stack of frames; a best-first pass expands the most promising position reached so far, moving
+// between positions in place along the tree of moves that reached them; a pass of dives runs
+// short depth-first passes from the positions a move or two away, one after another.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -23,11 +25,15 @@ namespace solver {
 
 // One pass of a search: it ends with a verdict, at the end of the budget, or (without a verdict)
 // once it has reached states new positions; a best-first pass also when its tree outgrows its
-// memory.
+// memory. A pass of dives runs a depth-first dive of states positions from each position depth
+// moves from the root in turn (in move order, each position once), so that one poor early move
+// cannot hold up the whole pass; it only ever finds wins, and ends without a verdict after its
+// last dive.
 struct Pass {
-    enum Kind { kDepthFirst, kBestFirst };
+    enum Kind { kDepthFirst, kBestFirst, kDives };
     Kind kind = kDepthFirst;
     std::uint64_t states = UINT64_MAX;
+    int depth = 1;  // of a pass of dives
 };
 
 // False when the search cannot be exact for the game's definition: a shuffle change makes what
@@ -80,6 +86,12 @@ class Search {
     // positions or when the best-first tree outgrew its memory.
     std::optional<Verdict> BestFirst(Result& result, std::uint64_t stateLimit);
     std::optional<Verdict> DepthFirst(Result& result, std::uint64_t stateLimit);
+    // The dives from the positions depth moves on from the game's: a win, kUndecided at the end
+    // of the budget, or nullopt.
+    std::optional<Verdict> Dives(Result& result, std::uint64_t stateLimit, int depth);
+    // The same, from positions no dive of the pass started from yet.
+    std::optional<Verdict> DivesFrom(Result& result, std::uint64_t stateLimit, int depth,
+                                     std::set<std::vector<std::uint64_t>>& started);
     // Back at the root from a depth-first line given up, the root's forced moves kept.
     void LeaveLine();
     // A new visited table of the given budget holding the root, whose key is made again in key_.
@@ -90,11 +102,16 @@ class Search {
     // Back at the root, with the tree's memory given up.
     void LeaveTree();
     std::size_t TreeBytes() const;
+    // The moves of the game's position worth trying, most promising first, into generated_.
+    void MovesToTry();
     // Pushes a frame for the game's position, whose key is in key_.
     void Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
                std::size_t forcedFirst);
     // Plays every forced move the position has, onto forced_.
     void PlayForced();
+    // Plays the move and then every forced move, all onto forced_; false, changing nothing, when
+    // the game refuses the move.
+    bool PlayWithForced(const engine::FoundMove& move);
     // Takes back the steps of a frame: its move and its forced moves.
     void TakeBack(std::size_t forcedFirst, bool withMove);
     void WinningLine(std::vector<engine::FoundMove>& line) const;

@@ -214,7 +214,9 @@ TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
                                     {{bestFirst}, SIZE_MAX},
                                     {{bestFirst, depthFirst}, 0},
                                     {{bestFirst, depthFirst}, 100},
-                                    {{{Pass::kBestFirst, 3}, depthFirst}, SIZE_MAX}};
+                                    {{{Pass::kBestFirst, 3}, depthFirst}, SIZE_MAX},
+                                    {{{Pass::kDives, 5, 1}, depthFirst}, 0},
+                                    {{{Pass::kDives, 3, 2}, bestFirst}, SIZE_MAX}};
         for (const Passes& schedule : schedules) {
             SCOPED_TRACE(&schedule - schedules);
             // The search through the engine leaves the won flag of a win it found.
@@ -234,6 +236,28 @@ TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
             check(Search<EnginePosition>(game, Millis(60000), nullptr, now));
         }
     }
+}
+
+// One dive of deal 8 of Fortalis follows its first moves to the end of its bound; dives from
+// each first move in turn find a win behind a later one, in fewer positions all told, and leave
+// the game as it was.
+TEST(SolverTest, DivesFromEachFirstMoveFindWhatOneDiveMisses) {
+    engine::SolitaireGame game;
+    LoadBuiltin(game, kFortalis);
+    game.NewGame(8);
+    const std::vector<std::uint8_t> record = game.SavedRecord(0);
+    const auto solve = [&](std::vector<Pass> passes) {
+        Search<Position> search(game, Millis(60000), nullptr, std::chrono::steady_clock::now());
+        search.SetPasses(std::move(passes));
+        const Result result = search.Run();
+        EXPECT_EQ(game.SavedRecord(0), record);
+        return result;
+    };
+    EXPECT_EQ(solve({{Pass::kDepthFirst, 2000}}).verdict, Verdict::kUndecided);
+    const Result dives = solve({{Pass::kDives, 200, 1}});
+    ASSERT_EQ(dives.verdict, Verdict::kWinnable);
+    EXPECT_LT(dives.states, 2000u);
+    EXPECT_TRUE(LineWins(kFortalis, record, dives.line));
 }
 
 TEST(SolverTest, CancellationEndsTheSearchAtOnce) {
