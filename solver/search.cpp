@@ -1,7 +1,6 @@
 #include "solver/search.h"
 
 #include <algorithm>
-#include <set>
 #include <type_traits>
 
 namespace solver {
@@ -321,14 +320,6 @@ std::optional<Verdict> Search<Board>::DepthFirst(Result& result, std::uint64_t s
 
 template <class Board>
 std::optional<Verdict> Search<Board>::Dives(Result& result, std::uint64_t stateLimit, int depth) {
-    std::set<std::vector<std::uint64_t>> started;
-    return DivesFrom(result, stateLimit, depth, started);
-}
-
-template <class Board>
-std::optional<Verdict> Search<Board>::DivesFrom(Result& result, std::uint64_t stateLimit,
-                                                int depth,
-                                                std::set<std::vector<std::uint64_t>>& started) {
     MovesToTry();
     const std::vector<engine::FoundMove> moves = generated_;
     const std::size_t here = forced_.size();
@@ -344,10 +335,10 @@ std::optional<Verdict> Search<Board>::DivesFrom(Result& result, std::uint64_t st
         }
         std::optional<Verdict> verdict;
         if (depth > 1) {
-            verdict = DivesFrom(result, stateLimit, depth - 1, started);
+            verdict = Dives(result, stateLimit, depth - 1);
         } else if (!board_.EncodeKey(key_.data())) {
             return Verdict::kUndecided;
-        } else if (started.insert(key_).second) {
+        } else if (diveStarts_.insert(key_).second) {
             // Each dive has a table of its own: what an earlier one left there was not searched
             // to the end. A dive that searched its position to the end shows that position lost,
             // not the game: the pass goes on with the next.
@@ -417,6 +408,7 @@ Result Search<Board>::Run() {
             verdict = BestFirst(result, pass.states);
             LeaveTree();
         } else if (pass.kind == Pass::kDives) {
+            diveStarts_.clear();
             verdict = Dives(result, pass.states, pass.depth);
         } else {
             FreshTable(TableBytes());

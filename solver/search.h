@@ -86,12 +86,9 @@ class Search {
     // positions or when the best-first tree outgrew its memory.
     std::optional<Verdict> BestFirst(Result& result, std::uint64_t stateLimit);
     std::optional<Verdict> DepthFirst(Result& result, std::uint64_t stateLimit);
-    // The dives from the positions depth moves on from the game's: a win, kUndecided at the end
-    // of the budget, or nullopt.
+    // The dives from the positions depth moves on from the game's that no dive of the pass
+    // started from yet: a win, kUndecided at the end of the budget, or nullopt.
     std::optional<Verdict> Dives(Result& result, std::uint64_t stateLimit, int depth);
-    // The same, from positions no dive of the pass started from yet.
-    std::optional<Verdict> DivesFrom(Result& result, std::uint64_t stateLimit, int depth,
-                                     std::set<std::vector<std::uint64_t>>& started);
     // Back at the root from a depth-first line given up, the root's forced moves kept.
     void LeaveLine();
     // A new visited table of the given budget holding the root, whose key is made again in key_.
@@ -147,6 +144,7 @@ class Search {
     std::vector<std::uint32_t> targetPath_;
     std::size_t treeBudget_;
     std::vector<Pass> passes_;
+    std::set<std::vector<std::uint64_t>> diveStarts_;  // the keys the pass of dives dived from
     std::size_t peakBytes_ = 0;
     std::uint64_t states_ = 0;
     std::uint32_t polls_ = 0;
