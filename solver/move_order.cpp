@@ -151,58 +151,60 @@ void MoveOrder::Summarize(const Game& game) {
         }
     }
     piles_.assign(game.PileCount(), {});
-    stacks_.resize(game.PileCount());
     home_ = 0;
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
         piles_[p].count = game.Pile(p).count;
-        stacks_[p].assign(static_cast<std::size_t>(std::max(0, piles_[p].count)), engine::kAny);
-        if constexpr (std::is_same_v<Game, Position>) {
-            if (goalPiles_[p]) {
-                home_ += piles_[p].count;
-            } else {
-                for (int i = 0; i < piles_[p].count; ++i) {
-                    stacks_[p][static_cast<std::size_t>(i)] = game.CardAt(p, i);
-                }
-            }
+        if (goalPiles_[p]) {
+            home_ += piles_[p].count;
         }
     }
-    // The game itself has no pile lists: its cards say where they lie.
-    if constexpr (!std::is_same_v<Game, Position>) {
+    // The search's position lists each pile's cards; the game itself has no pile lists, as its
+    // cards say where they lie.
+    if constexpr (std::is_same_v<Game, Position>) {
+        for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
+            if (!goalPiles_[p]) {
+                SummarizePile(piles_[p], [&](int i) { return game.CardAt(p, i); });
+            }
+        }
+    } else {
+        stacks_.resize(game.PileCount());
+        for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
+            stacks_[p].assign(static_cast<std::size_t>(std::max(0, piles_[p].count)),
+                              engine::kAny);
+        }
         for (std::uint16_t id = 0; id < cards.size(); ++id) {
             const engine::CardState& card = cards[id];
-            if (card.pile >= piles_.size()) {
-                continue;
-            }
-            if (goalPiles_[card.pile]) {
-                ++home_;
-            } else if (card.position >= 0 &&
-                       static_cast<std::size_t>(card.position) < stacks_[card.pile].size()) {
+            if (card.pile < piles_.size() && !goalPiles_[card.pile] && card.position >= 0 &&
+                static_cast<std::size_t>(card.position) < stacks_[card.pile].size()) {
                 stacks_[card.pile][static_cast<std::size_t>(card.position)] = id;
             }
         }
+        for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
+            if (!goalPiles_[p]) {
+                SummarizePile(piles_[p], [&](int i) { return stacks_[p][static_cast<std::size_t>(i)]; });
+            }
+        }
     }
-    for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
-        if (goalPiles_[p]) {
+}
+
+template <class CardAt>
+void MoveOrder::SummarizePile(PileSummary& pile, CardAt cardAt) const {
+    for (int i = 0; i < pile.count; ++i) {
+        const std::uint16_t card = cardAt(i);
+        if (card == engine::kAny) {
             continue;
         }
-        PileSummary& pile = piles_[p];
-        const std::vector<std::uint16_t>& stack = stacks_[p];
-        for (std::size_t i = 0; i < stack.size(); ++i) {
-            if (stack[i] == engine::kAny) {
-                continue;
-            }
-            const std::int32_t level = (*level_)[stack[i]];
-            if (wanted_[stack[i]]) {
-                pile.wantedDepth = static_cast<std::int32_t>(stack.size() - 1 - i);
-            }
-            if (level >= pile.lowestLevel && pile.lowestLevel != INT32_MAX) {
-                ++pile.blocking;
-            }
-            if (i + 1 == stack.size()) {
-                pile.lowestUnderTop = pile.lowestLevel;
-            }
-            pile.lowestLevel = std::min(pile.lowestLevel, level);
+        const std::int32_t level = (*level_)[card];
+        if (wanted_[card]) {
+            pile.wantedDepth = pile.count - 1 - i;
         }
+        if (level >= pile.lowestLevel && pile.lowestLevel != INT32_MAX) {
+            ++pile.blocking;
+        }
+        if (i + 1 == pile.count) {
+            pile.lowestUnderTop = pile.lowestLevel;
+        }
+        pile.lowestLevel = std::min(pile.lowestLevel, level);
     }
 }
 

@@ -42,6 +42,9 @@ class MoveOrder {
     const std::vector<std::int32_t>& Levels(const Game& game);
     template <class Game>
     void Summarize(const Game& game);
+    // Fills in the summary of a pile outside the foundations from its cards, bottom first.
+    template <class CardAt>
+    void SummarizePile(PileSummary& pile, CardAt cardAt) const;
     template <class Game>
     int Score(const Game& game, const engine::FoundMove& move) const;
 
@@ -62,7 +65,7 @@ class MoveOrder {
     const std::vector<std::int32_t>* level_ = nullptr;
     std::vector<std::uint8_t> wanted_;
     std::vector<PileSummary> piles_;
-    std::vector<std::vector<std::uint16_t>> stacks_;  // card ids per pile, bottom first
+    std::vector<std::vector<std::uint16_t>> stacks_;  // the game's card ids per pile, bottom first
     int home_ = 0;
     // A move's score and its place in the order given, which breaks ties.
     struct ScoredMove {

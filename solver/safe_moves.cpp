@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <type_traits>
 
 #include "solver/card_lists.h"
 #include "solver/position.h"
@@ -56,6 +57,11 @@ SafeMoves::SafeMoves(const engine::SolitaireGame& game)
     : neverFires_(EventsThatNeverFire(game.Definition())) {
     const std::vector<bool> foundations = GoalPiles(game);
     foundation_.assign(foundations.begin(), foundations.end());
+    for (std::uint16_t p = 0; p < foundations.size(); ++p) {
+        if (foundations[p]) {
+            foundationPiles_.push_back(p);
+        }
+    }
     const engine::GameDefinition& def = game.Definition();
     for (const engine::CardDef& card : def.cards) {
         highestRank_ = std::max<int>(highestRank_, card.rank);
@@ -244,10 +250,19 @@ SafeMoves::Shape SafeMoves::CheckShape(const Game& game) const {
 template <class Game>
 int SafeMoves::HomeRank(const Game& game) {
     home_.assign(cardsOfRank_.size(), 0);
-    const auto cards = game.Cards();
-    for (std::size_t id = 0; id < cards.size(); ++id) {
-        if (cards[id].pile < foundation_.size() && foundation_[cards[id].pile] != 0) {
-            ++home_[rankOf_[id]];
+    if constexpr (std::is_same_v<Game, Position>) {
+        // The search's position lists each pile's cards: only the foundations' are read.
+        for (const std::uint16_t f : foundationPiles_) {
+            for (int i = 0; i < game.Pile(f).count; ++i) {
+                ++home_[rankOf_[game.CardAt(f, i)]];
+            }
+        }
+    } else {
+        const auto cards = game.Cards();
+        for (std::size_t id = 0; id < cards.size(); ++id) {
+            if (cards[id].pile < foundation_.size() && foundation_[cards[id].pile] != 0) {
+                ++home_[rankOf_[id]];
+            }
         }
     }
     const std::vector<int>& ranks = shape_->rankOfPlace;

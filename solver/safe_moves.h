@@ -80,6 +80,7 @@ class SafeMoves {
     // Per pile, whether it is a foundation; bytes rather than bits, as HomeRank reads it for every
     // card of every position.
     std::vector<std::uint8_t> foundation_;
+    std::vector<std::uint16_t> foundationPiles_;
     std::vector<int> cardsOfRank_;
     int highestRank_ = 0;
     bool foundationsAlike_ = false;
