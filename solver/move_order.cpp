@@ -230,6 +230,13 @@ int MoveOrder::Value(const Game& game) {
 }
 
 template <class Game>
+bool MoveOrder::OrderOpen(const Game& game) {
+    level_ = &Levels(game);
+    return std::all_of(level_->begin(), level_->end(),
+                       [](std::int32_t level) { return level == 0 || level == INT32_MAX; });
+}
+
+template <class Game>
 int MoveOrder::Score(const Game& game, const engine::FoundMove& move) const {
     if (move.destination == engine::kAny) {
         return 0;
@@ -286,5 +293,7 @@ template void MoveOrder::Order(const engine::SolitaireGame&, std::vector<engine:
 template void MoveOrder::Order(const Position&, std::vector<engine::FoundMove>&);
 template int MoveOrder::Value(const engine::SolitaireGame&);
 template int MoveOrder::Value(const Position&);
+template bool MoveOrder::OrderOpen(const engine::SolitaireGame&);
+template bool MoveOrder::OrderOpen(const Position&);
 
 }  // namespace solver

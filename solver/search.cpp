@@ -13,7 +13,8 @@ constexpr std::size_t kWorkingShare = 16;
 // While the best-first pass runs, its tree of positions may take a quarter of the budget, and
 // the table gives that up.
 constexpr std::size_t kTreeShare = 4;
-// The passes of a search, in turn until one decides: a short depth-first dive along the move
+// The passes of a search, in turn until one decides: where the first foundation move chooses the
+// foundations' order, a short dive after each choice; a short depth-first dive along the move
 // order, which wins most easy deals in a few hundred positions; a short best-first pass, which
 // wins most of the others; short dives from every position two moves on and then from every
 // first move, which find the wins a single dive misses behind a poor early move (Selective
@@ -21,7 +22,8 @@ constexpr std::size_t kTreeShare = 4;
 // without a bound, which finds the harder wins soonest and proves small spaces lost; and when its
 // tree outgrows its share of the memory, depth first to the end.
 std::vector<Pass> DefaultPasses() {
-    return {{Pass::kDepthFirst, 2000},
+    return {{Pass::kChoices, 500},
+            {Pass::kDepthFirst, 2000},
             {Pass::kBestFirst, 20000},
             {Pass::kDives, 300, 2},
             {Pass::kDives, 2000, 1},
@@ -319,11 +321,18 @@ std::optional<Verdict> Search<Board>::DepthFirst(Result& result, std::uint64_t s
 }
 
 template <class Board>
-std::optional<Verdict> Search<Board>::Dives(Result& result, std::uint64_t stateLimit, int depth) {
+std::optional<Verdict> Search<Board>::Dives(Result& result, std::uint64_t stateLimit, int depth,
+                                            bool choicesOnly) {
+    if (choicesOnly && !order_.OrderOpen(board_.Queries())) {
+        return std::nullopt;
+    }
     MovesToTry();
     const std::vector<engine::FoundMove> moves = generated_;
     const std::size_t here = forced_.size();
     for (const engine::FoundMove& move : moves) {
+        if (choicesOnly && (move.destination == engine::kAny || !order_.IsGoal(move.destination))) {
+            continue;
+        }
         // The move and the forced moves after it join those that led here, so that a winning
         // line found further on starts with them.
         if (!PlayWithForced(move)) {
@@ -335,16 +344,18 @@ std::optional<Verdict> Search<Board>::Dives(Result& result, std::uint64_t stateL
         }
         std::optional<Verdict> verdict;
         if (depth > 1) {
-            verdict = Dives(result, stateLimit, depth - 1);
+            verdict = Dives(result, stateLimit, depth - 1, false);
         } else if (!board_.EncodeKey(key_.data())) {
             return Verdict::kUndecided;
-        } else if (diveStarts_.insert(key_).second) {
+        } else if (!lostStarts_.contains(key_) && diveStarts_.insert(key_).second) {
+            const std::vector<std::uint64_t> start = key_;
             // Each dive has a table of its own: what an earlier one left there was not searched
             // to the end. A dive that searched its position to the end shows that position lost,
-            // not the game: the pass goes on with the next.
+            // not the game: the pass goes on with the next, and later passes skip it.
             FreshTable(TableBytes());
             verdict = DepthFirst(result, stateLimit);
             if (verdict == Verdict::kLost) {
+                lostStarts_.insert(start);
                 verdict.reset();
             }
             if (!verdict) {
@@ -407,9 +418,9 @@ Result Search<Board>::Run() {
             FreshTable(TableBytes() - budget_.memoryBytes / kTreeShare);
             verdict = BestFirst(result, pass.states);
             LeaveTree();
-        } else if (pass.kind == Pass::kDives) {
+        } else if (pass.kind == Pass::kDives || pass.kind == Pass::kChoices) {
             diveStarts_.clear();
-            verdict = Dives(result, pass.states, pass.depth);
+            verdict = Dives(result, pass.states, pass.depth, pass.kind == Pass::kChoices);
         } else {
             FreshTable(TableBytes());
             verdict = DepthFirst(result, pass.states);

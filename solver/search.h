@@ -28,9 +28,12 @@ namespace solver {
 // memory. A pass of dives runs a depth-first dive of states positions from each position depth
 // moves from the root in turn (in move order, each position once), so that one poor early move
 // cannot hold up the whole pass; it only ever finds wins, and ends without a verdict after its
-// last dive.
+// last dive. A pass of choices is a pass of dives from the positions the root's foundation moves
+// lead to, where the foundations have yet to fix their order (the first such move chooses it, as
+// Selective Castle's base): each choice is a game of its own, and this gives each a dive before
+// one can hold up the others. Elsewhere it does nothing.
 struct Pass {
-    enum Kind { kDepthFirst, kBestFirst, kDives };
+    enum Kind { kDepthFirst, kBestFirst, kDives, kChoices };
     Kind kind = kDepthFirst;
     std::uint64_t states = UINT64_MAX;
     int depth = 1;  // of a pass of dives
@@ -86,9 +89,12 @@ class Search {
     // positions or when the best-first tree outgrew its memory.
     std::optional<Verdict> BestFirst(Result& result, std::uint64_t stateLimit);
     std::optional<Verdict> DepthFirst(Result& result, std::uint64_t stateLimit);
-    // The dives from the positions depth moves on from the game's that no dive of the pass
-    // started from yet: a win, kUndecided at the end of the budget, or nullopt.
-    std::optional<Verdict> Dives(Result& result, std::uint64_t stateLimit, int depth);
+    // The dives from the positions depth moves on from the game's (with choicesOnly, the
+    // positions its foundation moves lead to, where they choose the foundations' order) that no
+    // dive of the pass started from yet and none showed lost: a win, kUndecided at the end of the
+    // budget, or nullopt.
+    std::optional<Verdict> Dives(Result& result, std::uint64_t stateLimit, int depth,
+                                 bool choicesOnly);
     // Back at the root from a depth-first line given up, the root's forced moves kept.
     void LeaveLine();
     // A new visited table of the given budget holding the root, whose key is made again in key_.
@@ -145,6 +151,8 @@ class Search {
     std::size_t treeBudget_;
     std::vector<Pass> passes_;
     std::set<std::vector<std::uint64_t>> diveStarts_;  // the keys the pass of dives dived from
+    // The keys of the positions a dive searched to the end: they are lost, whatever the pass.
+    std::set<std::vector<std::uint64_t>> lostStarts_;
     std::size_t peakBytes_ = 0;
     std::uint64_t states_ = 0;
     std::uint32_t polls_ = 0;

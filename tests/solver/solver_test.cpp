@@ -216,7 +216,8 @@ TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
                                     {{bestFirst, depthFirst}, 100},
                                     {{{Pass::kBestFirst, 3}, depthFirst}, SIZE_MAX},
                                     {{{Pass::kDives, 5, 1}, depthFirst}, 0},
-                                    {{{Pass::kDives, 3, 2}, bestFirst}, SIZE_MAX}};
+                                    {{{Pass::kDives, 3, 2}, bestFirst}, SIZE_MAX},
+                                    {{{Pass::kChoices, 5}, depthFirst}, 0}};
         for (const Passes& schedule : schedules) {
             SCOPED_TRACE(&schedule - schedules);
             // The search through the engine leaves the won flag of a win it found.
@@ -258,6 +259,34 @@ TEST(SolverTest, DivesFromEachFirstMoveFindWhatOneDiveMisses) {
     ASSERT_EQ(dives.verdict, Verdict::kWinnable);
     EXPECT_LT(dives.states, 2000u);
     EXPECT_TRUE(LineWins(kFortalis, record, dives.line));
+}
+
+// Deal 1 of Selective Castle: one dive takes the first base on offer and gives up; a dive after
+// each base choice wins after one of the others, in fewer positions all told. Where the
+// foundations' order is fixed from the start, a pass of choices does nothing.
+TEST(SolverTest, ChoicesGiveEachBaseADive) {
+    const auto solve = [](int type, std::uint32_t deal, std::vector<Pass> passes) {
+        engine::SolitaireGame game;
+        LoadBuiltin(game, type);
+        game.NewGame(deal);
+        const std::vector<std::uint8_t> record = game.SavedRecord(0);
+        Search<Position> search(game, Millis(60000), nullptr, std::chrono::steady_clock::now());
+        search.SetPasses(std::move(passes));
+        const Result result = search.Run();
+        EXPECT_EQ(game.SavedRecord(0), record);
+        if (result.verdict == Verdict::kWinnable) {
+            EXPECT_TRUE(LineWins(type, record, result.line));
+        }
+        return result;
+    };
+    EXPECT_EQ(solve(kSelectiveCastle, 1, {{Pass::kDepthFirst, 2000}}).verdict,
+              Verdict::kUndecided);
+    const Result choices = solve(kSelectiveCastle, 1, {{Pass::kChoices, 500}});
+    EXPECT_EQ(choices.verdict, Verdict::kWinnable);
+    EXPECT_LT(choices.states, 2000u);
+    const Result fixed = solve(kFortalis, 8, {{Pass::kChoices, 500}});
+    EXPECT_EQ(fixed.verdict, Verdict::kUndecided);
+    EXPECT_EQ(fixed.states, 1u);
 }
 
 TEST(SolverTest, CancellationEndsTheSearchAtOnce) {
