@@ -276,22 +276,33 @@ int SafeMoves::HomeRank(const Game& game) {
 
 template <class Game>
 bool SafeMoves::Forced(const Game& game, int homeRank, engine::FoundMove& move) const {
-    const auto& defs = game.Definition().cards;
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
-        if (foundation_[p] || game.Pile(p).active == 0) {
-            continue;
+        if (ForcedFrom(game, homeRank, p, move)) {
+            return true;
         }
-        const std::uint16_t top = game.TopCard(p);
-        if (top == engine::kAny || shape_->place[defs[top].rank] != homeRank + 1 ||
-            shape_->freedAt[defs[top].rank] > homeRank) {
-            continue;
-        }
-        for (std::uint16_t f = 0; f < game.PileCount(); ++f) {
-            if (foundation_[f] && game.Pile(f).active != 0 &&
-                (foundationsAlike_ || game.Pile(f).count > 0) && game.CanDrop(top, f)) {
-                move = {top, f};
-                return true;
-            }
+    }
+    return false;
+}
+
+template <class Game>
+bool SafeMoves::ForcedFrom(const Game& game, int homeRank, std::uint16_t pile,
+                           engine::FoundMove& move) const {
+    if (foundation_[pile] || game.Pile(pile).active == 0) {
+        return false;
+    }
+    const std::uint16_t top = game.TopCard(pile);
+    if (top == engine::kAny) {
+        return false;
+    }
+    const int rank = game.Definition().cards[top].rank;
+    if (shape_->place[rank] != homeRank + 1 || shape_->freedAt[rank] > homeRank) {
+        return false;
+    }
+    for (const std::uint16_t f : foundationPiles_) {
+        if (game.Pile(f).active != 0 && (foundationsAlike_ || game.Pile(f).count > 0) &&
+            game.CanDrop(top, f)) {
+            move = {top, f};
+            return true;
         }
     }
     return false;
@@ -314,6 +325,10 @@ template int SafeMoves::HomeRank(const engine::SolitaireGame&);
 template int SafeMoves::HomeRank(const Position&);
 template bool SafeMoves::Forced(const engine::SolitaireGame&, int, engine::FoundMove&) const;
 template bool SafeMoves::Forced(const Position&, int, engine::FoundMove&) const;
+template bool SafeMoves::ForcedFrom(const engine::SolitaireGame&, int, std::uint16_t,
+                                    engine::FoundMove&) const;
+template bool SafeMoves::ForcedFrom(const Position&, int, std::uint16_t,
+                                    engine::FoundMove&) const;
 template void SafeMoves::LeaveOutNeedless(const engine::SolitaireGame&, int,
                                           std::vector<engine::FoundMove>&) const;
 template void SafeMoves::LeaveOutNeedless(const Position&, int,

@@ -57,6 +57,11 @@ class SafeMoves {
     // A move to take without branching, if the position has one.
     template <class Game>
     bool Forced(const Game& game, int homeRank, engine::FoundMove& move) const;
+    // The same for the top card of the one pile, which Forced tries in pile order.
+    template <class Game>
+    bool ForcedFrom(const Game& game, int homeRank, std::uint16_t pile,
+                    engine::FoundMove& move) const;
+    bool IsFoundation(std::uint16_t pile) const { return foundation_[pile] != 0; }
     // Takes out the moves that lift a free card of place homeRank or lower off a foundation.
     template <class Game>
     void LeaveOutNeedless(const Game& game, int homeRank,

@@ -60,7 +60,7 @@ Search<Board>::Search(engine::SolitaireGame& game, const Budget& budget,
       deadline_(start + budget.time),
       learned_(LearnedRulesFor(game, budget.memoryBytes / kWorkingShare)),
       board_(MakeBoard<Board>(game, learned_, budget.memoryBytes / kWorkingShare)),
-      plainReversal_(EventsOnlyWin(game.Definition())),
+      eventsOnlyWin_(EventsOnlyWin(game.Definition())),
       visited_(board_.KeyWords(), 0),  // each pass makes its own
       safe_(*learned_.safe),
       order_(*learned_.order),
@@ -85,45 +85,83 @@ std::size_t Search<Board>::TableBytes() const {
 }
 
 template <class Board>
-void Search<Board>::MovesToTry() {
+bool Search<Board>::SafeMovesApply() {
+    return eventsOnlyWin_ ? safeAtRoot_ : safe_.Apply(board_.Queries());
+}
+
+template <class Board>
+void Search<Board>::MovesToTry(int homeRank) {
     board_.Generate(generated_);
-    if (safe_.Apply(board_.Queries())) {
-        safe_.LeaveOutNeedless(board_.Queries(), safe_.HomeRank(board_.Queries()), generated_);
+    if (!SafeMovesApply()) {
+        homeRank_ = -1;
+    } else {
+        homeRank_ = homeRank >= 0 ? homeRank : safe_.HomeRank(board_.Queries());
+    }
+    if (homeRank_ >= 0) {
+        safe_.LeaveOutNeedless(board_.Queries(), homeRank_, generated_);
     }
     order_.Order(board_.Queries(), generated_);
 }
 
 template <class Board>
 void Search<Board>::Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
-                          std::size_t forcedFirst) {
-    MovesToTry();
+                          std::size_t forcedFirst, int homeRank) {
+    MovesToTry(homeRank);
     const std::size_t first = lineMoves_.size();
     lineMoves_.insert(lineMoves_.end(), generated_.begin(), generated_.end());
-    frames_.push_back(
-        {enteredBy, enteredFrom, forcedFirst, forced_.size(), first, first, lineMoves_.size()});
+    frames_.push_back({enteredBy, enteredFrom, forcedFirst, forced_.size(), first, first,
+                       lineMoves_.size(), homeRank_});
     lineKeys_.insert(lineKeys_.end(), key_.begin(), key_.end());
 }
 
 template <class Board>
-void Search<Board>::PlayForced() {
-    if (!safe_.Apply(board_.Queries())) {
-        return;
+int Search<Board>::PlayForced(std::uint16_t from, std::uint16_t to, int homeRank) {
+    if (!SafeMovesApply()) {
+        return -1;
     }
     engine::FoundMove move;
-    while (!board_.IsWon() &&
-           safe_.Forced(board_.Queries(), safe_.HomeRank(board_.Queries()), move) &&
-           board_.Make(move)) {
+    // After a move between two piles that are not foundations, from a position with no forced
+    // move left (Position plays every move Forced offers, so the forced moves that led there left
+    // none), under rules that never change: the foundations and the home rank are as they were,
+    // and so is every top card but those of the two piles. Only those can be forced, and Forced
+    // tries the piles in order.
+    if constexpr (std::is_same_v<Board, Position>) {
+        if (eventsOnlyWin_ && homeRank >= 0 && from != engine::kAny && to != engine::kAny &&
+            !safe_.IsFoundation(from) && !safe_.IsFoundation(to) && !board_.IsWon()) {
+            const auto [first, second] = std::minmax(from, to);
+            if (!safe_.ForcedFrom(board_.Queries(), homeRank, first, move) &&
+                !safe_.ForcedFrom(board_.Queries(), homeRank, second, move)) {
+                return homeRank;
+            }
+            if (!board_.Make(move)) {
+                return -1;
+            }
+            forced_.push_back(move);
+        }
+    }
+    while (!board_.IsWon()) {
+        const int reached = safe_.HomeRank(board_.Queries());
+        if (!safe_.Forced(board_.Queries(), reached, move)) {
+            return reached;
+        }
+        if (!board_.Make(move)) {
+            return -1;
+        }
         forced_.push_back(move);
     }
+    return -1;
 }
 
 template <class Board>
-bool Search<Board>::PlayWithForced(const engine::FoundMove& move) {
+bool Search<Board>::PlayWithForced(const engine::FoundMove& move, int& homeRank) {
+    const std::uint16_t from =
+        move.destination == engine::kAny ? engine::kAny : board_.Card(move.source).pile;
     if (!board_.Make(move)) {
+        homeRank = -1;
         return false;
     }
     forced_.push_back(move);
-    PlayForced();
+    homeRank = PlayForced(from, move.destination, homeRank);
     return true;
 }
 
@@ -171,13 +209,14 @@ bool Search<Board>::Navigate(std::uint32_t target) {
         onPath_[path_.back()] = 0;
         TakeBack(pathStart_.back(), false);
     }
+    int homeRank = -1;
     for (auto it = targetPath_.rbegin(); it != targetPath_.rend(); ++it) {
         const TreeNode& node = tree_[*it];
         pathStart_.push_back(forced_.size());
         path_.push_back(*it);
         onPath_[*it] = 1;
         // The move was played from this very position before: it plays again.
-        if (!PlayWithForced(node.move)) {
+        if (!PlayWithForced(node.move, homeRank)) {
             return false;
         }
     }
@@ -218,7 +257,8 @@ std::optional<Verdict> Search<Board>::BestFirst(Result& result, std::uint64_t st
         for (auto it = generated_.rbegin(); it != generated_.rend(); ++it) {
             const engine::FoundMove& move = *it;
             const std::size_t first = forced_.size();
-            if (!PlayWithForced(move)) {
+            int homeRank = homeRank_;
+            if (!PlayWithForced(move, homeRank)) {
                 continue;
             }
             if (board_.IsWon()) {
@@ -285,7 +325,7 @@ std::optional<Verdict> Search<Board>::DepthFirst(Result& result, std::uint64_t s
         const engine::FoundMove move = lineMoves_[frame.next++];
         // Straight back would only reach the position before, which is on the line (unless
         // forced moves followed the way here).
-        if (plainReversal_ && frame.enteredFrom != engine::kAny &&
+        if (eventsOnlyWin_ && frame.enteredFrom != engine::kAny &&
             frame.forcedFirst == frame.forcedEnd && move.source == frame.enteredBy.source &&
             move.destination == frame.enteredFrom && frames_.size() > 1) {
             continue;
@@ -296,7 +336,7 @@ std::optional<Verdict> Search<Board>::DepthFirst(Result& result, std::uint64_t s
             continue;
         }
         const std::size_t forcedFirst = forced_.size();
-        PlayForced();
+        const int homeRank = PlayForced(from, move.destination, frame.homeRank);
         if (board_.IsWon()) {
             WinningLine(result.line);
             result.line.push_back(move);
@@ -315,7 +355,7 @@ std::optional<Verdict> Search<Board>::DepthFirst(Result& result, std::uint64_t s
             continue;
         }
         ++states_;
-        Enter(move, from, forcedFirst);
+        Enter(move, from, forcedFirst, homeRank);
     }
     return Verdict::kLost;
 }
@@ -335,7 +375,8 @@ std::optional<Verdict> Search<Board>::Dives(Result& result, std::uint64_t stateL
         }
         // The move and the forced moves after it join those that led here, so that a winning
         // line found further on starts with them.
-        if (!PlayWithForced(move)) {
+        int homeRank = -1;
+        if (!PlayWithForced(move, homeRank)) {
             continue;
         }
         if (board_.IsWon()) {
@@ -401,6 +442,8 @@ Result Search<Board>::Run() {
         TakeBackLine();
         return result;
     };
+    // This also leaves safe_ answering for the root's rules.
+    safeAtRoot_ = safe_.Apply(board_.Queries());
     PlayForced();
     if (board_.IsWon()) {
         result.line = forced_;

@@ -70,6 +70,7 @@ class Search {
         std::size_t first = 0;
         std::size_t next = 0;
         std::size_t end = 0;
+        int homeRank = -1;  // of its position, where the safe moves apply
     };
 
     // A position of the best-first tree: reached from its parent's by move and the forced moves
@@ -106,15 +107,22 @@ class Search {
     void LeaveTree();
     std::size_t TreeBytes() const;
     // The moves of the game's position worth trying, most promising first, into generated_.
-    void MovesToTry();
-    // Pushes a frame for the game's position, whose key is in key_.
+    // HomeRank is the position's home rank where it is known, -1 where not.
+    void MovesToTry(int homeRank = -1);
+    // Pushes a frame for the game's position, whose key is in key_; homeRank as for MovesToTry.
     void Enter(const engine::FoundMove& enteredBy, std::uint16_t enteredFrom,
-               std::size_t forcedFirst);
-    // Plays every forced move the position has, onto forced_.
-    void PlayForced();
+               std::size_t forcedFirst, int homeRank = -1);
+    // Whether the safe moves apply to the game's position.
+    bool SafeMovesApply();
+    // Plays every forced move the position has, onto forced_, and answers the home rank of the
+    // position it leaves where it is known (-1 where not). From and to name the piles of the
+    // move just played and homeRank the home rank before it, where they are known.
+    int PlayForced(std::uint16_t from = engine::kAny, std::uint16_t to = engine::kAny,
+                   int homeRank = -1);
     // Plays the move and then every forced move, all onto forced_; false, changing nothing, when
-    // the game refuses the move.
-    bool PlayWithForced(const engine::FoundMove& move);
+    // the game refuses the move. HomeRank, the home rank before the move or -1, becomes that of
+    // the position reached, as PlayForced answers it.
+    bool PlayWithForced(const engine::FoundMove& move, int& homeRank);
     // Takes back the steps of a frame: its move and its forced moves.
     void TakeBack(std::size_t forcedFirst, bool withMove);
     void WinningLine(std::vector<engine::FoundMove>& line) const;
@@ -130,13 +138,16 @@ class Search {
     std::chrono::steady_clock::time_point deadline_;
     LearnedRules learned_;
     Board board_;
-    // Every event change only declares the win: a move straight back restores the position
+    // Every event change only declares the win: the pile rules never change, so whether the
+    // safe moves apply is known from the root on, and a move straight back restores the position
     // before the last move exactly.
-    bool plainReversal_ = false;
+    bool eventsOnlyWin_ = false;
+    bool safeAtRoot_ = false;  // whether the safe moves apply at the root
     VisitedTable visited_;
     std::vector<Frame> frames_;                 // frames_[0] is the root
     std::vector<engine::FoundMove> lineMoves_;  // the moves of every frame, in frame order
     std::vector<engine::FoundMove> generated_;
+    int homeRank_ = -1;  // of the position MovesToTry last read, where the safe moves apply
     std::vector<engine::FoundMove> forced_;
     SafeMoves& safe_;  // both learned_'s
     MoveOrder& order_;
