@@ -169,8 +169,7 @@ void MoveOrder::Summarize(const Game& game) {
     } else {
         stacks_.resize(game.PileCount());
         for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
-            stacks_[p].assign(static_cast<std::size_t>(std::max(0, piles_[p].count)),
-                              engine::kAny);
+            stacks_[p].assign(static_cast<std::size_t>(std::max(0, piles_[p].count)), engine::kAny);
         }
         for (std::uint16_t id = 0; id < cards.size(); ++id) {
             const engine::CardState& card = cards[id];
@@ -181,7 +180,8 @@ void MoveOrder::Summarize(const Game& game) {
         }
         for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
             if (!goalPiles_[p]) {
-                SummarizePile(piles_[p], [&](int i) { return stacks_[p][static_cast<std::size_t>(i)]; });
+                SummarizePile(piles_[p],
+                              [&](int i) { return stacks_[p][static_cast<std::size_t>(i)]; });
             }
         }
     }

@@ -327,8 +327,7 @@ template bool SafeMoves::Forced(const engine::SolitaireGame&, int, engine::Found
 template bool SafeMoves::Forced(const Position&, int, engine::FoundMove&) const;
 template bool SafeMoves::ForcedFrom(const engine::SolitaireGame&, int, std::uint16_t,
                                     engine::FoundMove&) const;
-template bool SafeMoves::ForcedFrom(const Position&, int, std::uint16_t,
-                                    engine::FoundMove&) const;
+template bool SafeMoves::ForcedFrom(const Position&, int, std::uint16_t, engine::FoundMove&) const;
 template void SafeMoves::LeaveOutNeedless(const engine::SolitaireGame&, int,
                                           std::vector<engine::FoundMove>&) const;
 template void SafeMoves::LeaveOutNeedless(const Position&, int,
