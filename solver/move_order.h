@@ -26,8 +26,6 @@ class MoveOrder {
     // could take starts a foundation, so the first move onto one chooses the order.
     template <class Game>
     bool OrderOpen(const Game& game);
-    // Whether the win does not need the pile empty (a foundation).
-    bool IsGoal(std::uint16_t pile) const { return goalPiles_[pile] != 0; }
 
   private:
     // What a pile outside the foundations holds that matters to the order.

@@ -61,6 +61,7 @@ class SafeMoves {
     template <class Game>
     bool ForcedFrom(const Game& game, int homeRank, std::uint16_t pile,
                     engine::FoundMove& move) const;
+    // Whether the pile is one the win does not need empty.
     bool IsFoundation(std::uint16_t pile) const { return foundation_[pile] != 0; }
     // Takes out the moves that lift a free card of place homeRank or lower off a foundation.
     template <class Game>

@@ -92,11 +92,9 @@ bool Search<Board>::SafeMovesApply() {
 template <class Board>
 void Search<Board>::MovesToTry(int homeRank) {
     board_.Generate(generated_);
-    if (!SafeMovesApply()) {
-        homeRank_ = -1;
-    } else {
-        homeRank_ = homeRank >= 0 ? homeRank : safe_.HomeRank(board_.Queries());
-    }
+    homeRank_ = !SafeMovesApply() ? -1
+                : homeRank >= 0   ? homeRank
+                                  : safe_.HomeRank(board_.Queries());
     if (homeRank_ >= 0) {
         safe_.LeaveOutNeedless(board_.Queries(), homeRank_, generated_);
     }
@@ -370,7 +368,8 @@ std::optional<Verdict> Search<Board>::Dives(Result& result, std::uint64_t stateL
     const std::vector<engine::FoundMove> moves = generated_;
     const std::size_t here = forced_.size();
     for (const engine::FoundMove& move : moves) {
-        if (choicesOnly && (move.destination == engine::kAny || !order_.IsGoal(move.destination))) {
+        if (choicesOnly &&
+            (move.destination == engine::kAny || !safe_.IsFoundation(move.destination))) {
             continue;
         }
         // The move and the forced moves after it join those that led here, so that a winning
