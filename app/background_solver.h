@@ -1,11 +1,17 @@
 // The solver on a worker thread, over a game of its own: the main window hands it a copy of the
 // position and collects the verdict later, on its timer tick. The worker touches nothing but
 // that copy and its own tables; it never calls the device.
+//
+// One worker serves every position, started with the first and ended with the object: what the
+// solver learns of a game's rules is kept per thread (and so stays while the worker waits), and
+// relearning it for each position would cost a solve more than many a search takes.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <thread>
@@ -23,7 +29,7 @@ class BackgroundSolver {
     };
 
     BackgroundSolver() = default;
-    // Cancels a running solve and waits for its thread.
+    // Cancels a running solve and ends the worker.
     ~BackgroundSolver();
     BackgroundSolver(const BackgroundSolver&) = delete;
     BackgroundSolver& operator=(const BackgroundSolver&) = delete;
@@ -32,19 +38,30 @@ class BackgroundSolver {
     // cancelled first and its result dropped.
     void Start(std::unique_ptr<engine::SolitaireGame> game, std::uint64_t position,
                const solver::Budget& budget);
-    // Stops the running solve at once (the solver answers within milliseconds) and joins it.
+    // Stops the running solve at once (the solver answers within milliseconds) and waits until
+    // the worker has let go of it.
     void Cancel();
     bool Running() const;
     // The result of the finished solve, handed out once; nothing while it runs or after Cancel.
     std::optional<Finished> TakeResult();
 
   private:
+    // The worker: waits for a solve, runs it, and waits again until the object ends.
+    void Work();
+
     std::thread worker_;
-    std::atomic<bool> cancel_ = false;
-    std::atomic<bool> done_ = false;
-    // Written by the worker before it sets done_, read by the main thread after it saw done_.
-    Finished finished_;
+    std::atomic<bool> cancel_ = false;  // read by the solver as it runs
+    // Everything below is guarded by mutex_.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;  // the worker waits on it for a solve or the end
+    std::condition_variable idle_;  // Cancel waits on it for the solve in hand to stop
+    bool quit_ = false;
+    bool busy_ = false;  // the worker is solving
+    // The solve handed over and not yet taken up by the worker.
     std::unique_ptr<engine::SolitaireGame> game_;
+    std::uint64_t position_ = 0;
+    solver::Budget budget_;
+    std::optional<Finished> finished_;
 };
 
 // A game of its own at the position of `game`: the same definition, restored from its saved
