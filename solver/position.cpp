@@ -134,7 +134,22 @@ Position::Position(const engine::SolitaireGame& game, std::shared_ptr<RuleTables
         events_[e].neverFires = never[e];
     }
     for (const engine::ConditionLink& link : def_->conditionLinks) {
-        events_[link.event].conditions.push_back(def_->conditions[link.condition]);
+        const engine::Condition& condition = def_->conditions[link.condition];
+        events_[link.event].conditions.push_back(condition);
+        if (condition.firstPile < std::min<std::size_t>(pileCount_, 64)) {
+            events_[link.event].gatedBy |= std::uint64_t{1} << condition.firstPile;
+        }
+    }
+    // Event 0 never runs automatically.
+    for (std::uint16_t e = 1; e < events_.size(); ++e) {
+        if (events_[e].runsAutomatically && !events_[e].neverFires) {
+            automatic_.push_back(e);
+        }
+    }
+    for (std::uint16_t p = 0; p < std::min<std::size_t>(pileCount_, 64); ++p) {
+        if (pileStates_[p].conditionsEnabled == 0) {
+            conditionsOff_ |= std::uint64_t{1} << p;
+        }
     }
     for (const engine::EventChangeLink& link : def_->eventChangeLinks) {
         events_[link.event].changes.push_back(link.change);
@@ -355,17 +370,26 @@ void Position::ApplyChange(const engine::ChangeRecord& change) {
         return;
     }
     undo_.push_back({p, dynamicIds_[p], pileStates_[p]});
-    pileStates_[p] = next;
-    dynamicIds_[p] = InternDynamic(DynamicOf(next));
+    SetPileState(p, next, InternDynamic(DynamicOf(next)));
+}
+
+void Position::SetPileState(std::uint16_t pile, const engine::PileState& state,
+                            std::uint32_t dynamicId) {
+    pileStates_[pile] = state;
+    dynamicIds_[pile] = dynamicId;
+    if (pile < 64) {
+        const std::uint64_t bit = std::uint64_t{1} << pile;
+        conditionsOff_ = state.conditionsEnabled == 0 ? conditionsOff_ | bit : conditionsOff_ & ~bit;
+    }
 }
 
 void Position::RunAutomaticEvents() {
     bool more = true;
     for (int pass = 0; more && !won_ && pass < engine::SolitaireGame::kMaxAutomaticPasses; ++pass) {
         more = false;
-        for (std::size_t event = 1; event < events_.size() && !won_; ++event) {
-            if (events_[event].runsAutomatically && FireEvent(static_cast<std::uint16_t>(event)) &&
-                events_[event].repeats) {
+        for (std::size_t i = 0; i < automatic_.size() && !won_; ++i) {
+            const EventPlan& plan = events_[automatic_[i]];
+            if ((plan.gatedBy & conditionsOff_) == 0 && FireEvent(automatic_[i]) && plan.repeats) {
                 more = true;
             }
         }
@@ -438,8 +462,8 @@ void Position::Unmake() {
     steps_.pop_back();
     for (; undo_.size() > step.undoBefore; undo_.pop_back()) {
         const PileUndo& undo = undo_.back();
-        pileStates_[undo.pile] = undo.state;  // its count too: the same until the run goes back
-        dynamicIds_[undo.pile] = undo.id;
+        // Its count too: the same until the run goes back.
+        SetPileState(undo.pile, undo.state, undo.id);
     }
     won_ = step.wonBefore;
     MoveRun(step.to, step.from, step.moved);

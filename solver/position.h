@@ -56,6 +56,14 @@ class Position {
         return Count(pile) == 0 ? engine::kAny : CardAt(pile, Count(pile) - 1);
     }
     bool IsWon() const { return won_; }
+    // Whether the last move Make played, with the events it fired, left every pile's state (its
+    // rules among them) as it was.
+    bool LastMoveKeptPiles() const {
+        return steps_.empty() || undo_.size() == steps_.back().undoBefore;
+    }
+    // Per pile, its state's number among the distinct states this position's piles have had:
+    // equal numbers, equal states.
+    std::span<const std::uint32_t> DynamicIds() const { return dynamicIds_; }
 
     // The engine's CanDrop.
     bool CanDrop(std::uint16_t card, std::uint16_t pile) const;
@@ -95,6 +103,9 @@ class Position {
         bool runsAutomatically = false;
         bool repeats = false;
         bool neverFires = false;
+        // The piles (of the first 64) its conditions read first: while any of them has its
+        // conditions off, the event cannot fire.
+        std::uint64_t gatedBy = 0;
     };
 
     int Count(std::uint16_t pile) const { return pileStates_[pile].count; }
@@ -118,6 +129,8 @@ class Position {
     // Writes the card into packed_ at index from the bottom of the pile.
     void Pack(std::uint16_t pile, int index, std::uint16_t card);
     std::uint32_t InternDynamic(const PileDynamic& dynamic);
+    // The pile's state set, with what follows from it.
+    void SetPileState(std::uint16_t pile, const engine::PileState& state, std::uint32_t dynamicId);
 
     const engine::GameDefinition* def_;
     std::size_t pileCount_;
@@ -138,6 +151,10 @@ class Position {
     std::vector<bool> refusesEmpty_;  // per pile: empty, it takes nothing (mark kind none)
     std::vector<bool> permitted_;     // from * pileCount_ + to
     std::vector<EventPlan> events_;
+    std::vector<std::uint16_t> automatic_;  // the automatic events that can fire, in order
+    // Of the first 64 piles, those whose conditions are off: most events are gated by a pile
+    // and are then turned down without a look at their conditions.
+    std::uint64_t conditionsOff_ = 0;
 
     // Taking back.
     std::vector<Step> steps_;

@@ -86,7 +86,20 @@ std::size_t Search<Board>::TableBytes() const {
 
 template <class Board>
 bool Search<Board>::SafeMovesApply() {
-    return eventsOnlyWin_ ? safeAtRoot_ : safe_.Apply(board_.Queries());
+    if (eventsOnlyWin_) {
+        return safeAtRoot_;
+    }
+    if constexpr (std::is_same_v<Board, Position>) {
+        // What Apply reads are the piles' states: where they are those of its last call, so are
+        // its answer and the rules safe_ answers for.
+        if (std::ranges::equal(board_.DynamicIds(), appliedFor_)) {
+            return appliedAnswer_;
+        }
+        appliedFor_.assign(board_.DynamicIds().begin(), board_.DynamicIds().end());
+        appliedAnswer_ = safe_.Apply(board_.Queries());
+        return appliedAnswer_;
+    }
+    return safe_.Apply(board_.Queries());
 }
 
 template <class Board>
@@ -120,12 +133,13 @@ int Search<Board>::PlayForced(std::uint16_t from, std::uint16_t to, int homeRank
     engine::FoundMove move;
     // After a move between two piles that are not foundations, from a position with no forced
     // move left (Position plays every move Forced offers, so the forced moves that led there left
-    // none), under rules that never change: the foundations and the home rank are as they were,
-    // and so is every top card but those of the two piles. Only those can be forced, and Forced
-    // tries the piles in order.
+    // none), where the move changed no pile's state and so left the rules as they were: the
+    // foundations and the home rank are as they were, and so is every top card but those of the
+    // two piles. Only those can be forced, and Forced tries the piles in order.
     if constexpr (std::is_same_v<Board, Position>) {
-        if (eventsOnlyWin_ && homeRank >= 0 && from != engine::kAny && to != engine::kAny &&
-            !safe_.IsFoundation(from) && !safe_.IsFoundation(to) && !board_.IsWon()) {
+        if ((eventsOnlyWin_ || board_.LastMoveKeptPiles()) && homeRank >= 0 &&
+            from != engine::kAny && to != engine::kAny && !safe_.IsFoundation(from) &&
+            !safe_.IsFoundation(to) && !board_.IsWon()) {
             const auto [first, second] = std::minmax(from, to);
             if (!safe_.ForcedFrom(board_.Queries(), homeRank, first, move) &&
                 !safe_.ForcedFrom(board_.Queries(), homeRank, second, move)) {

@@ -143,6 +143,9 @@ class Search {
     // before the last move exactly.
     bool eventsOnlyWin_ = false;
     bool safeAtRoot_ = false;  // whether the safe moves apply at the root
+    // The pile states of the last call of safe_.Apply on a Position, and its answer.
+    std::vector<std::uint32_t> appliedFor_;
+    bool appliedAnswer_ = false;
     VisitedTable visited_;
     std::vector<Frame> frames_;                 // frames_[0] is the root
     std::vector<engine::FoundMove> lineMoves_;  // the moves of every frame, in frame order
