@@ -238,7 +238,20 @@ void Position::Generate(std::vector<engine::FoundMove>& out) {
     std::fill(liftable_.begin(), liftable_.end(), 0);
     std::uint64_t first = 0;
     for (std::uint16_t p = 0; p < pileCount_; ++p) {
-        for (int i = stacked_[p] ? Count(p) - 1 : 0; i >= 0 && i < Count(p); ++i) {
+        const int count = Count(p);
+        int lowest = stacked_[p] ? count - 1 : 0;
+        // Every run of two cards or more starts with the same two entries, the pile's top two
+        // cards: where the pick-up rule refused those without reading further, it refuses every
+        // such run, and only the top card is left to try.
+        if (lowest < count - 1) {
+            const std::uint8_t* pairs = tables_->PairCells(*def_, pileStates_[p].pickUpProgram);
+            if (pairs != nullptr &&
+                pairs[tables_->PairIndex(CodeAt(p, count - 1), CodeAt(p, count - 2))] ==
+                    RuleTables::kNo) {
+                lowest = count - 1;
+            }
+        }
+        for (int i = lowest; i >= 0 && i < count; ++i) {
             const std::uint16_t card = CardAt(p, i);
             if (card < 64) {
                 first |= std::uint64_t{1} << card;

@@ -54,23 +54,31 @@ RuleTables::RuleTables(const engine::SolitaireGame& game, std::size_t byteAllowa
         allowance_ = 0;
     }
     cells_.resize(def.programs.size());
+    pairCells_.resize(def.programs.size());
 }
 
-bool RuleTables::MakeTable(std::vector<std::uint8_t>& table) {
-    const std::size_t size = std::size_t{codes_} * codes_ * codes_;
-    if (bytes_ + size > allowance_) {
+bool RuleTables::MakeTable(std::uint16_t program) {
+    const std::size_t pairs = std::size_t{codes_} * codes_;
+    const std::size_t size = pairs * codes_;
+    if (bytes_ + size + pairs > allowance_) {
         return false;
     }
-    table.assign(size, kUnknown);
-    bytes_ += size;
+    cells_[program].assign(size, kUnknown);
+    pairCells_[program].assign(pairs, kUnknown);
+    bytes_ += size + pairs;
     return true;
 }
 
-bool RuleTables::Learn(const engine::RuleProgram& program, std::uint8_t* cell) {
+bool RuleTables::Learn(const engine::RuleProgram& program, std::uint8_t* cell,
+                       std::uint8_t* pairCell) {
     engine::ListReach reach;
     const bool answer = engine::RuleMachine::Evaluate(listA_, &listB_, program, reach);
+    const CellValue learned = answer ? kYes : kNo;
     if (cell != nullptr && *cell == kUnknown) {
-        *cell = reach.a <= 1 && reach.b <= 0 ? (answer ? kYes : kNo) : kFar;
+        *cell = reach.a <= 1 && reach.b <= 0 ? learned : kFar;
+    }
+    if (pairCell != nullptr && *pairCell == kUnknown && reach.a <= 1 && reach.b < 0) {
+        *pairCell = learned;
     }
     return answer;
 }

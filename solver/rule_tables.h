@@ -39,6 +39,15 @@ class RuleTables {
     std::size_t CellIndex(std::uint32_t a0, std::uint32_t a1, std::uint32_t b0) const {
         return (std::size_t{a0} * codes_ + a1) * codes_ + b0;
     }
+    // The answers learned for a program from evaluations that read no further than entries 0
+    // and 1 of list A and nothing of list B, at PairIndex(a0, a1): they hold whatever list B
+    // holds. Null where the program has no table.
+    const std::uint8_t* PairCells(const engine::GameDefinition& def, std::uint16_t program) {
+        return Cells(def, program) != nullptr ? pairCells_[program].data() : nullptr;
+    }
+    std::size_t PairIndex(std::uint32_t a0, std::uint32_t a1) const {
+        return std::size_t{a0} * codes_ + a1;
+    }
 
     // The program's answer for list A = RunList(card) and list B = RestList(card) (pick-up, pile
     // ignored) or PileList(pile) (drop), where a0, a1 and b0 are the codes of entries A[0], A[1]
@@ -70,7 +79,8 @@ class RuleTables {
             return *cell == kYes;
         }
         fillLists(listA_, listB_);
-        return Learn(def.programs[program], cell);
+        return Learn(def.programs[program], cell,
+                     cell != nullptr ? &pairCells_[program][PairIndex(a0, a1)] : nullptr);
     }
 
     std::size_t Bytes() const;
@@ -80,21 +90,23 @@ class RuleTables {
     std::uint8_t* CellOf(std::uint16_t program, std::uint32_t a0, std::uint32_t a1,
                          std::uint32_t b0) {
         std::vector<std::uint8_t>& table = cells_[program];
-        if (table.empty() && !MakeTable(table)) {
+        if (table.empty() && !MakeTable(program)) {
             return nullptr;
         }
         return &table[CellIndex(a0, a1, b0)];
     }
-    bool MakeTable(std::vector<std::uint8_t>& table);
+    bool MakeTable(std::uint16_t program);
     // Evaluates the program on listA_ and listB_ and keeps the answer in the cell when the
-    // evaluation read no further than the cell's entries.
-    bool Learn(const engine::RuleProgram& program, std::uint8_t* cell);
+    // evaluation read no further than the cell's entries, and in the pair cell too when it read
+    // nothing of list B.
+    bool Learn(const engine::RuleProgram& program, std::uint8_t* cell, std::uint8_t* pairCell);
 
     std::vector<std::uint32_t> cardCodes_;
     std::uint32_t codes_ = 0;
     std::size_t allowance_ = 0;
     std::size_t bytes_ = 0;
     std::vector<std::vector<std::uint8_t>> cells_;  // per program, codes^3, made on first use
+    std::vector<std::vector<std::uint8_t>> pairCells_;  // per program, codes^2, made with cells_
     engine::CardList listA_;
     engine::CardList listB_;
 };

@@ -11,6 +11,7 @@
 #include "solver/position.h"
 #include "solver/solver.h"
 #include "solver/state_key.h"
+#include "game_fixtures.h"
 #include "solver_fixtures.h"
 
 namespace solver {
@@ -66,61 +67,91 @@ class KeyAgreement {
     std::map<std::vector<std::uint64_t>, std::vector<std::uint64_t>> slowToFast_;
 };
 
+// Plays deals 1 to deals of the loaded game at random, mostly forward, on the position and the
+// engine side by side, checking them against each other at every step. The counts are added to.
+void PlayAlongside(engine::SolitaireGame& game, std::uint32_t deals, std::uint32_t seed,
+                   std::size_t& positions, std::size_t& distinctKeys) {
+    std::mt19937 random(seed);
+    std::vector<engine::FoundMove> expected;
+    std::vector<engine::FoundMove> fast;
+    for (std::uint32_t deal = 1; deal <= deals; ++deal) {
+        game.NewGame(deal);
+        ASSERT_TRUE(Position::CanModel(game));
+        Position position(game, kTableAllowance);
+        KeyAgreement keys(game);
+        for (int step = 0; step < 100; ++step) {
+            SCOPED_TRACE(::testing::Message() << "deal " << deal << " step " << step);
+            ASSERT_EQ(Difference(position, game), "");
+            EngineMoves(game, expected);
+            position.Generate(fast);
+            ASSERT_EQ(fast, expected);
+            ASSERT_TRUE(keys.Check(position, game));
+            ++positions;
+            // Any card onto any pile: the drop test, and a move the engine may refuse.
+            const engine::FoundMove any{static_cast<std::uint16_t>(random() % game.CardCount()),
+                                        static_cast<std::uint16_t>(random() % game.PileCount())};
+            ASSERT_EQ(position.CanDrop(any.source, any.destination),
+                      game.CanDrop(any.source, any.destination));
+            const bool made = position.Make(any);
+            ASSERT_EQ(made, PlayMove(game, any));
+            if (made) {
+                ASSERT_EQ(Difference(position, game), "");
+                position.Unmake();
+                ASSERT_TRUE(game.UndoStep());
+                ASSERT_EQ(Difference(position, game), "");
+            }
+            if (expected.empty()) {
+                break;
+            }
+            // Mostly forward, now and then a step back.
+            if (random() % 5 == 0 && position.Depth() > 0) {
+                position.Unmake();
+                ASSERT_TRUE(game.UndoStep());
+            } else {
+                const engine::FoundMove move = expected[random() % expected.size()];
+                ASSERT_TRUE(position.Make(move));
+                ASSERT_TRUE(PlayMove(game, move));
+            }
+        }
+        distinctKeys += keys.Distinct();
+    }
+}
+
 TEST(PositionTest, PlaysEveryGameAsTheEngineDoes) {
     for (const int type :
          {kFortalis, kPenelopesWeb, kSelectiveCastle, kStreetsAndAlleys, kStronghold}) {
         SCOPED_TRACE(type);
         engine::SolitaireGame game;
         LoadBuiltin(game, type);
-        std::mt19937 random(static_cast<std::uint32_t>(type) + 7);
-        std::vector<engine::FoundMove> expected;
-        std::vector<engine::FoundMove> fast;
         std::size_t positions = 0;
         std::size_t distinctKeys = 0;
-        for (std::uint32_t deal = 1; deal <= 4; ++deal) {
-            game.NewGame(deal);
-            ASSERT_TRUE(Position::CanModel(game));
-            Position position(game, kTableAllowance);
-            KeyAgreement keys(game);
-            for (int step = 0; step < 100; ++step) {
-                SCOPED_TRACE(::testing::Message() << "deal " << deal << " step " << step);
-                ASSERT_EQ(Difference(position, game), "");
-                EngineMoves(game, expected);
-                position.Generate(fast);
-                ASSERT_EQ(fast, expected);
-                ASSERT_TRUE(keys.Check(position, game));
-                ++positions;
-                // Any card onto any pile: the drop test, and a move the engine may refuse.
-                const engine::FoundMove any{
-                    static_cast<std::uint16_t>(random() % game.CardCount()),
-                    static_cast<std::uint16_t>(random() % game.PileCount())};
-                ASSERT_EQ(position.CanDrop(any.source, any.destination),
-                          game.CanDrop(any.source, any.destination));
-                const bool made = position.Make(any);
-                ASSERT_EQ(made, PlayMove(game, any));
-                if (made) {
-                    ASSERT_EQ(Difference(position, game), "");
-                    position.Unmake();
-                    ASSERT_TRUE(game.UndoStep());
-                    ASSERT_EQ(Difference(position, game), "");
-                }
-                if (expected.empty()) {
-                    break;
-                }
-                // Mostly forward, now and then a step back.
-                if (random() % 5 == 0 && position.Depth() > 0) {
-                    position.Unmake();
-                    ASSERT_TRUE(game.UndoStep());
-                } else {
-                    const engine::FoundMove move = expected[random() % expected.size()];
-                    ASSERT_TRUE(position.Make(move));
-                    ASSERT_TRUE(PlayMove(game, move));
-                }
-            }
-            distinctKeys += keys.Distinct();
-        }
+        PlayAlongside(game, 4, static_cast<std::uint32_t>(type) + 7, positions, distinctKeys);
         EXPECT_GT(positions, 200u);
         EXPECT_GT(distinctKeys, 30u);
+    }
+}
+
+TEST(PositionTest, LiftsRunsOfCardsAsTheEngineDoes) {
+    // The shipped games lift top cards only. Here the tableau lifts any run (program 3 of the
+    // first game, "always"), or any run but one whose lowest card is an Ace (program 3 of the
+    // second, which reads the run to its end).
+    struct Case {
+        soldbasm::SoldbImage tables;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {{engine::testing::PenelopesWebTables(), 11},
+                          {engine::testing::FortalisTables(), 12}};
+    for (const Case& c : cases) {
+        soldbasm::SoldbImage tables = c.tables;
+        for (std::uint16_t p = 0; p < 8; ++p) {
+            tables.piles[p].pickUpProgram = 3;
+        }
+        engine::SolitaireGame game;
+        engine::testing::Load(game, tables);
+        std::size_t positions = 0;
+        std::size_t distinctKeys = 0;
+        PlayAlongside(game, 1, c.seed, positions, distinctKeys);
+        EXPECT_GT(positions, 50u);
     }
 }
 
