@@ -105,8 +105,7 @@ Position::Position(const engine::SolitaireGame& game, std::shared_ptr<RuleTables
       cardStates_(game.Cards().begin(), game.Cards().end()),
       pileStates_(game.Piles().begin(), game.Piles().end()),
       won_(game.IsWon()),
-      dynamicIds_(pileCount_),
-      groups_(InterchangeablePiles(game)) {
+      dynamicIds_(pileCount_) {
     for (std::uint16_t id = 0; id < cardCount_; ++id) {
         const engine::CardState& card = cardStates_[id];
         cards_[card.pile * cardCount_ + static_cast<std::size_t>(card.position)] = id;
@@ -154,15 +153,30 @@ Position::Position(const engine::SolitaireGame& game, std::shared_ptr<RuleTables
     for (const engine::EventChangeLink& link : def_->eventChangeLinks) {
         events_[link.event].changes.push_back(link.change);
     }
-    cardBits_ = std::max<std::size_t>(1, std::bit_width(cardCount_ > 0 ? cardCount_ - 1 : 0));
-    countBits_ = std::bit_width(cardCount_);
-    keyWords_ = (pileCount_ * (kDynamicBits + countBits_) + cardCount_ * cardBits_ + 63) / 64;
-    // One word more than the cards fill, so that Pack may touch the word after a card's first.
-    packedWords_ = cardCount_ * cardBits_ / 64 + 1;
-    packed_.assign(pileCount_ * packedWords_, 0);
+    // The places of the piles' bottoms: one per group of exchangeable piles and state.
+    bottomCodes_.resize(pileCount_);
+    std::uint16_t places = 0;
+    for (const std::vector<std::uint16_t>& group : InterchangeablePiles(game)) {
+        if (group.size() == 1) {
+            keyedStates_.push_back(group.front());
+        }
+        std::vector<std::uint32_t> states;
+        for (const std::uint16_t p : group) {
+            const auto found = std::find(states.begin(), states.end(), dynamicIds_[p]);
+            bottomCodes_[p] = static_cast<std::uint16_t>(cardCount_ + places +
+                                                         (found - states.begin()));
+            if (found == states.end()) {
+                states.push_back(dynamicIds_[p]);
+            }
+        }
+        places = static_cast<std::uint16_t>(places + states.size());
+    }
+    underBits_ = std::max<std::size_t>(1, std::bit_width(cardCount_ + places - 1u));
+    unders_.assign((cardCount_ * underBits_ + 63) / 64, 0);
+    keyWords_ = (cardCount_ * underBits_ + keyedStates_.size() * kDynamicBits + 63) / 64;
     for (std::uint16_t p = 0; p < pileCount_; ++p) {
         for (int i = 0; i < Count(p); ++i) {
-            Pack(p, i, CardAt(p, i));
+            SetUnder(CardAt(p, i), i == 0 ? bottomCodes_[p] : CardAt(p, i - 1));
         }
     }
     everyMovePermitted_ =
@@ -416,11 +430,12 @@ void Position::MoveRun(std::uint16_t from, std::uint16_t to, int moved) {
         cardStates_[TopCard(to)].acceptsCards = 0;
     }
     const int start = Count(from) - moved;
+    // Only the run's lowest card lies on something else now.
+    SetUnder(CardAt(from, start), Count(to) > 0 ? TopCard(to) : bottomCodes_[to]);
     for (int i = 0; i < moved; ++i) {
         const std::uint16_t card = CardAt(from, start + i);
         const int at = Count(to) + i;
         cards_[to * cardCount_ + static_cast<std::size_t>(at)] = card;
-        Pack(to, at, card);
         cardStates_[card].pile = to;
         cardStates_[card].position = static_cast<std::int16_t>(at);
     }
@@ -431,16 +446,16 @@ void Position::MoveRun(std::uint16_t from, std::uint16_t to, int moved) {
     }
 }
 
-void Position::Pack(std::uint16_t pile, int index, std::uint16_t card) {
-    std::uint64_t* row = &packed_[pile * packedWords_];
-    const std::size_t bit = static_cast<std::size_t>(index) * cardBits_;
+void Position::SetUnder(std::uint16_t card, std::uint16_t under) {
+    const std::size_t bit = static_cast<std::size_t>(card) * underBits_;
     const std::size_t word = bit / 64;
     const std::size_t offset = bit % 64;
-    const std::uint64_t mask = (std::uint64_t{1} << cardBits_) - 1;
-    row[word] = (row[word] & ~(mask << offset)) | std::uint64_t{card} << offset;
-    if (offset + cardBits_ > 64) {
+    const std::uint64_t mask = (std::uint64_t{1} << underBits_) - 1;
+    unders_[word] = (unders_[word] & ~(mask << offset)) | std::uint64_t{under} << offset;
+    if (offset + underBits_ > 64) {
         const std::size_t spill = 64 - offset;
-        row[word + 1] = (row[word + 1] & ~(mask >> spill)) | std::uint64_t{card} >> spill;
+        unders_[word + 1] =
+            (unders_[word + 1] & ~(mask >> spill)) | std::uint64_t{under} >> spill;
     }
 }
 
@@ -492,34 +507,20 @@ std::uint32_t Position::InternDynamic(const PileDynamic& dynamic) {
 }
 
 bool Position::EncodeKey(std::uint64_t* out) {
-    std::fill(out, out + keyWords_, 0);
-    BitWriter bits(out);
-    for (const std::vector<std::uint16_t>& group : groups_) {
-        // Every card is in one pile only, so piles of one state are told apart by their bottom
-        // cards alone: sorting by (state, bottom card) puts exchangeable piles in one canonical
-        // order. The pile number rides in the low bits.
-        order_.clear();
-        for (const std::uint16_t p : group) {
-            const std::uint64_t bottom = Count(p) == 0 ? 0 : CardAt(p, 0) + 1u;
-            order_.push_back(std::uint64_t{dynamicIds_[p]} << 40 | bottom << 16 | p);
+    std::copy(unders_.begin(), unders_.end(), out);
+    std::fill(out + unders_.size(), out + keyWords_, 0);
+    if (keyedStates_.empty()) {
+        return true;
+    }
+    // The states follow the last code, in the word it ends in.
+    const std::size_t used = cardCount_ * underBits_;
+    BitWriter bits(out + used / 64);
+    bits.Put(out[used / 64], used % 64);
+    for (const std::uint16_t p : keyedStates_) {
+        if (dynamicIds_[p] >= (1u << kDynamicBits)) {
+            return false;
         }
-        std::sort(order_.begin(), order_.end());
-        for (const std::uint64_t entry : order_) {
-            const auto p = static_cast<std::uint16_t>(entry & 0xFFFF);
-            if (dynamicIds_[p] >= (1u << kDynamicBits)) {
-                return false;
-            }
-            bits.Put(dynamicIds_[p] | static_cast<std::uint64_t>(Count(p)) << kDynamicBits,
-                     kDynamicBits + countBits_);
-            const std::uint64_t* row = &packed_[p * packedWords_];
-            const std::size_t cardBits = static_cast<std::size_t>(Count(p)) * cardBits_;
-            for (std::size_t word = 0; word < cardBits / 64; ++word) {
-                bits.Put(row[word], 64);
-            }
-            if (cardBits % 64 != 0) {
-                bits.Put(row[cardBits / 64], cardBits % 64);
-            }
-        }
+        bits.Put(dynamicIds_[p], kDynamicBits);
     }
     bits.Finish();
     return true;
@@ -529,7 +530,7 @@ std::size_t Position::Bytes() const {
     return tables_->Bytes() + cards_.capacity() * sizeof(std::uint16_t) +
            steps_.capacity() * sizeof(Step) + undo_.capacity() * sizeof(PileUndo) +
            internedDynamics_.capacity() * sizeof(PileDynamic) +
-           packed_.capacity() * sizeof(std::uint64_t);
+           unders_.capacity() * sizeof(std::uint64_t);
 }
 
 }  // namespace solver

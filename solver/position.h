@@ -126,8 +126,8 @@ class Position {
     void ApplyChange(const engine::ChangeRecord& change);
     void RunAutomaticEvents();
     void MoveRun(std::uint16_t from, std::uint16_t to, int moved);
-    // Writes the card into packed_ at index from the bottom of the pile.
-    void Pack(std::uint16_t pile, int index, std::uint16_t card);
+    // Writes what lies under the card (a card id or a bottom code) into unders_.
+    void SetUnder(std::uint16_t card, std::uint16_t under);
     std::uint32_t InternDynamic(const PileDynamic& dynamic);
     // The pile's state set, with what follows from it.
     void SetPileState(std::uint16_t pile, const engine::PileState& state, std::uint32_t dynamicId);
@@ -160,18 +160,21 @@ class Position {
     std::vector<Step> steps_;
     std::vector<PileUndo> undo_;
 
-    // The key: interned pile states, the groups of exchangeable piles, the bit widths.
+    // The key. It says of every card what lies under it: another card, or the bottom of a pile,
+    // named by its place: exchangeable piles in the same state share one (no change names them,
+    // so their states never change), any other pile has its own. Following the cards up from
+    // each bottom gives back every pile, and each place's empty piles are those it has beyond
+    // the bottoms naming it, so this is the position, up to the order of exchangeable piles.
+    // Then the states of the piles with places of their own, which events may change.
     std::vector<PileDynamic> internedDynamics_;
     std::vector<std::uint32_t> dynamicIds_;  // per pile
-    std::vector<std::vector<std::uint16_t>> groups_;
-    std::vector<std::uint64_t> order_;  // scratch of EncodeKey
-    std::size_t cardBits_ = 0;
-    std::size_t countBits_ = 0;
+    std::vector<std::uint16_t> bottomCodes_;  // per pile: cardCount_ + its place
+    std::vector<std::uint16_t> keyedStates_;  // the piles with places of their own
+    std::size_t underBits_ = 0;
     std::size_t keyWords_ = 0;
-    // Per pile, its cards as the key lays them out, bottom first, so that the key copies them a
-    // word at a time: pileCount_ rows of packedWords_, the bits past the top card left stale.
-    std::vector<std::uint64_t> packed_;
-    std::size_t packedWords_ = 0;
+    // Per card, the code of what lies under it (a card id, or a pile's bottom code), kept move
+    // by move as the key lays them out.
+    std::vector<std::uint64_t> unders_;
 
     bool everyMovePermitted_ = false;
 
