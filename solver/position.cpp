@@ -258,7 +258,8 @@ void Position::Generate(std::vector<engine::FoundMove>& out) {
         // cards: where the pick-up rule refused those without reading further, it refuses every
         // such run, and only the top card is left to try.
         if (lowest < count - 1) {
-            const std::uint8_t* pairs = tables_->PairCells(*def_, pileStates_[p].pickUpProgram);
+            // The loop above made the pick-up program's table, if it has one.
+            const std::uint8_t* pairs = tables_->PairCells(pileStates_[p].pickUpProgram);
             if (pairs != nullptr &&
                 pairs[tables_->PairIndex(CodeAt(p, count - 1), CodeAt(p, count - 2))] ==
                     RuleTables::kNo) {

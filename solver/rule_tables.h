@@ -41,9 +41,11 @@ class RuleTables {
     }
     // The answers learned for a program from evaluations that read no further than entries 0
     // and 1 of list A and nothing of list B, at PairIndex(a0, a1): they hold whatever list B
-    // holds. Null where the program has no table.
-    const std::uint8_t* PairCells(const engine::GameDefinition& def, std::uint16_t program) {
-        return Cells(def, program) != nullptr ? pairCells_[program].data() : nullptr;
+    // holds. Null where the program has no table yet (Cells makes it).
+    const std::uint8_t* PairCells(std::uint16_t program) const {
+        return program < pairCells_.size() && !pairCells_[program].empty()
+                   ? pairCells_[program].data()
+                   : nullptr;
     }
     std::size_t PairIndex(std::uint32_t a0, std::uint32_t a1) const {
         return std::size_t{a0} * codes_ + a1;

@@ -137,9 +137,9 @@ int Search<Board>::PlayForced(std::uint16_t from, std::uint16_t to, int homeRank
     // foundations and the home rank are as they were, and so is every top card but those of the
     // two piles. Only those can be forced, and Forced tries the piles in order.
     if constexpr (std::is_same_v<Board, Position>) {
-        if ((eventsOnlyWin_ || board_.LastMoveKeptPiles()) && homeRank >= 0 &&
-            from != engine::kAny && to != engine::kAny && !safe_.IsFoundation(from) &&
-            !safe_.IsFoundation(to) && !board_.IsWon()) {
+        if (board_.LastMoveKeptPiles() && homeRank >= 0 && from != engine::kAny &&
+            to != engine::kAny && !safe_.IsFoundation(from) && !safe_.IsFoundation(to) &&
+            !board_.IsWon()) {
             const auto [first, second] = std::minmax(from, to);
             if (!safe_.ForcedFrom(board_.Queries(), homeRank, first, move) &&
                 !safe_.ForcedFrom(board_.Queries(), homeRank, second, move)) {
