@@ -243,6 +243,20 @@ SafeMoves::Shape SafeMoves::CheckShape(const Game& game) const {
             }
         }
     }
+    // Per home rank h, the highest q such that every card a tableau takes onto a card of place
+    // q or lower is of place q or lower and of h or lower (q = 0 always qualifies).
+    const auto places = static_cast<int>(shape.rankOfPlace.size()) - 1;
+    shape.settledTo.assign(static_cast<std::size_t>(places) + 1, 0);
+    for (int h = 0; h <= places; ++h) {
+        for (int q = places; q > 0; --q) {
+            const auto fits = [&](int rank) { return shape.freedAt[rank] <= std::min(q, h); };
+            if (std::all_of(shape.rankOfPlace.begin() + 1, shape.rankOfPlace.begin() + q + 1,
+                            fits)) {
+                shape.settledTo[h] = q;
+                break;
+            }
+        }
+    }
     shape.applies = true;
     return shape;
 }
@@ -295,7 +309,9 @@ bool SafeMoves::ForcedFrom(const Game& game, int homeRank, std::uint16_t pile,
         return false;
     }
     const int rank = game.Definition().cards[top].rank;
-    if (shape_->place[rank] != homeRank + 1 || shape_->freedAt[rank] > homeRank) {
+    const int settled = shape_->settledTo[homeRank];
+    if (shape_->place[rank] - 1 > settled ||
+        shape_->freedAt[rank] > std::min(settled, homeRank + 1)) {
         return false;
     }
     for (const std::uint16_t f : foundationPiles_) {
@@ -315,7 +331,7 @@ void SafeMoves::LeaveOutNeedless(const Game& game, int homeRank,
     std::erase_if(moves, [&](const engine::FoundMove& move) {
         const int rank = defs[move.source].rank;
         return move.destination != engine::kAny && foundation_[game.Card(move.source).pile] &&
-               shape_->place[rank] <= homeRank && shape_->freedAt[rank] <= homeRank;
+               shape_->place[rank] <= shape_->settledTo[homeRank];
     });
 }
 

@@ -13,21 +13,36 @@
 // its suit and rank. A card's place is the position of its rank in the foundation sequence.
 //
 // Let h be the highest place such that every card of place h or lower lies on a foundation, and
-// L those cards. Call a card free when every card a tableau pile would take onto it is of L.
+// q the highest place (0 always qualifies) such that every card a tableau pile would take onto a
+// card of place q or lower is of place q or lower and of place h or lower. Call S the cards of
+// place q or lower that lie on a foundation. Where the foundations build from the lowest rank, q
+// is h + 1. Where they wrap round (Selective Castle), a base card takes cards of the last place,
+// so q stays 0 until the end: a card of the last place may need a base card brought back to lie
+// on, which the next card of its suit going home would rule out.
 //
-// 1. No free card of L ever has to come back off its foundation. In a winning line, such a card
-//    brought back can only lie on a tableau card, in a space or a cell, and only cards of L can
-//    come to lie on it. Dropping every move of these cards from the line leaves every other move
-//    legal: the other cards never lie on them, the piles they move from and to are the same or
-//    emptier, and the foundation cards they build on never left. The line still wins and is no
-//    longer. So such moves are left out.
-// 2. A free card c of place h + 1 that can go to its foundation goes there at once. By 1, no
-//    card can ever be put on c while it stays out. So a line from the position with c out can
-//    be followed from the position with c home, leaving out c's own moves: the others find the
-//    same or emptier piles, and nothing builds on c's foundation until c is there (only c fits
-//    on its top). The line reaches the win and is shorter. Onto an empty foundation this needs
-//    the foundations interchangeable: another base card the line puts on "c's" foundation then
-//    takes another empty one, the same position.
+// 1. No card of S ever has to come back off its foundation. Drop every move of the cards of S
+//    from a winning line. Only cards of S can come to lie on a card of S brought back (they are
+//    of place q or lower and h or lower, so on a foundation), and the cards below one of S on its
+//    foundation are of S too. So every other move stays legal: its card never lay under a card of
+//    S, the piles it moves from and to are the same or emptier, and the foundation card it builds
+//    on lies where the line had it. The line still wins and is no longer. So such moves are left
+//    out.
+// 2. A card c that can go to its foundation goes there at once when the card it goes onto is of S
+//    (or it goes onto an empty foundation) and every card a tableau pile would take onto c is of
+//    place q or lower and of place h + 1 or lower.
+//    a. Where all those cards are of place h or lower, so of S: by 1, no card is ever put on c
+//       while it stays out. So a line from the position with c out can be followed from the
+//       position with c home, leaving out c's own moves: the others find the same or emptier
+//       piles, the card c goes onto stays (it is of S), and nothing builds on c's foundation until
+//       c is there (only c fits on its top). The line reaches the win and is shorter. Onto an
+//       empty foundation this needs the foundations interchangeable: another base card the line
+//       puts on "c's" foundation then takes another empty one, the same position.
+//    b. Otherwise some are of place h + 1. Those on a foundation are of S and stay there by 1.
+//       Each of the others goes home by a whenever it can be lifted (the cards it takes are of
+//       place h or lower, the card it goes onto is of place h), so a winning line can be changed,
+//       card by card at the first moment each can be lifted, into one no longer in which each goes
+//       home then and never moves otherwise. In that line no card is ever put on c either, and
+//       the argument of a holds.
 // Both steps make a winning line no longer, so by induction on its length the search that takes
 // forced moves and leaves out needless ones still finds a win wherever there is one.
 #pragma once
@@ -63,7 +78,7 @@ class SafeMoves {
                     engine::FoundMove& move) const;
     // Whether the pile is one the win does not need empty.
     bool IsFoundation(std::uint16_t pile) const { return foundation_[pile] != 0; }
-    // Takes out the moves that lift a free card of place homeRank or lower off a foundation.
+    // Takes out the moves that lift a card of S off a foundation (1 above).
     template <class Game>
     void LeaveOutNeedless(const Game& game, int homeRank,
                           std::vector<engine::FoundMove>& moves) const;
@@ -75,6 +90,7 @@ class SafeMoves {
         std::vector<int> place;    // per rank
         std::vector<int> freedAt;  // per rank: the highest place a tableau takes onto it
         std::vector<int> rankOfPlace;
+        std::vector<int> settledTo;  // per home rank h, q above
     };
 
     template <class Game>

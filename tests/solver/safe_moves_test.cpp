@@ -29,42 +29,45 @@ TEST(SafeMovesTest, AppliesToTheGamesWithTheShapeItNeeds) {
     }
 }
 
-// Every Ace and 2 is home but the 2 of spades: the 3 of clubs goes home at once, the 3 of
-// hearts (whose 2 is home) too, no Ace or 2 comes back, a 3 may.
-TEST(SafeMovesTest, ForcesTheNextRankAndLeavesOutLiftsOfLowerRanks) {
+// Every Ace and 2 is home but the 2 of spades (home rank 1). The 3 of clubs goes home at once:
+// each 2 is home or goes home the moment it is free, so none can want to lie on it. The 4 of
+// clubs below it waits for the 2 of spades, and then goes too, with the 3 of hearts. No card up
+// to a 3 comes back off a foundation then; a 4 may.
+TEST(SafeMovesTest, ForcesUpToTwoRanksAboveHomeAndLeavesOutLiftsBelow) {
     engine::SolitaireGame game;
     LoadBuiltin(game, kStronghold);
-    Place(game, {"4c 5c 6c 7c 8c 9c 10c Jc Qc Kc 3c", "3d 4d 5d 6d 7d 8d 9d 10d Jd Qd Kd 2s",
+    Place(game, {"5c 6c 7c 8c 9c 10c Jc Qc Kc 4c 3c", "3d 4d 5d 6d 7d 8d 9d 10d Jd Qd Kd 2s",
                  "4h 5h 6h 7h 8h 9h 10h Jh Qh Kh 3h", "3s 4s 5s 6s 7s 8s 9s 10s Js Qs Ks", "", "",
                  "", "", "Ac 2c", "Ad 2d", "Ah 2h", "As"});
     SafeMoves safe(game);
     ASSERT_TRUE(safe.Apply(game));
-    EXPECT_EQ(safe.HomeRank(game), 1);
-    engine::FoundMove forced;
-    // Rank 2 is the next: the 2 of spades goes home first.
-    ASSERT_TRUE(safe.Forced(game, 1, forced));
-    EXPECT_EQ(forced, (engine::FoundMove{CardId(game, "2s"), 11}));
-    ASSERT_TRUE(PlayMove(game, forced));
+    const std::pair<const char*, std::uint16_t> forcedInTurn[] = {
+        {"3c", 8}, {"2s", 11}, {"4c", 8}, {"3h", 10}};
+    for (const auto& [card, foundation] : forcedInTurn) {
+        engine::FoundMove forced;
+        ASSERT_TRUE(safe.Forced(game, safe.HomeRank(game), forced)) << card;
+        EXPECT_EQ(forced, (engine::FoundMove{CardId(game, card), foundation}));
+        ASSERT_TRUE(PlayMove(game, forced));
+    }
     EXPECT_EQ(safe.HomeRank(game), 2);
-    ASSERT_TRUE(safe.Forced(game, 2, forced));
-    EXPECT_EQ(forced, (engine::FoundMove{CardId(game, "3c"), 8}));
+    engine::FoundMove forced;
+    EXPECT_FALSE(safe.Forced(game, 2, forced)) << "the 3s of diamonds and spades lie deep";
 
     std::vector<engine::FoundMove> moves = {{CardId(game, "2d"), 4},
-                                            {CardId(game, "2s"), 4},
-                                            {CardId(game, "3c"), 9},
-                                            {CardId(game, "3h"), 4}};
-    ASSERT_TRUE(PlayMove(game, forced));
-    moves[2] = {CardId(game, "3c"), 4};
+                                            {CardId(game, "3h"), 4},
+                                            {CardId(game, "4c"), 4},
+                                            {CardId(game, "Kd"), 4}};
     safe.LeaveOutNeedless(game, 2, moves);
     EXPECT_EQ(moves,
-              (std::vector<engine::FoundMove>{{CardId(game, "3c"), 4}, {CardId(game, "3h"), 4}}));
+              (std::vector<engine::FoundMove>{{CardId(game, "4c"), 4}, {CardId(game, "Kd"), 4}}));
 }
 
-// Selective Castle once its base is 7: foundations build 7 to King, Ace to 6. A base card is
-// never forced (a 6 could still want to lie on it); once every 7 is home an 8 is, a 9 is not
-// yet. The base-rank events are silent for good, so the rules have the shape.
-TEST(SafeMovesTest, SelectiveCastleForcesFromItsBaseRankOn) {
-    const std::vector<std::string> used = {"7c", "8c", "7d", "7h", "7s", "8d", "9c"};
+// Selective Castle once its base is 7: foundations build 7 to King, Ace to 6. A 6 lies only on a
+// 7, and the 6s go home last, so a 6 may need a 7 brought back off its foundation, which its 8
+// going home would rule out. So with every 7 home no 8 is forced and a 7 may still come back.
+// The base-rank events are silent for good, so the rules have the shape.
+TEST(SafeMovesTest, SelectiveCastleForcesNothingWhileASixMayNeedASeven) {
+    const std::vector<std::string> used = {"7c", "8c", "7d", "7h", "7s", "8d"};
     std::vector<std::string> rest;
     for (const char suit : {'c', 'd', 'h', 's'}) {
         for (const std::string rank :
@@ -82,7 +85,6 @@ TEST(SafeMovesTest, SelectiveCastleForcesFromItsBaseRankOn) {
     }
     piles[4] += " 7s";
     piles[5] += " 8d";
-    piles[6] += " 9c";
     engine::SolitaireGame game;
     LoadBuiltin(game, kSelectiveCastle);
     Place(game, piles, 7);
@@ -94,13 +96,10 @@ TEST(SafeMovesTest, SelectiveCastleForcesFromItsBaseRankOn) {
     ASSERT_TRUE(PlayMove(game, {CardId(game, "7s"), 3}));
     ASSERT_TRUE(safe.Apply(game));
     EXPECT_EQ(safe.HomeRank(game), 1);
-    ASSERT_TRUE(safe.Forced(game, 1, forced));
-    EXPECT_EQ(forced, (engine::FoundMove{CardId(game, "8d"), 1}));
-    ASSERT_TRUE(PlayMove(game, forced));
-    EXPECT_EQ(safe.HomeRank(game), 1) << "not every 8 is home";
-    if (safe.Forced(game, 1, forced)) {
-        EXPECT_EQ(game.Definition().cards[forced.source].rank, 8);
-    }
+    EXPECT_FALSE(safe.Forced(game, 1, forced)) << "the 8 of diamonds stays a choice";
+    std::vector<engine::FoundMove> moves = {{CardId(game, "7d"), 7}};
+    safe.LeaveOutNeedless(game, 1, moves);
+    EXPECT_EQ(moves.size(), 1u) << "the 7 of diamonds may come back";
 }
 
 // The spades lie in one pile in order: every one is forced home in turn, so the solver's line is

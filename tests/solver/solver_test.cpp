@@ -239,13 +239,13 @@ TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
     }
 }
 
-// One dive of deal 8 of Fortalis follows its first moves to the end of its bound; dives from
+// One dive of deal 25 of Fortalis follows its first moves to the end of its bound; dives from
 // each first move in turn find a win behind a later one, in fewer positions all told, and leave
 // the game as it was.
 TEST(SolverTest, DivesFromEachFirstMoveFindWhatOneDiveMisses) {
     engine::SolitaireGame game;
     LoadBuiltin(game, kFortalis);
-    game.NewGame(8);
+    game.NewGame(25);
     const std::vector<std::uint8_t> record = game.SavedRecord(0);
     const auto solve = [&](std::vector<Pass> passes) {
         Search<Position> search(game, Millis(60000), nullptr, std::chrono::steady_clock::now());
