@@ -257,7 +257,19 @@ SafeMoves::Shape SafeMoves::CheckShape(const Game& game) const {
             }
         }
     }
-    shape.applies = true;
+    // Rules under which nothing is ever forced or left out (foundations that wrap round) count
+    // as without the shape, which spares the search its checks.
+    bool bringsSomething = false;
+    for (int h = 0; h < places; ++h) {
+        const int settled = shape.settledTo[static_cast<std::size_t>(h)];
+        bringsSomething = bringsSomething || settled > 0;
+        for (std::size_t rank = 1; rank < ranks; ++rank) {
+            bringsSomething = bringsSomething ||
+                              (cardsOfRank_[rank] != 0 && shape.place[rank] - 1 <= settled &&
+                               shape.freedAt[rank] <= std::min(settled, h + 1));
+        }
+    }
+    shape.applies = bringsSomething;
     return shape;
 }
 

@@ -18,7 +18,8 @@
 // place q or lower that lie on a foundation. Where the foundations build from the lowest rank, q
 // is h + 1. Where they wrap round (Selective Castle), a base card takes cards of the last place,
 // so q stays 0 until the end: a card of the last place may need a base card brought back to lie
-// on, which the next card of its suit going home would rule out.
+// on, which the next card of its suit going home would rule out. Rules under which nothing is
+// ever forced or left out count as without the shape.
 //
 // 1. No card of S ever has to come back off its foundation. Drop every move of the cards of S
 //    from a winning line. Only cards of S can come to lie on a card of S brought back (they are

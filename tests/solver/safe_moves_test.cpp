@@ -64,8 +64,8 @@ TEST(SafeMovesTest, ForcesUpToTwoRanksAboveHomeAndLeavesOutLiftsBelow) {
 
 // Selective Castle once its base is 7: foundations build 7 to King, Ace to 6. A 6 lies only on a
 // 7, and the 6s go home last, so a 6 may need a 7 brought back off its foundation, which its 8
-// going home would rule out. So with every 7 home no 8 is forced and a 7 may still come back.
-// The base-rank events are silent for good, so the rules have the shape.
+// going home would rule out: not even with every 7 home is an 8 forced or a 7 kept home. With
+// nothing ever forced or left out, the rules count as without the shape, before and after.
 TEST(SafeMovesTest, SelectiveCastleForcesNothingWhileASixMayNeedASeven) {
     const std::vector<std::string> used = {"7c", "8c", "7d", "7h", "7s", "8d"};
     std::vector<std::string> rest;
@@ -89,17 +89,9 @@ TEST(SafeMovesTest, SelectiveCastleForcesNothingWhileASixMayNeedASeven) {
     LoadBuiltin(game, kSelectiveCastle);
     Place(game, piles, 7);
     SafeMoves safe(game);
-    ASSERT_TRUE(safe.Apply(game));
-    EXPECT_EQ(safe.HomeRank(game), 0);
-    engine::FoundMove forced;
-    EXPECT_FALSE(safe.Forced(game, 0, forced)) << "the 7 of spades stays a choice";
+    EXPECT_FALSE(safe.Apply(game));
     ASSERT_TRUE(PlayMove(game, {CardId(game, "7s"), 3}));
-    ASSERT_TRUE(safe.Apply(game));
-    EXPECT_EQ(safe.HomeRank(game), 1);
-    EXPECT_FALSE(safe.Forced(game, 1, forced)) << "the 8 of diamonds stays a choice";
-    std::vector<engine::FoundMove> moves = {{CardId(game, "7d"), 7}};
-    safe.LeaveOutNeedless(game, 1, moves);
-    EXPECT_EQ(moves.size(), 1u) << "the 7 of diamonds may come back";
+    EXPECT_FALSE(safe.Apply(game)) << "every 7 is home";
 }
 
 // The spades lie in one pile in order: every one is forced home in turn, so the solver's line is
