@@ -243,8 +243,12 @@ void Position::Generate(std::vector<engine::FoundMove>& out) {
     for (std::uint16_t p = 0; p < pileCount_; ++p) {
         pickUpCells_[p] = tables_->Cells(*def_, pileStates_[p].pickUpProgram);
         if (pileStates_[p].active != 0 && (Count(p) > 0 || !refusesEmpty_[p])) {
+            const std::uint16_t drop = pileStates_[p].dropProgram;
+            const std::uint32_t top = CodeAt(p, Count(p) - 1);
+            const std::uint8_t* cells = tables_->Cells(*def_, drop);
+            const RuleTables::SingleCards* singles = tables_->SingleCardAnswers(drop);
             destinations_.push_back(
-                {p, CodeAt(p, Count(p) - 1), tables_->Cells(*def_, pileStates_[p].dropProgram)});
+                {p, top, cells, singles != nullptr ? singles[top] : RuleTables::SingleCards{}});
         }
     }
     // The cards that may be lifted as bits, read lowest first: the engine's order, by card.
@@ -293,15 +297,25 @@ void Position::Generate(std::vector<engine::FoundMove>& out) {
                 continue;
             }
             const std::size_t run = tables_->CellIndex(a0, a1, 0);
+            // A single card's learned answers are bits of a word each destination holds.
+            const std::uint64_t single =
+                a1 == RuleTables::kTerminator && a0 < 64 && everyMovePermitted_
+                    ? std::uint64_t{1} << a0
+                    : 0;
             for (const Destination& to : destinations_) {
                 if (to.pile == from) {
                     continue;
                 }
-                // Answered from the table where it can be, without DropAllowed's call.
-                const std::uint8_t cell = Learned(to.dropCells, run + to.topCode);
-                const bool drops = everyMovePermitted_ && Settled(cell)
-                                       ? cell == RuleTables::kYes
-                                       : DropAllowed(card, to.pile, a0, a1);
+                bool drops = false;
+                if ((to.singles.known & single) != 0) {
+                    drops = (to.singles.yes & single) != 0;
+                } else {
+                    // Answered from the table where it can be, without DropAllowed's call.
+                    const std::uint8_t cell = Learned(to.dropCells, run + to.topCode);
+                    drops = everyMovePermitted_ && Settled(cell)
+                                ? cell == RuleTables::kYes
+                                : DropAllowed(card, to.pile, a0, a1);
+                }
                 if (drops) {
                     out.push_back({card, to.pile});
                 }

@@ -185,6 +185,7 @@ class Position {
         std::uint16_t pile = 0;
         std::uint32_t topCode = 0;
         const std::uint8_t* dropCells = nullptr;
+        RuleTables::SingleCards singles;  // for a single card onto its top, by the card's code
     };
     std::vector<std::uint64_t> liftable_;
     std::vector<Destination> destinations_;

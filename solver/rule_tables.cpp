@@ -55,17 +55,20 @@ RuleTables::RuleTables(const engine::SolitaireGame& game, std::size_t byteAllowa
     }
     cells_.resize(def.programs.size());
     pairCells_.resize(def.programs.size());
+    singles_.resize(def.programs.size());
 }
 
 bool RuleTables::MakeTable(std::uint16_t program) {
     const std::size_t pairs = std::size_t{codes_} * codes_;
     const std::size_t size = pairs * codes_;
-    if (bytes_ + size + pairs > allowance_) {
+    const std::size_t singles = codes_ <= 64 ? codes_ * sizeof(SingleCards) : 0;
+    if (bytes_ + size + pairs + singles > allowance_) {
         return false;
     }
     cells_[program].assign(size, kUnknown);
     pairCells_[program].assign(pairs, kUnknown);
-    bytes_ += size + pairs;
+    singles_[program].assign(singles / sizeof(SingleCards), SingleCards{});
+    bytes_ += size + pairs + singles;
     return true;
 }
 

@@ -51,6 +51,19 @@ class RuleTables {
         return std::size_t{a0} * codes_ + a1;
     }
 
+    // The answers learned for a single card (A[1] the terminator) onto a list whose first entry
+    // has a given code, as bits by the card's code: the cells with a1 = kTerminator gathered, so
+    // that one word in hand answers every card. Null where the codes do not fit in a word or the
+    // program has no table yet (Cells makes it).
+    struct SingleCards {
+        std::uint64_t yes = 0;
+        std::uint64_t known = 0;  // the codes whose answer is learned
+    };
+    const SingleCards* SingleCardAnswers(std::uint16_t program) const {
+        return program < singles_.size() && !singles_[program].empty() ? singles_[program].data()
+                                                                        : nullptr;
+    }
+
     // The program's answer for list A = RunList(card) and list B = RestList(card) (pick-up, pile
     // ignored) or PileList(pile) (drop), where a0, a1 and b0 are the codes of entries A[0], A[1]
     // and B[0].
@@ -81,8 +94,16 @@ class RuleTables {
             return *cell == kYes;
         }
         fillLists(listA_, listB_);
-        return Learn(def.programs[program], cell,
-                     cell != nullptr ? &pairCells_[program][PairIndex(a0, a1)] : nullptr);
+        const bool answer =
+            Learn(def.programs[program], cell,
+                  cell != nullptr ? &pairCells_[program][PairIndex(a0, a1)] : nullptr);
+        if (cell != nullptr && a1 == kTerminator && !singles_[program].empty() &&
+            (*cell == kYes || *cell == kNo)) {
+            SingleCards& singles = singles_[program][b0];
+            singles.known |= std::uint64_t{1} << a0;
+            singles.yes |= std::uint64_t{*cell == kYes} << a0;
+        }
+        return answer;
     }
 
     std::size_t Bytes() const;
@@ -109,6 +130,7 @@ class RuleTables {
     std::size_t bytes_ = 0;
     std::vector<std::vector<std::uint8_t>> cells_;  // per program, codes^3, made on first use
     std::vector<std::vector<std::uint8_t>> pairCells_;  // per program, codes^2, made with cells_
+    std::vector<std::vector<SingleCards>> singles_;  // per program, codes, made with cells_
     engine::CardList listA_;
     engine::CardList listB_;
 };
