@@ -245,7 +245,7 @@ void Position::Generate(std::vector<engine::FoundMove>& out) {
         if (pileStates_[p].active != 0 && (Count(p) > 0 || !refusesEmpty_[p])) {
             const std::uint16_t drop = pileStates_[p].dropProgram;
             const std::uint32_t top = CodeAt(p, Count(p) - 1);
-            const std::uint8_t* cells = tables_->Cells(*def_, drop);
+            const std::uint8_t* cells = tables_->Cells(*def_, drop);  // makes the singles too
             const RuleTables::SingleCards* singles = tables_->SingleCardAnswers(drop);
             destinations_.push_back(
                 {p, top, cells, singles != nullptr ? singles[top] : RuleTables::SingleCards{}});

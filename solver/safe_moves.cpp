@@ -264,13 +264,18 @@ SafeMoves::Shape SafeMoves::CheckShape(const Game& game) const {
         const int settled = shape.settledTo[static_cast<std::size_t>(h)];
         bringsSomething = bringsSomething || settled > 0;
         for (std::size_t rank = 1; rank < ranks; ++rank) {
-            bringsSomething = bringsSomething ||
-                              (cardsOfRank_[rank] != 0 && shape.place[rank] - 1 <= settled &&
-                               shape.freedAt[rank] <= std::min(settled, h + 1));
+            bringsSomething =
+                bringsSomething || (cardsOfRank_[rank] != 0 && GoesHome(shape, rank, h));
         }
     }
     shape.applies = bringsSomething;
     return shape;
+}
+
+bool SafeMoves::GoesHome(const Shape& shape, std::size_t rank, int homeRank) {
+    const int settled = shape.settledTo[static_cast<std::size_t>(homeRank)];
+    return shape.place[rank] - 1 <= settled &&
+           shape.freedAt[rank] <= std::min(settled, homeRank + 1);
 }
 
 template <class Game>
@@ -320,10 +325,7 @@ bool SafeMoves::ForcedFrom(const Game& game, int homeRank, std::uint16_t pile,
     if (top == engine::kAny) {
         return false;
     }
-    const int rank = game.Definition().cards[top].rank;
-    const int settled = shape_->settledTo[homeRank];
-    if (shape_->place[rank] - 1 > settled ||
-        shape_->freedAt[rank] > std::min(settled, homeRank + 1)) {
+    if (!GoesHome(*shape_, game.Definition().cards[top].rank, homeRank)) {
         return false;
     }
     for (const std::uint16_t f : foundationPiles_) {

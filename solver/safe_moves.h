@@ -96,6 +96,8 @@ class SafeMoves {
 
     template <class Game>
     Shape CheckShape(const Game& game) const;
+    // Rule 2 above for a card of the rank that can go to its foundation, at the home rank.
+    static bool GoesHome(const Shape& shape, std::size_t rank, int homeRank);
     // Whether the event can still fire under the pile flags in force.
     template <class Game>
     bool Live(const Game& game, std::uint16_t event) const;
