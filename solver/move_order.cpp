@@ -25,18 +25,6 @@ constexpr int kLeavesLowerCard = 1;
 constexpr int kCoversLowerCard = -1;
 constexpr int kBuriesWanted = -4;
 
-// Weights of a position's value: each card home brings it a move nearer the win, each card lying
-// above one of its level or lower (which goes home no later) likely needs one move more, each
-// card above a pile's nearest card that a foundation takes next must move before that card can
-// go home, a space makes room. Where the foundations fix no order yet, every level is 0 and every
-// card above another counts: a position that has yet to choose its order looks no better than it
-// is. Measured on deals of every game, the cards above the next foundation cards find wins in
-// fewer positions.
-constexpr int kHomeValue = 16;
-constexpr int kBlockingCost = 1;
-constexpr int kCoveringWantedCost = 2;
-constexpr int kSpaceValue = 1;
-
 }  // namespace
 
 MoveOrder::MoveOrder(const engine::SolitaireGame& game)
@@ -209,21 +197,21 @@ void MoveOrder::SummarizePile(PileSummary& pile, CardAt cardAt) const {
 }
 
 template <class Game>
-int MoveOrder::Value(const Game& game) {
+int MoveOrder::Value(const Game& game, const ValueWeights& weights) {
     Summarize(game);
-    int value = kHomeValue * home_;
+    int value = weights.home * home_;
     for (std::uint16_t p = 0; p < game.PileCount(); ++p) {
         const PileSummary& pile = piles_[p];
         if (goalPiles_[p]) {
             continue;
         }
         if (pile.count == 0) {
-            value += kSpaceValue;
+            value += weights.space;
             continue;
         }
-        value -= kBlockingCost * pile.blocking;
+        value -= weights.blocking * pile.blocking;
         if (pile.wantedDepth != INT32_MAX) {
-            value -= kCoveringWantedCost * pile.wantedDepth;
+            value -= weights.coveringWanted * pile.wantedDepth;
         }
     }
     return value;
@@ -291,8 +279,8 @@ void MoveOrder::Order(const Game& game, std::vector<engine::FoundMove>& moves) {
 
 template void MoveOrder::Order(const engine::SolitaireGame&, std::vector<engine::FoundMove>&);
 template void MoveOrder::Order(const Position&, std::vector<engine::FoundMove>&);
-template int MoveOrder::Value(const engine::SolitaireGame&);
-template int MoveOrder::Value(const Position&);
+template int MoveOrder::Value(const engine::SolitaireGame&, const ValueWeights&);
+template int MoveOrder::Value(const Position&, const ValueWeights&);
 template bool MoveOrder::OrderOpen(const engine::SolitaireGame&);
 template bool MoveOrder::OrderOpen(const Position&);
 

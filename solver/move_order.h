@@ -11,6 +11,20 @@
 
 namespace solver {
 
+// What a position's value, the best-first order, counts: each card home brings it a move nearer
+// the win; each card lying above one of its level or lower (which goes home no later) likely
+// needs one move more; each card above a pile's nearest card that a foundation takes next must
+// move before that card can go home; a space makes room. Where the foundations fix no order yet,
+// every level is 0 and every card above another counts: a position that has yet to choose its
+// order looks no better than it is. The weights change only which win is found first, never a
+// verdict; weights that find most wins on one deal miss others, so the passes use several.
+struct ValueWeights {
+    int home = 16;           // per card on a foundation
+    int blocking = 1;        // per card above a card of a lower level
+    int coveringWanted = 2;  // per card above a pile's nearest wanted card
+    int space = 1;           // per empty pile
+};
+
 class MoveOrder {
   public:
     explicit MoveOrder(const engine::SolitaireGame& game);
@@ -19,9 +33,9 @@ class MoveOrder {
     // search's Position, which answers the same queries.
     template <class Game>
     void Order(const Game& game, std::vector<engine::FoundMove>& moves);
-    // How near the position looks to a win; higher is nearer.
+    // How near the position looks to a win under the weights; higher is nearer.
     template <class Game>
-    int Value(const Game& game);
+    int Value(const Game& game, const ValueWeights& weights);
     // Whether the foundations have yet to fix the order they take the cards in: every card they
     // could take starts a foundation, so the first move onto one chooses the order.
     template <class Game>

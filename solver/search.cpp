@@ -19,9 +19,14 @@ constexpr std::size_t kTreeShare = 4;
 // wins most of the others; short dives from every position two moves on and then from every
 // first move, which find the wins a single dive misses behind a poor early move (Selective
 // Castle's choice of base among them); a long dive, which finds deep wins; then best first
-// without a bound, which finds the harder wins soonest and proves small spaces lost; and when its
-// tree outgrows its share of the memory, depth first to the end.
+// under two other sets of weights, bounded and then without a bound, which find the harder wins
+// (each set wins deals the other and the usual weights miss) and prove small spaces lost; and
+// when the last tree outgrows its share of the memory, depth first to the end.
 std::vector<Pass> DefaultPasses() {
+    // The cards above the next foundation cards count four times as much as usual; then twice,
+    // and the cards above lower ones not at all.
+    constexpr ValueWeights kDigging{16, 1, 8, 1};
+    constexpr ValueWeights kDiggingOnly{16, 0, 4, 1};
     return {{Pass::kChoices, 500},
             {Pass::kDepthFirst, 2000},
             {Pass::kBestFirst, 20000},
@@ -29,7 +34,8 @@ std::vector<Pass> DefaultPasses() {
             {Pass::kDives, 2000, 1},
             {Pass::kDives, 10000, 1},
             {Pass::kDepthFirst, 100000},
-            {Pass::kBestFirst, UINT64_MAX},
+            {Pass::kBestFirst, 300000, 1, kDigging},
+            {Pass::kBestFirst, UINT64_MAX, 1, kDiggingOnly},
             {Pass::kDepthFirst, UINT64_MAX}};
 }
 
@@ -244,11 +250,12 @@ std::size_t Search<Board>::TreeBytes() const {
 }
 
 template <class Board>
-std::optional<Verdict> Search<Board>::BestFirst(Result& result, std::uint64_t stateLimit) {
+std::optional<Verdict> Search<Board>::BestFirst(Result& result, std::uint64_t stateLimit,
+                                                 const ValueWeights& weights) {
     const std::uint64_t statesBefore = states_;
     tree_.push_back({0, {}});
     onPath_.push_back(0);
-    open_.push_back({order_.Value(board_.Queries()), 0});
+    open_.push_back({order_.Value(board_.Queries(), weights), 0});
     while (!open_.empty()) {
         // An expansion plays every move of a position: the clock is read every few.
         if (OutOfBudget(3)) {
@@ -287,7 +294,7 @@ std::optional<Verdict> Search<Board>::BestFirst(Result& result, std::uint64_t st
                 tree_.push_back({id, move});
                 onPath_.push_back(0);
                 open_.push_back(
-                    {order_.Value(board_.Queries()), static_cast<std::uint32_t>(tree_.size() - 1)});
+                    {order_.Value(board_.Queries(), weights), static_cast<std::uint32_t>(tree_.size() - 1)});
                 std::push_heap(open_.begin(), open_.end());
             }
             TakeBack(first, false);
@@ -472,7 +479,7 @@ Result Search<Board>::Run() {
         std::optional<Verdict> verdict;
         if (pass.kind == Pass::kBestFirst) {
             FreshTable(TableBytes() - budget_.memoryBytes / kTreeShare);
-            verdict = BestFirst(result, pass.states);
+            verdict = BestFirst(result, pass.states, pass.weights);
             LeaveTree();
         } else if (pass.kind == Pass::kDives || pass.kind == Pass::kChoices) {
             diveStarts_.clear();

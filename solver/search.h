@@ -37,6 +37,7 @@ struct Pass {
     Kind kind = kDepthFirst;
     std::uint64_t states = UINT64_MAX;
     int depth = 1;  // of a pass of dives
+    ValueWeights weights = {};  // of a best-first pass
 };
 
 // False when the search cannot be exact for the game's definition: a shuffle change makes what
@@ -88,7 +89,8 @@ class Search {
     // The passes: from the root, whose key is in key_ and in the visited table, until a win, the
     // proof that none is reachable, or the end of the budget; nullopt after stateLimit new
     // positions or when the best-first tree outgrew its memory.
-    std::optional<Verdict> BestFirst(Result& result, std::uint64_t stateLimit);
+    std::optional<Verdict> BestFirst(Result& result, std::uint64_t stateLimit,
+                                     const ValueWeights& weights);
     std::optional<Verdict> DepthFirst(Result& result, std::uint64_t stateLimit);
     // The dives from the positions depth moves on from the game's (with choicesOnly, the
     // positions its foundation moves lead to, where they choose the foundations' order) that no

@@ -202,8 +202,8 @@ TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
         LoadBuiltin(game, c.type);
         Place(game, c.piles);
         const std::vector<std::uint8_t> record = game.SavedRecord(0);
-        // Each kind of pass on its own, and depth first after best first gave up at once or
-        // after a few positions.
+        // Each kind of pass on its own, best first under other weights, and depth first after
+        // best first gave up at once or after a few positions.
         struct Passes {
             std::vector<Pass> passes;
             std::size_t tree;
@@ -212,6 +212,7 @@ TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
         const Pass bestFirst{Pass::kBestFirst, UINT64_MAX};
         const Passes schedules[] = {{{depthFirst}, 0},
                                     {{bestFirst}, SIZE_MAX},
+                                    {{{Pass::kBestFirst, UINT64_MAX, 1, {4, 0, 8, 3}}}, SIZE_MAX},
                                     {{bestFirst, depthFirst}, 0},
                                     {{bestFirst, depthFirst}, 100},
                                     {{{Pass::kBestFirst, 3}, depthFirst}, SIZE_MAX},
