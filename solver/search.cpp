@@ -293,8 +293,8 @@ std::optional<Verdict> Search<Board>::BestFirst(Result& result, std::uint64_t st
                 ++states_;
                 tree_.push_back({id, move});
                 onPath_.push_back(0);
-                open_.push_back(
-                    {order_.Value(board_.Queries(), weights), static_cast<std::uint32_t>(tree_.size() - 1)});
+                open_.push_back({order_.Value(board_.Queries(), weights),
+                                 static_cast<std::uint32_t>(tree_.size() - 1)});
                 std::push_heap(open_.begin(), open_.end());
             }
             TakeBack(first, false);
