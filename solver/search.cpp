@@ -18,10 +18,10 @@ constexpr std::size_t kTreeShare = 4;
 // order, which wins most easy deals in a few hundred positions; a short best-first pass, which
 // wins most of the others; short dives from every position two moves on and then from every
 // first move, which find the wins a single dive misses behind a poor early move (Selective
-// Castle's choice of base among them); a long dive, which finds deep wins; then best first
-// under two other sets of weights, bounded and then without a bound, which find the harder wins
-// (each set wins deals the other and the usual weights miss) and prove small spaces lost; and
-// when the last tree outgrows its share of the memory, depth first to the end.
+// Castle's choice of base among them); a long dive, which finds deep wins; then best first under
+// three sets of weights in turn, each of which wins harder deals the others miss, the first two
+// bounded and the last not, so that it proves small spaces lost; and when that tree outgrows its
+// share of the memory, depth first to the end.
 std::vector<Pass> DefaultPasses() {
     // The cards above the next foundation cards count four times as much as usual; then twice,
     // and the cards above lower ones not at all.
@@ -34,6 +34,7 @@ std::vector<Pass> DefaultPasses() {
             {Pass::kDives, 2000, 1},
             {Pass::kDives, 10000, 1},
             {Pass::kDepthFirst, 100000},
+            {Pass::kBestFirst, 300000},
             {Pass::kBestFirst, 300000, 1, kDigging},
             {Pass::kBestFirst, UINT64_MAX, 1, kDiggingOnly},
             {Pass::kDepthFirst, UINT64_MAX}};
