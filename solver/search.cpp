@@ -20,8 +20,8 @@ constexpr std::size_t kTreeShare = 4;
 // first move, which find the wins a single dive misses behind a poor early move (Selective
 // Castle's choice of base among them); a long dive, which finds deep wins; then best first under
 // three sets of weights in turn, each of which wins harder deals the others miss, the first two
-// bounded and the last not, so that it proves small spaces lost; and when that tree outgrows its
-// share of the memory, depth first to the end.
+// bounded; the last goes on depth first from the positions it has yet to expand, which searches
+// twice as many positions a second as best first and none of them twice, to the end.
 std::vector<Pass> DefaultPasses() {
     // The cards above the next foundation cards count four times as much as usual; then twice,
     // and the cards above lower ones not at all.
@@ -36,8 +36,7 @@ std::vector<Pass> DefaultPasses() {
             {Pass::kDepthFirst, 100000},
             {Pass::kBestFirst, 300000},
             {Pass::kBestFirst, 300000, 1, kDigging},
-            {Pass::kBestFirst, UINT64_MAX, 1, kDiggingOnly},
-            {Pass::kDepthFirst, UINT64_MAX}};
+            {Pass::kBestFirst, 2000000, 1, kDiggingOnly, true}};
 }
 
 template <class Board>
@@ -84,6 +83,14 @@ bool Search<Board>::OutOfBudget(std::uint32_t pollMask) {
         return true;
     }
     return WorkingBytes() > 2 * (budget_.memoryBytes / kWorkingShare);
+}
+
+template <class Board>
+std::size_t Search<Board>::LineBudget() const {
+    // What the line's vectors hold is at most twice what they keep: so the line and the board
+    // stay within the working memory.
+    const std::size_t working = 2 * (budget_.memoryBytes / kWorkingShare);
+    return working > board_.Bytes() ? (working - board_.Bytes()) / 2 : 0;
 }
 
 template <class Board>
@@ -252,7 +259,8 @@ std::size_t Search<Board>::TreeBytes() const {
 
 template <class Board>
 std::optional<Verdict> Search<Board>::BestFirst(Result& result, std::uint64_t stateLimit,
-                                                 const ValueWeights& weights) {
+                                                 const ValueWeights& weights,
+                                                 bool thenDepthFirst) {
     const std::uint64_t statesBefore = states_;
     tree_.push_back({0, {}});
     onPath_.push_back(0);
@@ -264,6 +272,9 @@ std::optional<Verdict> Search<Board>::BestFirst(Result& result, std::uint64_t st
         }
         peakBytes_ = std::max(peakBytes_, visited_.Bytes() + TreeBytes() + WorkingBytes());
         if (TreeBytes() > treeBudget_ || states_ - statesBefore >= stateLimit) {
+            if (thenDepthFirst) {
+                return DepthFirstFromOpen(result);
+            }
             return std::nullopt;
         }
         std::pop_heap(open_.begin(), open_.end());
@@ -306,6 +317,34 @@ std::optional<Verdict> Search<Board>::BestFirst(Result& result, std::uint64_t st
 }
 
 template <class Board>
+std::optional<Verdict> Search<Board>::DepthFirstFromOpen(Result& result) {
+    // Every position the tree reached is in the table, and every child of one it expanded is
+    // there too. A depth-first search from each position it has yet to expand, sharing the
+    // table, reaches every position left: when the last ends without a win, none is reachable.
+    // Nothing already reached is searched again.
+    while (!open_.empty()) {
+        std::pop_heap(open_.begin(), open_.end());
+        const std::uint32_t id = open_.back().second;
+        open_.pop_back();
+        // Its key was made before, so it fits.
+        if (!Navigate(id) || !board_.EncodeKey(key_.data())) {
+            return Verdict::kUndecided;
+        }
+        // A full table may have given up its entry.
+        visited_.Add(key_.data(), false);
+        const std::optional<Verdict> verdict = DepthFirst(result, UINT64_MAX);
+        peakBytes_ = std::max(peakBytes_, visited_.PeakBytes() + TreeBytes() + WorkingBytes());
+        // The line's first frame is the tree's position, whose steps the tree takes back.
+        LeaveLine();
+        // Without a verdict a line was cut: the others may still find a win.
+        if (verdict && verdict != Verdict::kLost) {
+            return verdict;
+        }
+    }
+    return lineCut_ ? std::nullopt : std::optional(Verdict::kLost);
+}
+
+template <class Board>
 void Search<Board>::LeaveTree() {
     Navigate(0);
     std::vector<TreeNode>().swap(tree_);
@@ -335,7 +374,7 @@ std::optional<Verdict> Search<Board>::DepthFirst(Result& result, std::uint64_t s
             visited_.MarkOnLine(&lineKeys_[frameKey], false);
             lineKeys_.resize(frameKey);
             if (frames_.size() == 1) {
-                return Verdict::kLost;
+                return lineCut_ ? std::nullopt : std::optional(Verdict::kLost);
             }
             TakeBack(frame.forcedFirst, true);
             lineMoves_.resize(frame.first);
@@ -365,6 +404,13 @@ std::optional<Verdict> Search<Board>::DepthFirst(Result& result, std::uint64_t s
                                forced_.end());
             TakeBack(forcedFirst, true);
             return Verdict::kWinnable;
+        }
+        // Deeper positions are left out of the table, so that a shorter way may reach them, and
+        // the pass can no longer show the space lost.
+        if (LineBytes() > LineBudget()) {
+            lineCut_ = true;
+            TakeBack(forcedFirst, true);
+            continue;
         }
         if (!board_.EncodeKey(key_.data())) {
             TakeBack(forcedFirst, true);
@@ -411,6 +457,7 @@ std::optional<Verdict> Search<Board>::Dives(Result& result, std::uint64_t stateL
             return Verdict::kUndecided;
         } else if (!lostStarts_.contains(key_) && diveStarts_.insert(key_).second) {
             const std::vector<std::uint64_t> start = key_;
+            lineCut_ = false;
             // Each dive has a table of its own: what an earlier one left there was not searched
             // to the end. A dive that searched its position to the end shows that position lost,
             // not the game: the pass goes on with the next, and later passes skip it.
@@ -478,9 +525,10 @@ Result Search<Board>::Run() {
         // A fresh table for each: a position a pass left in it was not necessarily searched to
         // the end.
         std::optional<Verdict> verdict;
+        lineCut_ = false;
         if (pass.kind == Pass::kBestFirst) {
             FreshTable(TableBytes() - budget_.memoryBytes / kTreeShare);
-            verdict = BestFirst(result, pass.states, pass.weights);
+            verdict = BestFirst(result, pass.states, pass.weights, pass.thenDepthFirst);
             LeaveTree();
         } else if (pass.kind == Pass::kDives || pass.kind == Pass::kChoices) {
             diveStarts_.clear();

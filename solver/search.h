@@ -25,19 +25,23 @@ namespace solver {
 
 // One pass of a search: it ends with a verdict, at the end of the budget, or (without a verdict)
 // once it has reached states new positions; a best-first pass also when its tree outgrows its
-// memory. A pass of dives runs a depth-first dive of states positions from each position depth
-// moves from the root in turn (in move order, each position once), so that one poor early move
-// cannot hold up the whole pass; it only ever finds wins, and ends without a verdict after its
-// last dive. A pass of choices is a pass of dives from the positions the root's foundation moves
-// lead to, where the foundations have yet to fix their order (the first such move chooses it, as
-// Selective Castle's base): each choice is a game of its own, and this gives each a dive before
-// one can hold up the others. Elsewhere it does nothing.
+// memory. A depth-first line that would outgrow its memory is cut short: the pass searches on,
+// but can then end only with a win or without a verdict. A pass of dives runs a depth-first dive of
+// states positions from each position depth moves from the root in turn (in move order, each
+// position once), so that one poor early move cannot hold up the whole pass; it only ever finds
+// wins, and ends without a verdict after its last dive. A pass of choices is a pass of dives from
+// the positions the root's foundation moves lead to, where the foundations have yet to fix their
+// order (the first such move chooses it, as Selective Castle's base): each choice is a game of its
+// own, and this gives each a dive before one can hold up the others. Elsewhere it does nothing.
 struct Pass {
     enum Kind { kDepthFirst, kBestFirst, kDives, kChoices };
     Kind kind = kDepthFirst;
     std::uint64_t states = UINT64_MAX;
     int depth = 1;  // of a pass of dives
     ValueWeights weights = {};  // of a best-first pass
+    // Of a best-first pass: once it has reached states new positions or its tree has outgrown its
+    // memory, it searches the rest of the space depth first rather than give up.
+    bool thenDepthFirst = false;
 };
 
 // False when the search cannot be exact for the game's definition: a shuffle change makes what
@@ -84,13 +88,20 @@ class Search {
     // Cancelled, past the deadline (read when the poll count has none of pollMask's bits) or
     // over the working memory.
     bool OutOfBudget(std::uint32_t pollMask);
+    // The most a depth-first line may keep: one that would keep more is cut short.
+    std::size_t LineBudget() const;
     // The visited table's budget when nothing else shares it.
     std::size_t TableBytes() const;
     // The passes: from the root, whose key is in key_ and in the visited table, until a win, the
     // proof that none is reachable, or the end of the budget; nullopt after stateLimit new
-    // positions or when the best-first tree outgrew its memory.
+    // positions, when the best-first tree outgrew its memory, or at the end of a space whose
+    // search had to cut a line short.
     std::optional<Verdict> BestFirst(Result& result, std::uint64_t stateLimit,
-                                     const ValueWeights& weights);
+                                     const ValueWeights& weights, bool thenDepthFirst);
+    // The end of a best-first pass that goes on depth first: a search from each position of the
+    // tree yet to be expanded, in the pass's order, with the pass's table (the tree's memory
+    // kept, none added to it).
+    std::optional<Verdict> DepthFirstFromOpen(Result& result);
     std::optional<Verdict> DepthFirst(Result& result, std::uint64_t stateLimit);
     // The dives from the positions depth moves on from the game's (with choicesOnly, the
     // positions its foundation moves lead to, where they choose the foundations' order) that no
@@ -134,6 +145,11 @@ class Search {
                lineKeys_.capacity() * sizeof(std::uint64_t) + board_.Bytes();
     }
     void TakeBackLine();
+    std::size_t LineBytes() const {
+        return frames_.size() * sizeof(Frame) +
+               (lineMoves_.size() + forced_.size()) * sizeof(engine::FoundMove) +
+               lineKeys_.size() * sizeof(std::uint64_t);
+    }
 
     Budget budget_;
     const std::atomic<bool>* cancel_;
@@ -169,6 +185,8 @@ class Search {
     std::set<std::vector<std::uint64_t>> diveStarts_;  // the keys the pass of dives dived from
     // The keys of the positions a dive searched to the end: they are lost, whatever the pass.
     std::set<std::vector<std::uint64_t>> lostStarts_;
+    // Whether the pass (or the dive) cut a line that went too deep.
+    bool lineCut_ = false;
     std::size_t peakBytes_ = 0;
     std::uint64_t states_ = 0;
     std::uint32_t polls_ = 0;

@@ -176,15 +176,16 @@ TEST(SolverTest, StaysWithinItsMemoryBudget) {
     EXPECT_LE(result.peakMemoryBytes, budget.memoryBytes + budget.memoryBytes / 10);
 }
 
-// Each kind of pass on its own, and a pass taking over from one that gave up (its tree outgrew
-// its memory, or it reached as many positions as it may): the same verdicts, a line that wins.
-TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
-    struct Case {
-        int type;
-        std::vector<std::string> piles;
-        Verdict verdict;
-    };
-    const Case cases[] = {
+// Two small positions whose spaces a single pass searches in full: a lost one of Penelope's Web
+// and a winnable one of Streets and Alleys.
+struct SmallCase {
+    int type;
+    std::vector<std::string> piles;
+    Verdict verdict;
+};
+
+std::vector<SmallCase> SmallCases() {
+    return {
         {kPenelopesWeb,
          {"2c 3c 5c Kc", "2h 3h 5h Kh", "2s 3s 5s Ks", "6c 7c 8c 4h Jc", "6h 7h 8h 4s Jh",
           "6s 7s 8s 4c Js", "10c 10h 10s 9c", "Qc Qh 9h 9s Qs", "Ac", SuitRun('d', 1, 13), "Ah",
@@ -196,14 +197,20 @@ TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
           "As"},
          Verdict::kWinnable},
     };
-    for (const Case& c : cases) {
+}
+
+// Each kind of pass on its own, and a pass taking over from one that gave up (its tree outgrew
+// its memory, or it reached as many positions as it may): the same verdicts, a line that wins.
+TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
+    for (const SmallCase& c : SmallCases()) {
         SCOPED_TRACE(c.type);
         engine::SolitaireGame game;
         LoadBuiltin(game, c.type);
         Place(game, c.piles);
         const std::vector<std::uint8_t> record = game.SavedRecord(0);
         // Each kind of pass on its own, best first under other weights, and depth first after
-        // best first gave up at once or after a few positions.
+        // best first gave up at once or after a few positions, in a pass of its own or in the
+        // same pass from the positions best first left.
         struct Passes {
             std::vector<Pass> passes;
             std::size_t tree;
@@ -216,6 +223,8 @@ TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
                                     {{bestFirst, depthFirst}, 0},
                                     {{bestFirst, depthFirst}, 100},
                                     {{{Pass::kBestFirst, 3}, depthFirst}, SIZE_MAX},
+                                    {{{Pass::kBestFirst, 3, 1, {}, true}}, SIZE_MAX},
+                                    {{{Pass::kBestFirst, UINT64_MAX, 1, {}, true}}, 100},
                                     {{{Pass::kDives, 5, 1}, depthFirst}, 0},
                                     {{{Pass::kDives, 3, 2}, bestFirst}, SIZE_MAX},
                                     {{{Pass::kChoices, 5}, depthFirst}, 0}};
@@ -231,6 +240,8 @@ TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
                 EXPECT_EQ(result.verdict, c.verdict);
                 if (result.verdict == Verdict::kWinnable) {
                     EXPECT_TRUE(LineWins(c.type, record, result.line));
+                } else {
+                    EXPECT_EQ(game.SavedRecord(0), record);
                 }
             };
             const auto now = std::chrono::steady_clock::now();
@@ -238,6 +249,27 @@ TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
             check(Search<EnginePosition>(game, Millis(60000), nullptr, now));
         }
     }
+}
+
+// A depth-first line may keep only part of the memory. A pass that had to cut one short searches
+// on, but cannot call the deal lost: what lay beyond the cut was not searched.
+TEST(SolverTest, ALineCutShortForMemorySearchesOnButProvesNothing) {
+    engine::SolitaireGame game;
+    LoadBuiltin(game, kPenelopesWeb);
+    game.NewGame(13);
+    const auto solve = [&](std::size_t memoryBytes) {
+        Budget budget = Millis(60000);
+        budget.memoryBytes = memoryBytes;
+        Search<Position> search(game, budget, nullptr, std::chrono::steady_clock::now());
+        search.SetPasses({{Pass::kDepthFirst, UINT64_MAX}});
+        return search.Run();
+    };
+    const Result whole = solve(std::size_t{1} << 30);
+    ASSERT_EQ(whole.verdict, Verdict::kLost);
+    // Half a megabyte leaves the line at most 32 kB.
+    const Result cut = solve(512 << 10);
+    EXPECT_EQ(cut.verdict, Verdict::kUndecided);
+    EXPECT_GT(cut.states, whole.states / 2);
 }
 
 // One dive of deal 25 of Fortalis follows its first moves to the end of its bound; dives from
@@ -293,7 +325,8 @@ TEST(SolverTest, ChoicesGiveEachBaseADive) {
 TEST(SolverTest, CancellationEndsTheSearchAtOnce) {
     engine::SolitaireGame game;
     LoadBuiltin(game, kFortalis);
-    game.NewGame(2);
+    // A deal no search decides in seconds: the search cannot end before it is cancelled.
+    game.NewGame(3);
     std::atomic<bool> cancel = false;
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
