@@ -79,8 +79,16 @@ bool Search<Board>::OutOfBudget(std::uint32_t pollMask) {
     if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
         return true;
     }
-    if ((++polls_ & pollMask) == 0 && std::chrono::steady_clock::now() >= deadline_) {
-        return true;
+    if ((++polls_ & pollMask) == 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline_) {
+            return true;
+        }
+        // A growth started near the deadline would run past it: twice the time the next one
+        // should take is kept in hand.
+        if (now + 4 * visited_.LastGrowth() >= deadline_) {
+            visited_.StopGrowing();
+        }
     }
     return WorkingBytes() > 2 * (budget_.memoryBytes / kWorkingShare);
 }

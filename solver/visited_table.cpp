@@ -79,6 +79,7 @@ bool VisitedTable::Grow() {
         full_ = true;
         return false;
     }
+    const auto start = std::chrono::steady_clock::now();
     std::vector<std::uint64_t> keys(buckets * kWays * keyWords_, 0);
     std::vector<Bucket> slots(buckets);
     peakBytes_ = std::max(peakBytes_, bytes_ + buckets * bucketBytes);
@@ -109,6 +110,7 @@ bool VisitedTable::Grow() {
     }
     bytes_ = buckets_ * bucketBytes;
     full_ = !CanGrow();
+    lastGrowth_ = std::chrono::steady_clock::now() - start;
     return true;
 }
 

@@ -6,6 +6,7 @@
 // only means its position may be searched again, so the verdict stays exact.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,11 @@ class VisitedTable {
     std::size_t PeakBytes() const { return peakBytes_; }
     // Entries replaced because the budget was reached.
     std::uint64_t Replaced() const { return replaced_; }
+    // How long the table took to grow the last time: growing rehashes every entry and cannot
+    // stop half way, and the next growth takes about twice as long.
+    std::chrono::steady_clock::duration LastGrowth() const { return lastGrowth_; }
+    // From now on the table keeps its size, as if the budget were reached.
+    void StopGrowing() { full_ = true; }
 
   private:
     static constexpr std::size_t kWays = 8;
@@ -78,6 +84,7 @@ class VisitedTable {
     std::uint32_t age_ = 0;
     std::uint64_t replaced_ = 0;
     bool full_ = false;
+    std::chrono::steady_clock::duration lastGrowth_{};
 };
 
 }  // namespace solver

@@ -81,5 +81,24 @@ TEST(VisitedTableTest, ReplacesOldEntriesButNeverThoseOnTheLine) {
     table.MarkOnLine(&line.front(), false);
 }
 
+// Near the end of a search the table may be told to keep its size: it then replaces old entries
+// as if its budget were reached, and remembers what it still holds.
+TEST(VisitedTableTest, KeepsItsSizeOnceToldToStopGrowing) {
+    VisitedTable table(1, std::size_t{1} << 30);
+    for (std::uint64_t k = 1; k <= 100000; ++k) {
+        table.Add(&k, false);
+    }
+    EXPECT_GT(table.LastGrowth().count(), 0);
+    const std::size_t bytes = table.Bytes();
+    table.StopGrowing();
+    for (std::uint64_t k = 100001; k <= 400000; ++k) {
+        ASSERT_TRUE(table.Add(&k, false));
+    }
+    EXPECT_EQ(table.Bytes(), bytes);
+    EXPECT_GT(table.Replaced(), 0u);
+    std::uint64_t newest = 400000;
+    EXPECT_FALSE(table.Add(&newest, false));
+}
+
 }  // namespace
 }  // namespace solver
