@@ -21,7 +21,7 @@ constexpr std::size_t kTreeShare = 4;
 // Castle's choice of base among them); a long dive, which finds deep wins; then best first under
 // three sets of weights in turn, each of which wins harder deals the others miss, the first two
 // bounded; the last goes on depth first from the positions it has yet to expand, which searches
-// twice as many positions a second as best first and none of them twice, to the end.
+// more positions a second than best first and none of them twice, to the end.
 std::vector<Pass> DefaultPasses() {
     // The cards above the next foundation cards count four times as much as usual; then twice,
     // and the cards above lower ones not at all.
