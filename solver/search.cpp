@@ -95,8 +95,8 @@ bool Search<Board>::OutOfBudget(std::uint32_t pollMask) {
 
 template <class Board>
 std::size_t Search<Board>::LineBudget() const {
-    // What the line's vectors hold is at most twice what they keep: so the line and the board
-    // stay within the working memory.
+    // A vector's capacity is at most twice its size: half of what the board leaves keeps the
+    // line's vectors and the board within the working memory.
     const std::size_t working = 2 * (budget_.memoryBytes / kWorkingShare);
     return working > board_.Bytes() ? (working - board_.Bytes()) / 2 : 0;
 }

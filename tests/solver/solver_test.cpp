@@ -176,16 +176,15 @@ TEST(SolverTest, StaysWithinItsMemoryBudget) {
     EXPECT_LE(result.peakMemoryBytes, budget.memoryBytes + budget.memoryBytes / 10);
 }
 
-// Two small positions whose spaces a single pass searches in full: a lost one of Penelope's Web
-// and a winnable one of Streets and Alleys.
-struct SmallCase {
-    int type;
-    std::vector<std::string> piles;
-    Verdict verdict;
-};
-
-std::vector<SmallCase> SmallCases() {
-    return {
+// Each kind of pass on its own, and a pass taking over from one that gave up (its tree outgrew
+// its memory, or it reached as many positions as it may): the same verdicts, a line that wins.
+TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
+    struct Case {
+        int type;
+        std::vector<std::string> piles;
+        Verdict verdict;
+    };
+    const Case cases[] = {
         {kPenelopesWeb,
          {"2c 3c 5c Kc", "2h 3h 5h Kh", "2s 3s 5s Ks", "6c 7c 8c 4h Jc", "6h 7h 8h 4s Jh",
           "6s 7s 8s 4c Js", "10c 10h 10s 9c", "Qc Qh 9h 9s Qs", "Ac", SuitRun('d', 1, 13), "Ah",
@@ -197,12 +196,7 @@ std::vector<SmallCase> SmallCases() {
           "As"},
          Verdict::kWinnable},
     };
-}
-
-// Each kind of pass on its own, and a pass taking over from one that gave up (its tree outgrew
-// its memory, or it reached as many positions as it may): the same verdicts, a line that wins.
-TEST(SolverTest, EachPassAloneReachesTheSameVerdicts) {
-    for (const SmallCase& c : SmallCases()) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         engine::SolitaireGame game;
         LoadBuiltin(game, c.type);
